@@ -1,0 +1,39 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/startup.h"
+
+namespace {
+
+// Without a display Qt would abort with a long report; say what is missing in one line instead.
+bool hasDisplay() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!hasDisplay()) {
+        std::fprintf(stderr,
+                     "orvanta: no display found (DISPLAY is not set); run it on a desktop, or "
+                     "under a virtual one: xvfb-run -a %s\n",
+                     argv[0]);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    std::optional<orvanta::ProgramWindows> windows = orvanta::StartOrvanta();
+    if (!windows) {
+        return 0;
+    }
+    windows->main->show();
+    return app.exec();
+}

@@ -1,0 +1,30 @@
+#include "app/p_flash.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "app/splash_artwork.h"
+
+namespace orvanta {
+
+Tflash::Tflash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("flash"));
+    setFixedSize(349, 178);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed = rect();
+        placed.moveCenter(screen->availableGeometry().center());
+        move(placed.topLeft());
+    }
+}
+
+void Tflash::paintEvent(QPaintEvent*) {
+    // The picture is one column and two rows larger than the window and is drawn unscaled from the
+    // top-left corner, so its last column and rows fall outside.
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), DrawSplashArtwork(devicePixelRatioF()));
+}
+
+}  // namespace orvanta

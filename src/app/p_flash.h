@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+namespace orvanta {
+
+// The borderless splash shown while the encoder is checked. It takes no input.
+class Tflash : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Tflash(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace orvanta

@@ -1,0 +1,49 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "app/p_flash.h"
+#include "encoder/check_encoder.h"
+#include "ui/message_box.h"
+
+namespace orvanta {
+
+std::optional<ProgramWindows> StartOrvanta(const StartupTrace& trace) {
+    const auto step = [&trace](const char* name) {
+        if (trace) {
+            trace(QString::fromLatin1(name));
+        }
+    };
+
+    auto splash = std::make_unique<Tflash>();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+    step("splash shown");
+
+    const EncoderCheck check = CheckEncoder([] { QCoreApplication::processEvents(); });
+    step("encoder checked");
+    if (!check.answers) {
+        // The application title is not set yet, so the box carries the program file's name.
+        ShowBox({nullptr,
+                 QStringLiteral("Client program error! ") + QString::fromLocal8Bit(check.code),
+                 QFileInfo(QCoreApplication::applicationFilePath()).fileName(), BoxIcon::None,
+                 BoxButtons::Ok});
+        return std::nullopt;
+    }
+
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvanta"));
+    ProgramWindows windows;
+    windows.main = std::make_unique<Tmain>();
+    step("Tmain created");
+    windows.about = std::make_unique<Tabout>(windows.main.get());
+    step("Tabout created");
+    windows.progress = std::make_unique<Tprogress>(windows.main.get());
+    step("Tprogress created");
+    splash.reset();
+    step("splash closed");
+    return windows;
+}
+
+}  // namespace orvanta

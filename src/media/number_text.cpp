@@ -1,0 +1,53 @@
+#include "media/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <algorithm>
+
+namespace orvanta {
+
+std::optional<double> ReadDecimal(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<long long> ReadInteger(std::string_view text) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string WriteDecimal(double value, int significantDigits) {
+    // Position of the first significant digit relative to the point (0 or less below 1), so that
+    // the remaining significant digits go after the point.
+    const int integerDigits =
+        value == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+    const int decimals = std::max(0, significantDigits - integerDigits);
+    char buffer[400];
+    const auto [stop, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, error == std::errc() ? stop : buffer);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    if (text == "-0") {
+        text = "0";
+    }
+    return text;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace orvanta {
+
+// Raised when a text that must hold a number does not; the message names the text.
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a whole text as a finite decimal number with "." as the decimal point, whatever the
+// locale. Nothing for an empty text, stray characters, "inf" or "nan".
+std::optional<double> ReadDecimal(std::string_view text);
+
+// Reads a whole text as a decimal integer (an optional "-" and digits only).
+std::optional<long long> ReadInteger(std::string_view text);
+
+// Writes a number with "." as the decimal point and at most `significantDigits` significant
+// digits, without exponent and without trailing zeros: 2, 1.005, 0.7, 0.666666666666667.
+std::string WriteDecimal(double value, int significantDigits = 15);
+
+}  // namespace orvanta

@@ -1,0 +1,43 @@
+#include "media/time_code.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "media/number_text.h"
+
+namespace orvanta {
+
+double TimeCodeToSeconds(std::string_view timeCode) {
+    // The hours end at the first ":" and the minutes at the next; whatever follows, further ":"
+    // included, is the seconds. A missing ":" leaves a field empty, which reads as no number.
+    const std::size_t firstColon = timeCode.find(':');
+    const std::string_view hours = timeCode.substr(0, firstColon == std::string_view::npos ? 0 : firstColon);
+    const std::string_view rest =
+        firstColon == std::string_view::npos ? std::string_view() : timeCode.substr(firstColon + 1);
+    const std::size_t secondColon = rest.find(':');
+    const std::string_view minutes = rest.substr(0, secondColon == std::string_view::npos ? 0 : secondColon);
+    const std::string_view seconds =
+        secondColon == std::string_view::npos ? std::string_view() : rest.substr(secondColon + 1);
+
+    const std::optional<double> h = ReadDecimal(hours);
+    const std::optional<double> m = ReadDecimal(minutes);
+    const std::optional<double> s = ReadDecimal(seconds);
+    if (!h || !m || !s) {
+        throw ConversionError("'" + std::string(timeCode) + "' is not a valid time code");
+    }
+    return *h * 60 * 60 + *m * 60 + *s;
+}
+
+std::string SecondsToTimeCode(double seconds) {
+    // Whole hundredths, rounded half to even, so that 59.999 carries into the next minute instead
+    // of printing 60.00 seconds.
+    const long long hundredths = std::max(0LL, std::llrint(seconds * 100));
+    const long long totalSeconds = hundredths / 100;
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%02lld", totalSeconds / 3600,
+                  totalSeconds / 60 % 60, totalSeconds % 60, hundredths % 100);
+    return text;
+}
+
+}  // namespace orvanta

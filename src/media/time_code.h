@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvanta {
+
+// "hours:minutes:seconds" as the encoder prints it (00:01:23.45, or 1:2:3) to seconds. Each field
+// is a decimal number with "." as the point; a malformed text raises ConversionError.
+double TimeCodeToSeconds(std::string_view timeCode);
+
+// Seconds (not negative, whole hundredths) to the HH:MM:SS.hh text the encoder reads after "-ss".
+// Hours take more than two digits from 100 hours on.
+std::string SecondsToTimeCode(double seconds);
+
+}  // namespace orvanta

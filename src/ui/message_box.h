@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace orvanta {
+
+enum class BoxIcon { None, Error, Warning, Question };
+enum class BoxButtons { Ok, YesNo };
+enum class BoxAnswer { Ok, Yes, No };
+
+// One modal message box: what the program says to the user, and how.
+struct BoxRequest {
+    QWidget* owner = nullptr;
+    QString text;
+    QString title;
+    BoxIcon icon = BoxIcon::None;
+    BoxButtons buttons = BoxButtons::Ok;
+};
+
+// Shows the box modally and returns the button pressed.
+BoxAnswer ShowBox(const BoxRequest& request);
+
+// Tests answer the boxes without a modal loop: the handler, when set, stands in for every box.
+using BoxHandler = std::function<BoxAnswer(const BoxRequest&)>;
+void SetBoxHandler(BoxHandler handler);
+
+}  // namespace orvanta

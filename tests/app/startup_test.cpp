@@ -1,0 +1,89 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "app/p_flash.h"
+#include "support/encoder_folder.h"
+#include "ui/message_box.h"
+
+namespace orvanta {
+namespace {
+
+using testing::EncoderFolder;
+
+bool splashVisible() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Tflash*>(window) != nullptr && window->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool anyMainWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Tmain*>(window) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(Startup, CreatesMainAboutAndProgressInOrderWhileTheSplashStays) {
+    EncoderFolder folder;
+    folder.useFakeEncoder("out ffmpeg version 5.1\\n\nhang\n");
+    QStringList steps;
+    std::optional<ProgramWindows> windows = StartOrvanta([&steps](const QString& step) {
+        steps << step + (splashVisible() ? " (splash up)" : "");
+    });
+    ASSERT_TRUE(windows);
+    EXPECT_EQ(steps, QStringList({"splash shown (splash up)", "encoder checked (splash up)",
+                                  "Tmain created (splash up)", "Tabout created (splash up)",
+                                  "Tprogress created (splash up)", "splash closed"}));
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Orvanta");
+    EXPECT_EQ(windows->main->windowTitle(), "Orvanta 1.3.4");
+    EXPECT_EQ(windows->main->clientArea()->size(), QSize(481, 434));
+    EXPECT_FALSE(windows->about->isVisible());
+    EXPECT_FALSE(windows->progress->isVisible());
+}
+
+TEST(Startup, MissingEncoderReportsItsCodeOverTheSplashAndCreatesNoWindow) {
+    EncoderFolder folder;  // no client.exe
+    std::vector<BoxRequest> boxes;
+    bool splashUpDuringBox = false;
+    SetBoxHandler([&](const BoxRequest& request) {
+        boxes.push_back(request);
+        splashUpDuringBox = splashVisible();
+        return BoxAnswer::Ok;
+    });
+    const std::optional<ProgramWindows> windows = StartOrvanta();
+    SetBoxHandler({});
+    EXPECT_FALSE(windows);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Client program error! 002");
+    EXPECT_EQ(boxes[0].title, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(boxes[0].icon, BoxIcon::None);
+    EXPECT_EQ(boxes[0].buttons, BoxButtons::Ok);
+    EXPECT_TRUE(splashUpDuringBox);
+    EXPECT_FALSE(splashVisible());
+    EXPECT_FALSE(anyMainWindow());
+}
+
+TEST(Startup, EncoderWithoutBannerGivesAnEmptyCode) {
+    EncoderFolder folder;
+    folder.useFakeEncoder("out not an encoder\\n\n");
+    QString text;
+    SetBoxHandler([&](const BoxRequest& request) {
+        text = request.text;
+        return BoxAnswer::Ok;
+    });
+    EXPECT_FALSE(StartOrvanta());
+    SetBoxHandler({});
+    EXPECT_EQ(text, "Client program error! ");
+}
+
+}  // namespace
+}  // namespace orvanta

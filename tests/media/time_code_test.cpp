@@ -1,0 +1,88 @@
+#include "media/time_code.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+
+#include "media/number_text.h"
+
+namespace orvanta {
+namespace {
+
+struct SecondsRow {
+    double seconds;
+    const char* text;
+};
+
+const SecondsRow kWritten[] = {
+    {0, "00:00:00.00"},       {0.07, "00:00:00.07"},    {5.5, "00:00:05.50"},
+    {10, "00:00:10.00"},      {41.72, "00:00:41.72"},   {60, "00:01:00.00"},
+    {83.45, "00:01:23.45"},   {119.99, "00:01:59.99"},  {3599.99, "00:59:59.99"},
+    {3723.5, "01:02:03.50"},  {7200.07, "02:00:00.07"}, {360000, "100:00:00.00"},
+    {90.5, "00:01:30.50"},
+};
+
+const SecondsRow kRead[] = {
+    {83.45, "00:01:23.45"}, {3723.5, "01:02:03.5"}, {3723, "1:2:3"},
+    {0, "00:00:00.00"},     {36000, "10:00:00.00"},
+};
+
+void expectWorkedExamples() {
+    for (const SecondsRow& row : kWritten) {
+        EXPECT_EQ(SecondsToTimeCode(row.seconds), row.text) << row.seconds;
+    }
+    for (const SecondsRow& row : kRead) {
+        EXPECT_DOUBLE_EQ(TimeCodeToSeconds(row.text), row.seconds) << row.text;
+    }
+}
+
+TEST(TimeCode, WorkedExamples) {
+    expectWorkedExamples();
+}
+
+TEST(TimeCode, MalformedTextRaisesAConversionErrorNamingIt) {
+    for (const char* text : {"83.45", "", "1:2", "00:01:23:45", "a:b:c", "00:01:N/A", "::"}) {
+        try {
+            TimeCodeToSeconds(text);
+            ADD_FAILURE() << "no error for '" << text << "'";
+        } catch (const ConversionError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("'") + text + "'"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+TEST(TimeCode, SlowlyRoundingUpSecondsCarryIntoTheMinute) {
+    EXPECT_EQ(SecondsToTimeCode(59.999), "00:01:00.00");
+}
+
+// A numpunct that writes "," as the decimal point, as many European locales do.
+struct CommaPoint : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+TEST(TimeCode, ResultsDoNotDependOnTheLocale) {
+    const std::locale previousGlobal = std::locale::global(std::locale(std::locale(), new CommaPoint));
+    const std::string previousC = std::setlocale(LC_ALL, nullptr);
+    const char* comma = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    ASSERT_NE(comma, nullptr) << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
+    expectWorkedExamples();
+    std::setlocale(LC_ALL, previousC.c_str());
+    std::locale::global(previousGlobal);
+}
+
+TEST(NumberText, WritesPlainDecimals) {
+    const std::pair<double, const char*> rows[] = {
+        {2, "2"},       {1.005, "1.005"},  {0.7, "0.7"},
+        {0.125, "0.125"}, {100.0 / 150, "0.666666666666667"}, {5, "5"},
+    };
+    for (const auto& [value, text] : rows) {
+        EXPECT_EQ(WriteDecimal(value), text);
+    }
+}
+
+}  // namespace
+}  // namespace orvanta

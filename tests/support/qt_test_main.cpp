@@ -1,0 +1,13 @@
+// GoogleTest entry for window tests: one QApplication on the offscreen platform unless the
+// environment asks for another (a real X server under Xvfb, say).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
