@@ -6,8 +6,9 @@ namespace orvanta {
 
 EncoderCheck CheckEncoder(const MessagePump& pump) {
     const auto seesBanner = [](const std::string& previous, const std::string& current) {
-        return (previous + current).find("ffmpeg version") != std::string::npos ? ChunkAnswer::Stop
-                                                                                 : ChunkAnswer::Continue;
+        return (previous + current).find("ffmpeg version") != std::string::npos
+                   ? ChunkAnswer::Stop
+                   : ChunkAnswer::Continue;
     };
     const RunResult run = RunEncoder(CommandLine(EncoderPath()), "00", seesBanner, {}, pump);
     switch (run.outcome) {

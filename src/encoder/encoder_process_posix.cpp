@@ -161,7 +161,8 @@ EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine
     posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ) != 0) {
+    if (::posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ) !=
+        0) {
         closeDescriptor(readEnd);
         closeDescriptor(writeEnd);
         return {nullptr, StartStep::StartProcess};

@@ -96,10 +96,12 @@ RunResult RunEncoder(const CommandLine& commandLine, const std::string& codePref
                      const MessagePump& pump) {
     EncoderProcess::StartResult started = EncoderProcess::start(commandLine);
     if (!started.process) {
-        return {RunOutcome::Failed, codePrefix + std::to_string(static_cast<int>(started.failedStep))};
+        return {RunOutcome::Failed,
+                codePrefix + std::to_string(static_cast<int>(started.failedStep))};
     }
     // Owning the process here means that leaving this function any way at all, an exception from
-    // a hook or the pump included, kills the encoder if it still runs, reaps it and closes the pipe.
+    // a hook or the pump included, kills the encoder if it still runs, reaps it and closes the
+    // pipe.
     const std::unique_ptr<EncoderProcess> process = std::move(started.process);
     Poller poller(*process, codePrefix, onChunk);
     for (;;) {

@@ -19,7 +19,8 @@ enum class ChunkAnswer { Continue, Stop };
 
 // Called for every chunk read (at most 512 bytes, cut at its first NUL), in order, with the chunk
 // handed over just before (empty for the first), so a marker split between two reads is found.
-using ChunkHook = std::function<ChunkAnswer(const std::string& previous, const std::string& current)>;
+using ChunkHook =
+    std::function<ChunkAnswer(const std::string& previous, const std::string& current)>;
 using CancelQuery = std::function<bool()>;
 // Keeps the windows alive between polls.
 using MessagePump = std::function<void()>;

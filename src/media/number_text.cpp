@@ -1,8 +1,8 @@
 #include "media/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 
 namespace orvanta {
 

@@ -12,11 +12,13 @@ double TimeCodeToSeconds(std::string_view timeCode) {
     // The hours end at the first ":" and the minutes at the next; whatever follows, further ":"
     // included, is the seconds. A missing ":" leaves a field empty, which reads as no number.
     const std::size_t firstColon = timeCode.find(':');
-    const std::string_view hours = timeCode.substr(0, firstColon == std::string_view::npos ? 0 : firstColon);
+    const std::string_view hours =
+        timeCode.substr(0, firstColon == std::string_view::npos ? 0 : firstColon);
     const std::string_view rest =
         firstColon == std::string_view::npos ? std::string_view() : timeCode.substr(firstColon + 1);
     const std::size_t secondColon = rest.find(':');
-    const std::string_view minutes = rest.substr(0, secondColon == std::string_view::npos ? 0 : secondColon);
+    const std::string_view minutes =
+        rest.substr(0, secondColon == std::string_view::npos ? 0 : secondColon);
     const std::string_view seconds =
         secondColon == std::string_view::npos ? std::string_view() : rest.substr(secondColon + 1);
 

@@ -36,9 +36,8 @@ TEST(Startup, CreatesMainAboutAndProgressInOrderWhileTheSplashStays) {
     EncoderFolder folder;
     folder.useFakeEncoder("out ffmpeg version 5.1\\n\nhang\n");
     QStringList steps;
-    std::optional<ProgramWindows> windows = StartOrvanta([&steps](const QString& step) {
-        steps << step + (splashVisible() ? " (splash up)" : "");
-    });
+    std::optional<ProgramWindows> windows = StartOrvanta(
+        [&steps](const QString& step) { steps << step + (splashVisible() ? " (splash up)" : ""); });
     ASSERT_TRUE(windows);
     EXPECT_EQ(steps, QStringList({"splash shown (splash up)", "encoder checked (splash up)",
                                   "Tmain created (splash up)", "Tabout created (splash up)",

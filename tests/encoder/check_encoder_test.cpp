@@ -37,13 +37,13 @@ TEST_P(CheckEncoderCases, MapsTheRunToAnAnswerAndCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CheckEncoderCases,
-    ::testing::Values(
-        CheckCase{"Missing", std::nullopt, false, "002"},
-        CheckCase{"OtherText", "out Usage: something else\\n\n", false, ""},
-        CheckCase{"WrongCase", "out FFmpeg Version 5.1\\n\n", false, ""},
-        CheckCase{"SplitBanner", "out ffmpeg ver\npause 200\nout sion 5.1\\n\n", true, ""},
-        CheckCase{"BannerThenHang", "out ffmpeg version 5.1\\n\nhang\n", true, ""},
-        CheckCase{"BannerOnStderr", "err ffmpeg version 5.1\\n\nexit 1\n", true, ""}),
+    ::testing::Values(CheckCase{"Missing", std::nullopt, false, "002"},
+                      CheckCase{"OtherText", "out Usage: something else\\n\n", false, ""},
+                      CheckCase{"WrongCase", "out FFmpeg Version 5.1\\n\n", false, ""},
+                      CheckCase{"SplitBanner", "out ffmpeg ver\npause 200\nout sion 5.1\\n\n", true,
+                                ""},
+                      CheckCase{"BannerThenHang", "out ffmpeg version 5.1\\n\nhang\n", true, ""},
+                      CheckCase{"BannerOnStderr", "err ffmpeg version 5.1\\n\nexit 1\n", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckEncoder, PassesWithTheRealFfmpeg) {

@@ -37,7 +37,8 @@ struct Recorded {
 
 std::size_t openDescriptorCount() {
     std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
         ++count;
     }
     return count;
@@ -112,14 +113,14 @@ TEST(RunEncoder, MarkerSplitAcrossReadsIsSeenThroughThePreviousChunk) {
     EncoderFolder folder;
     folder.useFakeEncoder("out noise ffmpeg ver\npause 150\nout sion 5.1\npause 150\nout more\n");
     int calls = 0;
-    const RunResult run = RunEncoder(CommandLine(EncoderPath()), "09",
-                                     [&](const std::string& previous, const std::string& current) {
-                                         ++calls;
-                                         return (previous + current).find("ffmpeg version") !=
-                                                        std::string::npos
-                                                    ? ChunkAnswer::Stop
-                                                    : ChunkAnswer::Continue;
-                                     });
+    const RunResult run =
+        RunEncoder(CommandLine(EncoderPath()), "09",
+                   [&](const std::string& previous, const std::string& current) {
+                       ++calls;
+                       return (previous + current).find("ffmpeg version") != std::string::npos
+                                  ? ChunkAnswer::Stop
+                                  : ChunkAnswer::Continue;
+                   });
     EXPECT_EQ(run.outcome, RunOutcome::Stopped);
     EXPECT_EQ(calls, 2);
 }

@@ -43,15 +43,25 @@ std::string unescape(const std::string& text) {
         }
         const char kind = text[++i];
         switch (kind) {
-            case 'n': bytes += '\n'; break;
-            case 'r': bytes += '\r'; break;
-            case 't': bytes += '\t'; break;
-            case '0': bytes += '\0'; break;
+            case 'n':
+                bytes += '\n';
+                break;
+            case 'r':
+                bytes += '\r';
+                break;
+            case 't':
+                bytes += '\t';
+                break;
+            case '0':
+                bytes += '\0';
+                break;
             case 'x':
                 bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
                 i += 2;
                 break;
-            default: bytes += kind; break;
+            default:
+                bytes += kind;
+                break;
         }
     }
     return bytes;

@@ -16,10 +16,10 @@ struct SecondsRow {
 };
 
 const SecondsRow kWritten[] = {
-    {0, "00:00:00.00"},       {0.07, "00:00:00.07"},    {5.5, "00:00:05.50"},
-    {10, "00:00:10.00"},      {41.72, "00:00:41.72"},   {60, "00:01:00.00"},
-    {83.45, "00:01:23.45"},   {119.99, "00:01:59.99"},  {3599.99, "00:59:59.99"},
-    {3723.5, "01:02:03.50"},  {7200.07, "02:00:00.07"}, {360000, "100:00:00.00"},
+    {0, "00:00:00.00"},      {0.07, "00:00:00.07"},    {5.5, "00:00:05.50"},
+    {10, "00:00:10.00"},     {41.72, "00:00:41.72"},   {60, "00:01:00.00"},
+    {83.45, "00:01:23.45"},  {119.99, "00:01:59.99"},  {3599.99, "00:59:59.99"},
+    {3723.5, "01:02:03.50"}, {7200.07, "02:00:00.07"}, {360000, "100:00:00.00"},
     {90.5, "00:01:30.50"},
 };
 
@@ -64,7 +64,8 @@ struct CommaPoint : std::numpunct<char> {
 };
 
 TEST(TimeCode, ResultsDoNotDependOnTheLocale) {
-    const std::locale previousGlobal = std::locale::global(std::locale(std::locale(), new CommaPoint));
+    const std::locale previousGlobal =
+        std::locale::global(std::locale(std::locale(), new CommaPoint));
     const std::string previousC = std::setlocale(LC_ALL, nullptr);
     const char* comma = std::setlocale(LC_ALL, "de_DE.UTF-8");
     ASSERT_NE(comma, nullptr) << "the de_DE.UTF-8 locale is not installed";
@@ -76,8 +77,12 @@ TEST(TimeCode, ResultsDoNotDependOnTheLocale) {
 
 TEST(NumberText, WritesPlainDecimals) {
     const std::pair<double, const char*> rows[] = {
-        {2, "2"},       {1.005, "1.005"},  {0.7, "0.7"},
-        {0.125, "0.125"}, {100.0 / 150, "0.666666666666667"}, {5, "5"},
+        {2, "2"},
+        {1.005, "1.005"},
+        {0.7, "0.7"},
+        {0.125, "0.125"},
+        {100.0 / 150, "0.666666666666667"},
+        {5, "5"},
     };
     for (const auto& [value, text] : rows) {
         EXPECT_EQ(WriteDecimal(value), text);
