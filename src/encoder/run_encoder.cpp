@@ -1,5 +1,6 @@
 #include "encoder/run_encoder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -16,8 +17,9 @@ namespace {
 // that the windows stay responsive, long enough that an idle run costs no CPU to speak of.
 constexpr std::chrono::milliseconds kIdleWait{8};
 
-// Room for a full read plus the NUL stored after it.
-constexpr std::size_t kReadBufferBytes = 535;
+// Output is taken from the pipe in blocks of this size and handed over in chunks of at most
+// kMaxChunkBytes, so a chatty encoder costs one system call per block instead of per chunk.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 enum class FailedStep { Peek = 3, Read = 4 };
 
@@ -28,15 +30,15 @@ public:
         : process_(process),
           codePrefix_(std::move(codePrefix)),
           onChunk_(onChunk),
-          buffer_(kReadBufferBytes, '\0') {}
+          block_(kBlockBytes) {}
 
     // One poll without the cancel query and the pump; a result when the run ends here.
     std::optional<RunResult> poll() {
-        const std::optional<std::size_t> waiting = process_.bytesWaiting();
+        const std::optional<bool> waiting = outputWaiting();
         if (!waiting) {
             return failed(FailedStep::Peek);
         }
-        if (*waiting > 0) {
+        if (*waiting) {
             return handOverChunk();
         }
         if (const std::optional<int> status = process_.exitStatus()) {
@@ -51,17 +53,38 @@ private:
         return {RunOutcome::Failed, codePrefix_ + std::to_string(static_cast<int>(step))};
     }
 
-    std::optional<RunResult> handOverChunk() {
-        const std::optional<std::size_t> count = process_.read(buffer_.data(), kMaxChunkBytes);
-        if (!count) {
-            return failed(FailedStep::Read);
+    // Whether output waits, in the block already read or in the pipe; nothing when the look failed.
+    std::optional<bool> outputWaiting() {
+        if (blockBegin_ < blockEnd_) {
+            return true;
         }
-        buffer_[*count] = '\0';
-        std::string chunk(buffer_.data(), std::strlen(buffer_.data()));
-        if (onChunk_(previous_, chunk) == ChunkAnswer::Stop) {
+        const std::optional<std::size_t> inPipe = process_.bytesWaiting();
+        if (!inPipe) {
+            return std::nullopt;
+        }
+        return *inPipe > 0;
+    }
+
+    // Hands the next chunk to the hook, reading a new block first when the last one is used up.
+    std::optional<RunResult> handOverChunk() {
+        if (blockBegin_ == blockEnd_) {
+            const std::optional<std::size_t> count = process_.read(block_.data(), block_.size());
+            if (!count) {
+                return failed(FailedStep::Read);
+            }
+            blockBegin_ = 0;
+            blockEnd_ = *count;
+        }
+        const std::size_t size = std::min(kMaxChunkBytes, blockEnd_ - blockBegin_);
+        const char* start = block_.data() + blockBegin_;
+        blockBegin_ += size;
+        // The chunk ends at its first NUL; the rest of that read is dropped.
+        const char* nul = static_cast<const char*>(std::memchr(start, '\0', size));
+        current_.assign(start, nul != nullptr ? nul : start + size);
+        if (onChunk_(previous_, current_) == ChunkAnswer::Stop) {
             return RunResult{RunOutcome::Stopped, {}};
         }
-        previous_ = std::move(chunk);
+        std::swap(previous_, current_);
         return std::nullopt;
     }
 
@@ -69,11 +92,11 @@ private:
     // before reporting the end, so no output is lost.
     RunResult drainAfterEnd(int exitStatus) {
         for (;;) {
-            const std::optional<std::size_t> waiting = process_.bytesWaiting();
+            const std::optional<bool> waiting = outputWaiting();
             if (!waiting) {
                 return failed(FailedStep::Peek);
             }
-            if (*waiting == 0) {
+            if (!*waiting) {
                 return {RunOutcome::Ended, {}, exitStatus};
             }
             if (std::optional<RunResult> end = handOverChunk()) {
@@ -85,8 +108,11 @@ private:
     EncoderProcess& process_;
     const std::string codePrefix_;
     const ChunkHook& onChunk_;
-    std::vector<char> buffer_;
+    std::vector<char> block_;
+    std::size_t blockBegin_ = 0;
+    std::size_t blockEnd_ = 0;
     std::string previous_;
+    std::string current_;
 };
 
 }  // namespace
