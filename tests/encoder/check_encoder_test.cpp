@@ -19,6 +19,10 @@ struct CheckCase {
     const char* code;
 };
 
+void PrintTo(const CheckCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class CheckEncoderCases : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckEncoderCases, MapsTheRunToAnAnswerAndCode) {

@@ -11,6 +11,7 @@
 //   crash           end by abort()
 //   args FILE       write the arguments it was given, one a line, to FILE in its folder
 //   pid FILE        write its process id to FILE in its folder
+//   mark FILE       add a line to FILE in its folder (counts the runs)
 //
 // At the end of the script it exits with status 0.
 #include <chrono>
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
             for (int i = 1; i < argc; ++i) {
                 recorded << argv[i] << '\n';
             }
+        } else if (command == "mark") {
+            std::ofstream(folder + "/" + argument, std::ios::app) << "run\n";
         } else if (command == "pid") {
             std::ofstream(folder + "/" + argument) << getpid() << '\n';
         }

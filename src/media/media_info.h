@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace orvanta {
+
+// What the probe learnt about the loaded source. Every field is text as the encoder printed it,
+// empty when not found. A file is loaded exactly when FileName is not empty.
+class Tffinfo {
+public:
+    std::string FileName;      // full path as the user gave it
+    std::string Duration;      // hours:minutes:seconds, such as 00:01:23.45
+    std::string Bitrate;       // overall, kb/s, digits
+    std::string VideoBitrate;  // of the last video stream that shows one, kb/s
+    std::string AudioBitrate;  // of the last audio stream that shows one, kb/s
+    std::string Width;         // largest frame width found
+    std::string Height;        // largest frame height found
+
+    bool isLoaded() const { return !FileName.empty(); }
+};
+
+}  // namespace orvanta

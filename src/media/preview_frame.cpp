@@ -1,0 +1,50 @@
+#include "media/preview_frame.h"
+
+#include <cmath>
+#include <optional>
+
+#include "encoder/encoder_path.h"
+#include "media/number_text.h"
+
+namespace orvanta {
+
+int PreviewHeight(const std::string& widthText, const std::string& heightText) {
+    const std::optional<double> width = ReadDecimal(widthText);
+    const std::optional<double> height = ReadDecimal(heightText);
+    if (!width || *width <= 0) {
+        throw ConversionError("'" + widthText + "' is not a valid frame width");
+    }
+    if (!height || *height <= 0) {
+        throw ConversionError("'" + heightText + "' is not a valid frame height");
+    }
+    return static_cast<int>(std::nearbyint(*height / *width * kPreviewWidth));
+}
+
+CommandLine BuildPreviewCommandLine(const std::string& encoderPath, const std::string& videoPath,
+                                    const std::string& timeText, int width, int height,
+                                    const std::string& bitmapPath) {
+    CommandLine line(encoderPath);
+    line.bare("-ss").bare(timeText).bare("-i").quoted(videoPath);
+    line.bare("-y").bare("-vframes").bare("1");
+    line.bare("-s").bare(std::to_string(width) + "x" + std::to_string(height));
+    line.quoted(bitmapPath);
+    return line;
+}
+
+PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
+                                  const Tffinfo& info, const std::string& bitmapPath,
+                                  const MessagePump& pump) {
+    const int height = PreviewHeight(info.Width, info.Height);
+    const CommandLine line = BuildPreviewCommandLine(EncoderPath(), videoPath, timeText,
+                                                     kPreviewWidth, height, bitmapPath);
+    const auto ignore = [](const std::string&, const std::string&) {
+        return ChunkAnswer::Continue;
+    };
+    const RunResult run = RunEncoder(line, "02", ignore, {}, pump);
+    if (run.outcome == RunOutcome::Failed) {
+        return {false, run.code};
+    }
+    return {true, {}};
+}
+
+}  // namespace orvanta

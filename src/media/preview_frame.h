@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "encoder/command_line.h"
+#include "encoder/run_encoder.h"
+#include "media/media_info.h"
+
+namespace orvanta {
+
+// Width of the preview picture, and so of every extracted frame.
+inline constexpr int kPreviewWidth = 429;
+
+// The frame height that keeps the video's proportions at kPreviewWidth, rounded half to even.
+// Raises ConversionError when the width or height text is not a usable number.
+int PreviewHeight(const std::string& widthText, const std::string& heightText);
+
+// <encoder> -ss <time> -i "<video>" -y -vframes 1 -s <w>x<h> "<bitmap>"
+CommandLine BuildPreviewCommandLine(const std::string& encoderPath, const std::string& videoPath,
+                                    const std::string& timeText, int width, int height,
+                                    const std::string& bitmapPath);
+
+struct PreviewResult {
+    bool ok = false;
+    std::string code;  // "021".."024" when not ok
+};
+
+// Has the encoder write the frame at `timeText` into `bitmapPath`. The frame size is computed
+// first, so an unusable one raises ConversionError before the encoder starts.
+PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
+                                  const Tffinfo& info, const std::string& bitmapPath,
+                                  const MessagePump& pump = {});
+
+}  // namespace orvanta

@@ -1,0 +1,35 @@
+#include "media/probe.h"
+
+#include "encoder/encoder_path.h"
+#include "media/probe_parser.h"
+
+namespace orvanta {
+
+CommandLine BuildProbeCommandLine(const std::string& encoderPath, const std::string& videoPath) {
+    CommandLine line(encoderPath);
+    line.bare("-i").quoted(videoPath);
+    return line;
+}
+
+ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const MessagePump& pump) {
+    ProbeResult result;
+    // The output is kept verbatim: a read boundary may fall anywhere, even inside "Duration: ".
+    const auto gather = [&result](const std::string&, const std::string& current) {
+        result.transcript += current;
+        return ChunkAnswer::Continue;
+    };
+    const RunResult run =
+        RunEncoder(BuildProbeCommandLine(EncoderPath(), videoPath), "01", gather, {}, pump);
+    if (run.outcome != RunOutcome::Ended) {
+        result.code = run.code;
+        return result;
+    }
+    ParseProbeTranscript(result.transcript, info);
+    result.ok = HasUsableDuration(info);
+    if (!result.ok) {
+        result.code = "No duration!";
+    }
+    return result;
+}
+
+}  // namespace orvanta

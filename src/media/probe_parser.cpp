@@ -1,0 +1,157 @@
+#include "media/probe_parser.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "media/number_text.h"
+
+namespace orvanta {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// The encoder's blanks: every character code from 0 to 32, line breaks included.
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string_view before(std::string_view text, std::string_view marker) {
+    const std::size_t at = text.find(marker);
+    return at == npos ? std::string_view() : text.substr(0, at);
+}
+
+std::optional<std::string_view> after(std::string_view text, std::string_view marker) {
+    const std::size_t at = text.find(marker);
+    if (at == npos) {
+        return std::nullopt;
+    }
+    return text.substr(at + marker.size());
+}
+
+bool isWholeNumber(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A bitrate is kept only when it reads as kb/s digits; "N/A" and stray text leave the field.
+void storeBitrate(std::string& field, std::string_view text) {
+    if (isWholeNumber(text)) {
+        field = std::string(text);
+    }
+}
+
+void parseDuration(std::string_view transcript, Tffinfo& info) {
+    if (const auto rest = after(transcript, "Duration: ")) {
+        info.Duration = std::string(trimmed(before(*rest, ",")));
+    }
+}
+
+void parseOverallBitrate(std::string_view transcript, Tffinfo& info) {
+    if (const auto rest = after(transcript, "bitrate: ")) {
+        storeBitrate(info.Bitrate, trimmed(before(*rest, "kb/s")));
+    }
+}
+
+// Each "kb/s" belongs to the stream label that stands nearest before it in its segment; a later
+// stream overwrites an earlier one of the same kind.
+void parseStreamBitrates(std::string_view transcript, Tffinfo& info) {
+    std::string_view rest = transcript;
+    for (std::size_t unit = rest.find("kb/s"); unit != npos; unit = rest.find("kb/s")) {
+        const std::string_view segment = rest.substr(0, unit);
+        const std::size_t audio = segment.find(": Audio:");
+        const std::size_t video = segment.find(": Video:");
+        if (segment.find("#0:") != npos && (audio != npos || video != npos)) {
+            const std::size_t lastComma = segment.rfind(',');
+            const std::string_view value =
+                trimmed(lastComma == npos ? segment : segment.substr(lastComma + 1));
+            if (audio != npos && (video == npos || audio > video)) {
+                storeBitrate(info.AudioBitrate, value);
+            }
+            if (video != npos && (audio == npos || video > audio)) {
+                storeBitrate(info.VideoBitrate, value);
+            }
+        }
+        rest = rest.substr(std::min(rest.size(), unit + 5));
+    }
+}
+
+std::size_t findLastBlank(std::string_view text) {
+    for (std::size_t i = text.size(); i > 0; --i) {
+        if (isBlank(text[i - 1])) {
+            return i - 1;
+        }
+    }
+    return npos;
+}
+
+std::size_t findFirstBlank(std::string_view text) {
+    const auto blank = std::find_if(text.begin(), text.end(), isBlank);
+    return blank == text.end() ? npos : static_cast<std::size_t>(blank - text.begin());
+}
+
+// Every "<number>x<number>" between commas and blanks counts as a frame size; width and height
+// are the largest found, each on its own. A codec tag such as 0x0055 has 0 before its "x".
+void parseFrameSize(std::string_view transcript, Tffinfo& info) {
+    std::string bestWidth;
+    std::string bestHeight;
+    std::string_view rest = transcript;
+    for (std::size_t x = rest.find('x'); x != npos; x = rest.find('x')) {
+        std::string_view left = rest.substr(0, x);
+        if (const std::size_t comma = left.rfind(','); comma != npos) {
+            left = left.substr(comma + 1);
+        }
+        if (const std::size_t blank = findLastBlank(left); blank != npos) {
+            left = left.substr(blank + 1);
+        }
+        std::string_view right = before(rest.substr(x + 1), ",");
+        if (const std::size_t blank = findFirstBlank(right); blank != npos) {
+            right = right.substr(0, blank);
+        }
+        const std::optional<long long> width = ReadInteger(left);
+        const std::optional<long long> height = ReadInteger(right);
+        if (width && height && *width != 0 && *height != 0) {
+            if (bestWidth.empty()) {
+                bestWidth = "0";
+            }
+            if (bestHeight.empty()) {
+                bestHeight = "0";
+            }
+            if (*width > *ReadInteger(bestWidth)) {
+                bestWidth = std::string(left);
+            }
+            if (*height > *ReadInteger(bestHeight)) {
+                bestHeight = std::string(right);
+            }
+        }
+        rest = rest.substr(x + 1);
+    }
+    info.Width = bestWidth == "0" ? std::string() : bestWidth;
+    info.Height = bestHeight == "0" ? std::string() : bestHeight;
+}
+
+}  // namespace
+
+void ParseProbeTranscript(const std::string& transcript, Tffinfo& info) {
+    parseDuration(transcript, info);
+    parseOverallBitrate(transcript, info);
+    parseStreamBitrates(transcript, info);
+    parseFrameSize(transcript, info);
+}
+
+bool HasUsableDuration(const Tffinfo& info) {
+    return !trimmed(info.Duration).empty() && info.Duration != "0" && info.Duration != "N/A";
+}
+
+}  // namespace orvanta

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "media/media_info.h"
+
+namespace orvanta {
+
+// Reads what `ffmpeg -i <file>` printed about its input, for example:
+//
+//   Input #0, avi, from 'D:\clips\holiday.avi':
+//     Duration: 00:01:23.45, start: 0.000000, bitrate: 1234 kb/s
+//     Stream #0:0: Video: mpeg4 (Simple Profile), yuv420p, 640x480 [SAR 1:1 DAR 4:3], 1000 kb/s, 25
+//     fps Stream #0:1: Audio: mp3 (U[0][0][0] / 0x0055), 44100 Hz, stereo, s16p, 128 kb/s
+//   At least one output file must be specified
+//
+// Duration and the three bitrates are written only when found (a bitrate only when it is a whole
+// number); Width and Height are always written, empty when no frame size was found. FileName is
+// left alone.
+void ParseProbeTranscript(const std::string& transcript, Tffinfo& info);
+
+// The probe's success test: a duration that is neither empty, "0" nor "N/A".
+bool HasUsableDuration(const Tffinfo& info);
+
+}  // namespace orvanta

@@ -1,0 +1,14 @@
+#include "ui/error_report.h"
+
+#include <QApplication>
+
+#include "ui/message_box.h"
+
+namespace orvanta {
+
+void ReportUnexpectedError(QWidget* owner, const std::exception& error) {
+    ShowBox({owner, QString::fromLocal8Bit(error.what()), QApplication::applicationDisplayName(),
+             BoxIcon::Error, BoxButtons::Ok});
+}
+
+}  // namespace orvanta

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSlider>
+
+namespace orvanta {
+
+// The position slider, in hundredths of a second. It tells `changed` when the user lets go of the
+// mouse (moved or not, thumb or track) or presses Left, Right, Home or End; never when code sets
+// it. A maximum not above the minimum is ignored, and the position is kept within the range.
+class PositionSlider : public QSlider {
+    Q_OBJECT
+
+public:
+    explicit PositionSlider(QWidget* parent = nullptr);
+
+    // Ignored unless `maximum` is above the minimum.
+    void setMaximumPosition(int maximum);
+    // Clamped into the range; does not tell `changed`.
+    void setPosition(int position);
+
+signals:
+    void changed();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace orvanta

@@ -1,0 +1,63 @@
+#include "media/preview_frame.h"
+
+#include <gtest/gtest.h>
+
+#include "media/number_text.h"
+#include "media/video_extensions.h"
+
+namespace orvanta {
+namespace {
+
+TEST(PreviewHeight, KeepsTheProportionsRoundingHalfToEven) {
+    const struct {
+        const char* width;
+        const char* height;
+        int expected;
+    } rows[] = {
+        {"1920", "1080", 241},  // 241.3125
+        {"640", "480", 322},    // 321.75
+        {"858", "481", 240},    // 240.5 goes to the even neighbour
+        {"1200", "1200", 429},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(PreviewHeight(row.width, row.height), row.expected)
+            << row.width << "x" << row.height;
+    }
+}
+
+TEST(PreviewHeight, UnusableFrameSizeRaisesAConversionError) {
+    EXPECT_THROW(PreviewHeight("", ""), ConversionError);
+    EXPECT_THROW(PreviewHeight("640", ""), ConversionError);
+    EXPECT_THROW(PreviewHeight("0", "480"), ConversionError);
+}
+
+TEST(PreviewCommandLine, MatchesTheWorkedExample) {
+    EXPECT_EQ(
+        BuildPreviewCommandLine("C:\\WINDOWS\\serviceqmpx493\\client.exe", "D:\\clips\\holiday.avi",
+                                "00:00:41.72", 429, 322, "C:\\Apps\\preview.bmp")
+            .text(),
+        "C:\\WINDOWS\\serviceqmpx493\\client.exe -ss 00:00:41.72 -i \"D:\\clips\\holiday.avi\" "
+        "-y -vframes 1 -s 429x322 \"C:\\Apps\\preview.bmp\"");
+}
+
+TEST(ExtensionTest, IsASubstringSearchOfTheUpperCasedExtension) {
+    const std::pair<const char*, bool> rows[] = {
+        {"clip.avi", true},
+        {"clip.Mp4", true},
+        {"notes.m", true},
+        {"a.MP", true},
+        {"a.WEB", true},
+        {"song.mp3", false},
+        {"a.wav", false},
+        {"a.MPEG4", false},
+        {"noextension", false},
+        {"dir.mp4/file", false},
+        {"/videos/Videos.MP4", true},
+    };
+    for (const auto& [path, passes] : rows) {
+        EXPECT_EQ(PassesExtensionTest(path), passes) << path;
+    }
+}
+
+}  // namespace
+}  // namespace orvanta

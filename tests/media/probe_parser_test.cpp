@@ -1,0 +1,131 @@
+#include "media/probe_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "media/probe.h"
+
+namespace orvanta {
+namespace {
+
+const char* const kWorkedExample =
+    "Input #0, avi, from 'D:\\clips\\holiday.avi':\n"
+    "  Duration: 00:01:23.45, start: 0.000000, bitrate: 1234 kb/s\n"
+    "  Stream #0:0: Video: mpeg4 (Simple Profile), yuv420p, 640x480 [SAR 1:1 DAR 4:3], 1000 kb/s, "
+    "25 fps, 25 tbr, 25 tbn, 25 tbc\n"
+    "  Stream #0:1: Audio: mp3 (U[0][0][0] / 0x0055), 44100 Hz, stereo, s16p, 128 kb/s\n"
+    "At least one output file must be specified\n";
+
+struct ParseRow {
+    const char* name;
+    std::string transcript;
+    Tffinfo expected;  // FileName unused
+};
+
+void PrintTo(const ParseRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+Tffinfo fields(const char* duration, const char* bitrate, const char* video, const char* audio,
+               const char* width, const char* height) {
+    Tffinfo info;
+    info.Duration = duration;
+    info.Bitrate = bitrate;
+    info.VideoBitrate = video;
+    info.AudioBitrate = audio;
+    info.Width = width;
+    info.Height = height;
+    return info;
+}
+
+const std::string kHeader = "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'clip.mp4':\n";
+
+class ParseProbe : public ::testing::TestWithParam<ParseRow> {};
+
+TEST_P(ParseProbe, GivesTheFieldsTheRulesDescribe) {
+    Tffinfo info;
+    ParseProbeTranscript(GetParam().transcript, info);
+    const Tffinfo& expected = GetParam().expected;
+    EXPECT_EQ(info.Duration, expected.Duration);
+    EXPECT_EQ(info.Bitrate, expected.Bitrate);
+    EXPECT_EQ(info.VideoBitrate, expected.VideoBitrate);
+    EXPECT_EQ(info.AudioBitrate, expected.AudioBitrate);
+    EXPECT_EQ(info.Width, expected.Width);
+    EXPECT_EQ(info.Height, expected.Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseProbe,
+    ::testing::Values(
+        ParseRow{"WorkedExample", kWorkedExample,
+                 fields("00:01:23.45", "1234", "1000", "128", "640", "480")},
+        // A video line without kb/s: its label and the audio label share one segment.
+        ParseRow{"VideoWithoutBitrate",
+                 kHeader +
+                     "  Duration: 00:00:01.04, start: 0.000000, bitrate: 515 kb/s\n"
+                     "  Stream #0:0: Video: mpeg4, yuv420p, 320x240 [SAR 1:1 DAR 4:3], 25 fps\n"
+                     "  Stream #0:1: Audio: mp3, 44100 Hz, mono, fltp, 64 kb/s\n",
+                 fields("00:00:01.04", "515", "", "64", "320", "240")},
+        ParseRow{"TwoAudioStreamsKeepTheSecond",
+                 kHeader + "  Duration: 00:00:02.00, start: 0.000000, bitrate: 300 kb/s\n"
+                           "  Stream #0:0: Video: h264, yuv420p, 320x240, 100 kb/s, 25 fps\n"
+                           "  Stream #0:1: Audio: aac, 44100 Hz, stereo, fltp, 64 kb/s\n"
+                           "  Stream #0:2: Audio: aac, 44100 Hz, stereo, fltp, 128 kb/s\n",
+                 fields("00:00:02.00", "300", "100", "128", "320", "240")},
+        ParseRow{"SizeInTheFileNameCounts",
+                 "Input #0, mov, from 'trip 1280x720 final.mp4':\n"
+                 "  Duration: 00:00:01.00, start: 0.000000, bitrate: 90 kb/s\n"
+                 "  Stream #0:0: Video: h264, yuv420p, 640x360, 80 kb/s, 25 fps\n",
+                 fields("00:00:01.00", "90", "80", "", "1280", "720")},
+        ParseRow{"CoverPictureWidthAndHeightAreMaximaEachOnItsOwn",
+                 kHeader +
+                     "  Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+                     "  Stream #0:0: Video: h264, yuv420p, 1280x720, 800 kb/s, 25 fps\n"
+                     "  Stream #0:1: Video: mjpeg, yuvj420p, 1200x1200, 90k tbr (attached pic)\n",
+                 fields("00:00:03.00", "900", "800", "", "1280", "1200")},
+        // Line breaks separate like blanks; an upper-case X never starts a pair.
+        ParseRow{"LineBreakSeparatesAndUpperCaseXDoesNot",
+                 "Duration: 00:00:01.00, bitrate: 5 kb/s\n320x240\n, codec 640X480, 2x0, 0x55,",
+                 fields("00:00:01.00", "5", "", "", "320", "240")},
+        // "N/A" would take text up to a stream's kb/s; such a bitrate is left unset.
+        ParseRow{"OverallBitrateNotAvailable",
+                 kHeader + "  Duration: N/A, start: 0.000000, bitrate: N/A\n"
+                           "  Stream #0:0: Audio: mp3, 44100 Hz, mono, fltp, 64 kb/s\n",
+                 fields("N/A", "", "", "64", "", "")},
+        ParseRow{"NothingFound", "clip.mp4: No such file or directory\n",
+                 fields("", "", "", "", "", "")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseProbe, FieldsWithoutMarkerKeepTheirValueButFrameSizeIsAlwaysWritten) {
+    Tffinfo info = fields("00:00:09.00", "1", "2", "3", "4", "5");
+    ParseProbeTranscript("nothing useful", info);
+    EXPECT_EQ(info.Duration, "00:00:09.00");
+    EXPECT_EQ(info.Bitrate, "1");
+    EXPECT_EQ(info.VideoBitrate, "2");
+    EXPECT_EQ(info.AudioBitrate, "3");
+    EXPECT_EQ(info.Width, "");
+    EXPECT_EQ(info.Height, "");
+}
+
+TEST(ParseProbe, UsableDuration) {
+    for (const auto& [duration, usable] :
+         std::initializer_list<std::pair<const char*, bool>>{{"00:01:23.45", true},
+                                                             {"00:00:00.00", true},
+                                                             {"", false},
+                                                             {"  ", false},
+                                                             {"0", false},
+                                                             {"N/A", false}}) {
+        Tffinfo info;
+        info.Duration = duration;
+        EXPECT_EQ(HasUsableDuration(info), usable) << duration;
+    }
+}
+
+TEST(ProbeCommandLine, QuotesTheVideoOnly) {
+    EXPECT_EQ(
+        BuildProbeCommandLine("C:\\WINDOWS\\serviceqmpx493\\client.exe", "D:\\clips\\holiday.avi")
+            .text(),
+        "C:\\WINDOWS\\serviceqmpx493\\client.exe -i \"D:\\clips\\holiday.avi\"");
+}
+
+}  // namespace
+}  // namespace orvanta

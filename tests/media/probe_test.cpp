@@ -1,0 +1,131 @@
+// The probe against the real ffmpeg on clips made here, and against the fake encoder for read
+// boundaries the real one cannot be made to produce.
+#include "media/probe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "media/time_code.h"
+#include "support/clips.h"
+#include "support/encoder_folder.h"
+
+namespace orvanta {
+namespace {
+
+using testing::EncoderFolder;
+using testing::MakeClip;
+
+const std::string kVideo = "-f lavfi -i testsrc=size=320x240:rate=25:duration=1";
+const std::string kAudio = "-f lavfi -i sine=frequency=1000:duration=1";
+
+struct ClipRow {
+    const char* name;
+    const char* file;
+    std::string arguments;
+    bool videoBitrate;  // whether ffmpeg prints one for this container
+    bool audioBitrate;
+    const char* width;
+    const char* height;
+};
+
+void PrintTo(const ClipRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+bool isDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), ::isdigit);
+}
+
+class ProbeRealClips : public ::testing::TestWithParam<ClipRow> {};
+
+TEST_P(ProbeRealClips, FillsTheFieldsThatTheContainerShows) {
+    const ClipRow& row = GetParam();
+    const std::string clip = MakeClip(row.file, row.arguments).string();
+    EncoderFolder folder;
+    folder.useRealEncoder();
+    Tffinfo info;
+    const ProbeResult probe = ProbeMediaInfo(clip, info);
+    ASSERT_TRUE(probe.ok) << probe.code << "\n" << probe.transcript;
+    EXPECT_NEAR(TimeCodeToSeconds(info.Duration), 1.0, 0.1);
+    EXPECT_TRUE(isDigits(info.Bitrate)) << info.Bitrate;
+    EXPECT_EQ(isDigits(info.VideoBitrate), row.videoBitrate) << info.VideoBitrate;
+    EXPECT_EQ(info.VideoBitrate.empty(), !row.videoBitrate);
+    EXPECT_EQ(isDigits(info.AudioBitrate), row.audioBitrate) << info.AudioBitrate;
+    EXPECT_EQ(info.AudioBitrate.empty(), !row.audioBitrate);
+    EXPECT_EQ(info.Width, row.width);
+    EXPECT_EQ(info.Height, row.height);
+    EXPECT_EQ(info.FileName, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, ProbeRealClips,
+    ::testing::Values(
+        ClipRow{"Mp4", "h264-aac.mp4", kVideo + " " + kAudio + " -c:v libx264 -c:a aac", true, true,
+                "320", "240"},
+        ClipRow{"MkvTwoAudio", "two-audio.mkv",
+                kVideo + " " + kAudio + " " + kAudio +
+                    " -map 0 -map 1 -map 2 -c:v libx264 -c:a libvorbis",
+                false, false, "320", "240"},
+        ClipRow{"WebM", "vp8.webm", kVideo + " " + kAudio + " -c:v libvpx -c:a libvorbis", false,
+                false, "320", "240"},
+        ClipRow{"Avi", "mpeg4-mp3.avi", kVideo + " " + kAudio + " -c:v mpeg4 -c:a libmp3lame",
+                false, true, "320", "240"},
+        ClipRow{"Mov", "h264.mov", kVideo + " " + kAudio + " -c:v libx264 -c:a aac", true, true,
+                "320", "240"},
+        ClipRow{"MpegTs", "h264-mp2.ts", kVideo + " " + kAudio + " -c:v libx264 -c:a mp2", false,
+                true, "320", "240"},
+        ClipRow{"AudioOnly", "audio-only.m4a", kAudio + " -c:a aac", false, true, "", ""},
+        ClipRow{"VideoOnly", "video-only.mp4", kVideo + " -c:v libx264", true, false, "320", "240"},
+        ClipRow{"Mp3WithCover", "with-cover.mp3",
+                kAudio + " -f lavfi -i color=c=red:size=1200x1200:duration=1 -map 0 -map 1 "
+                         "-frames:v 1 -c:a libmp3lame -c:v mjpeg -disposition:v attached_pic",
+                false, true, "1200", "1200"},
+        ClipRow{"SizeInName", "trip 1280x720 final.mp4",
+                "-f lavfi -i testsrc=size=640x360:rate=25:duration=1 -c:v libx264", true, false,
+                "1280", "720"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Probe, DurationSplitAcrossReadsStillLoads) {
+    EncoderFolder folder;
+    folder.useFakeEncoder(
+        "err Input #0, avi, from 'x.avi':\\n  Duration:\npause 150\n"
+        "err  00:00:05.00, start: 0.000000, bitrate: 99 kb/s\\n\nexit 1\n");
+    Tffinfo info;
+    const ProbeResult probe = ProbeMediaInfo("x.avi", info);
+    EXPECT_TRUE(probe.ok) << probe.code;
+    EXPECT_EQ(info.Duration, "00:00:05.00");
+    EXPECT_EQ(info.Bitrate, "99");
+}
+
+TEST(Probe, RepeatedOutputIsKeptVerbatim) {
+    EncoderFolder folder;
+    folder.useFakeEncoder("out abc\npause 100\nout abc\npause 100\nout  \\n\n");
+    Tffinfo info;
+    const ProbeResult probe = ProbeMediaInfo("x.avi", info);
+    EXPECT_EQ(probe.transcript, "abcabc \n");
+    EXPECT_FALSE(probe.ok);
+    EXPECT_EQ(probe.code, "No duration!");
+}
+
+TEST(Probe, UnreadableFileHasNoDuration) {
+    EncoderFolder folder;
+    folder.useRealEncoder();
+    Tffinfo info;
+    const ProbeResult probe = ProbeMediaInfo("/nonexistent/clip.mp4", info);
+    EXPECT_FALSE(probe.ok);
+    EXPECT_EQ(probe.code, "No duration!");
+}
+
+TEST(Probe, MissingEncoderGivesItsCodeAndParsesNothing) {
+    EncoderFolder folder;
+    Tffinfo info;
+    info.Duration = "00:00:01.00";
+    const ProbeResult probe = ProbeMediaInfo("clip.mp4", info);
+    EXPECT_FALSE(probe.ok);
+    EXPECT_EQ(probe.code, "012");
+    EXPECT_EQ(info.Duration, "00:00:01.00");
+}
+
+}  // namespace
+}  // namespace orvanta

@@ -1,0 +1,72 @@
+#include "support/clips.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "support/encoder_folder.h"
+
+namespace orvanta::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TemporaryFolder {
+    fs::path path;
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvanta-clips-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a clip folder");
+        }
+        path = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+fs::path ClipFolder() {
+    static TemporaryFolder folder;
+    return folder.path;
+}
+
+std::string CommandOutput(const std::string& command) {
+    std::string output;
+    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        throw std::runtime_error("cannot run: " + command);
+    }
+    char buffer[4096];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, count);
+    }
+    ::pclose(pipe);
+    return output;
+}
+
+fs::path MakeClip(const std::string& name, const std::string& ffmpegArguments) {
+    const fs::path clip = ClipFolder() / name;
+    if (fs::exists(clip)) {
+        return clip;
+    }
+    const std::string command = RealFfmpeg() + " -nostdin -v error -y " + ffmpegArguments + " " +
+                                shellQuoted(clip.string()) + " 2>&1";
+    if (std::system(command.c_str()) != 0 || !fs::exists(clip)) {
+        throw std::runtime_error("ffmpeg could not make " + name + ": " + command);
+    }
+    return clip;
+}
+
+}  // namespace orvanta::testing

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace orvanta::testing {
+
+// Makes `name` in this test program's clip folder with the real ffmpeg, given the arguments that
+// stand between "ffmpeg -y" and the output path; a clip already made is reused. Throws when
+// ffmpeg fails.
+std::filesystem::path MakeClip(const std::string& name, const std::string& ffmpegArguments);
+
+// The folder the clips live in, removed when the test program ends.
+std::filesystem::path ClipFolder();
+
+// Runs a shell command and returns what it printed on stdout and stderr.
+std::string CommandOutput(const std::string& command);
+
+}  // namespace orvanta::testing
