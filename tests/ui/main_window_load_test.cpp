@@ -1,0 +1,194 @@
+// Loading a video and previewing its frames through the main window, with the real ffmpeg on
+// generated clips and the dialogs and boxes answered by the test.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+#include <filesystem>
+
+#include "support/clips.h"
+#include "support/encoder_folder.h"
+#include "support/window_seams.h"
+#include "ui/p_main.h"
+#include "ui/position_slider.h"
+#include "ui/preview_view.h"
+
+namespace orvanta {
+namespace {
+
+using testing::EncoderFolder;
+using testing::MakeClip;
+using testing::WindowSeams;
+
+// 4 seconds at 640 x 480: red for the first two, blue after, with a tone.
+QString redThenBlueClip(const std::string& name = "red-then-blue.mp4") {
+    return QString::fromStdString(
+        MakeClip(name,
+                 "-f lavfi -i color=c=red:size=640x480:rate=25:duration=4 "
+                 "-f lavfi -i sine=frequency=440:duration=4 "
+                 "-vf \"drawbox=x=0:y=0:w=iw:h=ih:color=blue:t=fill:enable='gte(t,2)'\" "
+                 "-c:v libx264 -pix_fmt yuv420p -c:a aac")
+            .string());
+}
+
+QString audioClip(const std::string& name) {
+    return QString::fromStdString(
+        MakeClip(name, "-f lavfi -i sine=frequency=440:duration=2 -c:a libmp3lame -f mp3").string());
+}
+
+QColor centreColour(const PreviewView& view) {
+    const QImage& picture = view.picture();
+    return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+}
+
+void dropOnPreview(Tmain& window, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls << QUrl::fromLocalFile(path);
+    }
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.ImageEnView1, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.ImageEnView1, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+}
+
+class MainWindowLoad : public ::testing::Test {
+protected:
+    MainWindowLoad() { folder.useRealEncoder(); }
+
+    EncoderFolder folder;
+    WindowSeams seams;
+    Tmain window;
+};
+
+TEST_F(MainWindowLoad, DialogLoadsTheFirstFileAndShowsItsMiddleFrame) {
+    const QString clip = redThenBlueClip();
+    seams.answerDialog(QStringList{clip, audioClip("ignored.mp3")});
+    window.loadvideoClick();
+
+    EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
+    ASSERT_EQ(seams.dialogs.size(), 1u);
+    EXPECT_EQ(seams.dialogs[0].filter,
+              "Video Files|*.AVI;*.MPG;*.MPEG;*.WMV;*.MP4;*.M4V;*.FLV;*.MKV;*.WEBM;*.MOV;*.VOB;"
+              "*.ASF;*.TS;*.MTS;|");
+    EXPECT_EQ(window.MediaInfo.FileName, clip.toStdString());
+    EXPECT_EQ(window.Label1->text(), clip);
+    EXPECT_EQ(window.slider->maximum(), 400);
+    EXPECT_EQ(window.slider->value(), 200);
+    EXPECT_TRUE(window.isEnabled());
+    // The frame at 2.00 s, written at the picture's width with the video's proportions.
+    EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(429, 322));
+    EXPECT_GT(centreColour(*window.ImageEnView1).blue(), 200);
+    EXPECT_LT(centreColour(*window.ImageEnView1).red(), 60);
+
+    // Letting go of the slider elsewhere shows the frame there.
+    window.slider->setPosition(50);
+    emit window.slider->changed();
+    EXPECT_GT(centreColour(*window.ImageEnView1).red(), 200);
+    EXPECT_LT(centreColour(*window.ImageEnView1).blue(), 60);
+}
+
+TEST_F(MainWindowLoad, FailedLoadProbesTwiceAndReportsTheSecondCode) {
+    folder.useFakeEncoder("mark runs.txt\nout not a video\\n\n");
+    bool enabledDuringBox = true;
+    seams.onBox = [&](const BoxRequest&) { enabledDuringBox = window.isEnabled(); };
+    window.Label1->setText("earlier");
+    window.loadvideofile("/videos/clip.mp4");
+
+    EXPECT_EQ(folder.readEncoderFile("runs.txt"), "run\nrun\n");
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, "File load error! No duration!");
+    EXPECT_EQ(seams.boxes[0].title, "");
+    EXPECT_EQ(seams.boxes[0].icon, BoxIcon::Error);
+    EXPECT_EQ(seams.boxes[0].owner, &window);
+    EXPECT_FALSE(enabledDuringBox);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_FALSE(window.MediaInfo.isLoaded());
+    EXPECT_EQ(window.Label1->text(), "earlier");
+}
+
+TEST_F(MainWindowLoad, TypedNameOfAMissingFileHasNoDuration) {
+    seams.answerDialog(QStringList{"/nonexistent/typed.mp4"});
+    window.loadvideoClick();
+    EXPECT_EQ(seams.boxTexts(), QStringList{"File load error! No duration!"});
+    EXPECT_FALSE(window.MediaInfo.isLoaded());
+}
+
+TEST_F(MainWindowLoad, AudioFileTypedIntoTheDialogLoadsButLeavesSliderAndPicture) {
+    const QString song = audioClip("song.mp3");
+    seams.answerDialog(QStringList{song});
+    window.loadvideoClick();
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(window.MediaInfo.FileName, song.toStdString());
+    EXPECT_EQ(window.Label1->text(), song);
+    EXPECT_EQ(window.slider->maximum(), 100);
+    EXPECT_EQ(window.slider->value(), 0);
+    EXPECT_TRUE(window.ImageEnView1->picture().isNull());
+}
+
+TEST_F(MainWindowLoad, DropLoadsEveryAcceptedFileInOrderAndSkipsOthers) {
+    const QString first = redThenBlueClip("first.mp4");
+    const QString second = redThenBlueClip("second.mkv");
+    const QString song = audioClip("dropped-song.mp3");
+    dropOnPreview(window, {first, song, second});
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(window.MediaInfo.FileName, second.toStdString());
+    EXPECT_EQ(window.Label1->text(), second);
+
+    // When the last dropped file fails, nothing is loaded but the label keeps the one before.
+    dropOnPreview(window, {first, "/nonexistent/gone.mp4"});
+    EXPECT_EQ(seams.boxTexts(), QStringList{"File load error! No duration!"});
+    EXPECT_FALSE(window.MediaInfo.isLoaded());
+    EXPECT_EQ(window.Label1->text(), first);
+    EXPECT_FALSE(window.clientArea()->acceptDrops());
+}
+
+TEST_F(MainWindowLoad, DroppedSongDoesNothing) {
+    dropOnPreview(window, {audioClip("only-song.mp3")});
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_FALSE(window.MediaInfo.isLoaded());
+    EXPECT_EQ(window.Label1->text(), "");
+}
+
+TEST_F(MainWindowLoad, SliderBeforeAnyLoadDoesNothing) {
+    folder.useFakeEncoder("mark runs.txt\n");
+    emit window.slider->changed();
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(folder.readEncoderFile("runs.txt"), "");
+    EXPECT_TRUE(window.ImageEnView1->picture().isNull());
+}
+
+TEST_F(MainWindowLoad, PreviewWithoutEncoderReportsItsCode) {
+    seams.answerDialog(QStringList{redThenBlueClip()});
+    window.loadvideoClick();
+    ASSERT_TRUE(window.MediaInfo.isLoaded());
+    std::filesystem::remove(folder.encoderFolder() / "client.exe");
+    emit window.slider->changed();
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, "Preview error! 022");
+    EXPECT_EQ(seams.boxes[0].icon, BoxIcon::Error);
+    EXPECT_TRUE(window.MediaInfo.isLoaded());
+    EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(MainWindowLoad, AudioOnlyFileWithVideoExtensionReportsTheErrorText) {
+    const QString audio = QString::fromStdString(
+        MakeClip("audio-only.mp4", "-f lavfi -i sine=duration=2 -c:a aac").string());
+    seams.answerDialog(QStringList{audio});
+    window.loadvideoClick();
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, "'' is not a valid frame width");
+    EXPECT_EQ(seams.boxes[0].icon, BoxIcon::Error);
+    EXPECT_TRUE(window.MediaInfo.isLoaded());
+    EXPECT_TRUE(window.isEnabled());
+}
+
+}  // namespace
+}  // namespace orvanta
