@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ void closeDescriptor(int& fd) {
 class PosixEncoderProcess final : public EncoderProcess {
 public:
     PosixEncoderProcess(pid_t pid, int readEnd, int writeEnd)
-        : pid_(pid), readEnd_(readEnd), writeEnd_(writeEnd) {}
+        : pid_(pid), readEnd_(readEnd), writeEnd_(writeEnd), exitWatch_(::pidfd_open(pid, 0)) {}
 
     ~PosixEncoderProcess() override {
         if (!exitStatus_) {
@@ -38,6 +39,7 @@ public:
         }
         closeDescriptor(readEnd_);
         closeDescriptor(writeEnd_);
+        closeDescriptor(exitWatch_);
     }
 
     std::optional<std::size_t> bytesWaiting() override {
@@ -75,8 +77,9 @@ public:
     }
 
     void waitForOutput(std::chrono::milliseconds timeout) override {
-        pollfd watched{readEnd_, POLLIN, 0};
-        ::poll(&watched, 1, static_cast<int>(timeout.count()));
+        // Wake for output, and also the moment the encoder ends, when the kernel can tell us.
+        pollfd watched[2] = {{readEnd_, POLLIN, 0}, {exitWatch_, POLLIN, 0}};
+        ::poll(watched, exitWatch_ >= 0 ? 2 : 1, static_cast<int>(timeout.count()));
     }
 
     void terminate() override {
@@ -108,6 +111,8 @@ private:
     // Our copy of the write end stays open for the whole run, so the pipe never reports its end:
     // the end of the encoder is learnt from the process alone.
     int writeEnd_;
+    // Readable once the encoder has ended; -1 where the kernel has no process descriptors.
+    int exitWatch_;
     std::optional<int> exitStatus_;
 };
 
