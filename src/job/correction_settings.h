@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvanta {
+
+enum class DelayMode { DelayAudio, DelayVideo };
+
+// The correction as the command builder reads it from the settings controls.
+struct CorrectionSettings {
+    DelayMode delayMode = DelayMode::DelayAudio;
+    std::string audioDelayText = "0.00";  // seconds, used with DelayAudio
+    std::string videoDelayText = "0.00";  // seconds, used with DelayVideo
+    int tempoPercent = 100;               // sound speed, 20 to 800
+    int motionPercent = 100;              // picture speed, 20 to 800
+
+    const std::string& selectedDelayText() const {
+        return delayMode == DelayMode::DelayAudio ? audioDelayText : videoDelayText;
+    }
+};
+
+inline constexpr char kBackspace = 8;
+inline constexpr int kMinPercent = 20;
+inline constexpr int kMaxPercent = 800;
+
+// Whether a character typed into a delay edit holding `text` is taken: Backspace, digits, and
+// one "." (a second one is refused even where it would replace a selected one).
+bool DelayKeyAccepted(char typed, std::string_view text);
+
+// The delay edit's text once the focus leaves it: "0.00" for no number or zero, "120.00" above
+// 120, otherwise the text exactly as typed (1.5 stays 1.5, 007 stays 007).
+std::string DelayExitText(std::string_view text);
+
+// Whether a character typed into a percentage spin edit is taken: Backspace and digits.
+bool PercentKeyAccepted(char typed);
+
+// The value of a percentage text: a whole number, or 20 when it is none.
+int PercentValue(std::string_view text);
+
+// The percentage text once the focus leaves it: the value without leading zeros, held to 20..800.
+std::string PercentExitText(std::string_view text);
+
+}  // namespace orvanta

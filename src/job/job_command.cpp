@@ -1,0 +1,107 @@
+#include "job/job_command.h"
+
+#include <vector>
+
+#include "media/number_text.h"
+#include "media/video_extensions.h"
+
+namespace orvanta {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& filters) {
+    std::string chain;
+    for (const std::string& filter : filters) {
+        chain += (chain.empty() ? "" : ",") + filter;
+    }
+    return chain;
+}
+
+// The encoder reads "-itsoffset .5" as no duration at all; "0.5" is the same delay.
+std::string offsetText(const std::string& delayText) {
+    return !delayText.empty() && delayText.front() == '.' ? "0" + delayText : delayText;
+}
+
+}  // namespace
+
+std::string AudioTempoChain(int tempoPercent) {
+    if (tempoPercent == 100 || tempoPercent < kMinPercent) {
+        return {};
+    }
+    // Halving and doubling are exact, so the factors multiply back to percent / 100 exactly.
+    double rest = tempoPercent / 100.0;
+    std::vector<std::string> factors;
+    while (rest > 2) {
+        factors.push_back("atempo=2");
+        rest /= 2;
+    }
+    while (rest < 0.5) {
+        factors.push_back("atempo=0.5");
+        rest *= 2;
+    }
+    if (rest != 1 || factors.empty()) {
+        factors.push_back("atempo=" + WriteDecimal(rest));
+    }
+    return joined(factors);
+}
+
+std::string VideoSpeedChain(int motionPercent) {
+    if (motionPercent == 100 || motionPercent <= 0) {
+        return {};
+    }
+    return "setpts=" + WriteDecimal(100.0 / motionPercent) + "*PTS";
+}
+
+CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+                                const std::string& outputPath,
+                                const std::optional<std::string>& testFixStart,
+                                const std::string& encoderPath) {
+    CommandLine line(encoderPath);
+    line.bare("-itsoffset").bare(offsetText(settings.selectedDelayText()));
+    if (testFixStart) {
+        line.bare("-ss").bare(*testFixStart);
+    }
+    line.bare("-i").quoted(info.FileName);
+    if (testFixStart) {
+        line.bare("-ss").bare(*testFixStart);
+    }
+    line.bare("-i").quoted(info.FileName).bare("-y");
+    if (testFixStart) {
+        line.bare("-t").bare("00:01:00");
+    }
+    // Input 0 is the shifted copy: the delayed stream comes from it.
+    if (settings.delayMode == DelayMode::DelayAudio) {
+        line.bare("-map").bare("0:a:0").bare("-map").bare("1:v:0");
+    } else {
+        line.bare("-map").bare("0:v:0").bare("-map").bare("1:a:0");
+    }
+    if (const std::string audio = AudioTempoChain(settings.tempoPercent); !audio.empty()) {
+        line.bare("-af").bare(audio);
+    }
+    if (const std::string video = VideoSpeedChain(settings.motionPercent); !video.empty()) {
+        line.bare("-vf").bare(video);
+    }
+    line.bare("-q:a").bare("0");
+    const std::string extension = UpperCased(FileExtension(outputPath));
+    if (!extension.empty() && VideoExtensionList.find(extension) != std::string_view::npos) {
+        line.bare("-q:v").bare("0");
+    }
+    if (!info.AudioBitrate.empty()) {
+        line.bare("-b:a").bare(info.AudioBitrate + "k");
+    }
+    if (!info.VideoBitrate.empty()) {
+        line.bare("-b:v").bare(info.VideoBitrate + "k");
+    }
+    if (!info.Bitrate.empty()) {
+        line.bare("-b").bare(info.Bitrate + "k");
+    }
+    // Global metadata is carried over when the extension, in capitals, stands in the output path
+    // as written: an extension typed in capitals, or one without letters.
+    if (!extension.empty() && outputPath.find(extension) != std::string::npos) {
+        line.bare("-map_metadata").bare("0:g");
+    }
+    line.quoted(outputPath);
+    return line;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "encoder/command_line.h"
+#include "job/correction_settings.h"
+#include "media/media_info.h"
+
+namespace orvanta {
+
+// The atempo chain whose factors multiply to exactly percent / 100, each within the 0.5..2 the
+// encoder takes: "atempo=2,atempo=1.25" for 250. Empty for 100, and below 20.
+std::string AudioTempoChain(int tempoPercent);
+
+// The picture's timestamp factor for a speed: "setpts=0.5*PTS" for 200. Empty for 100.
+std::string VideoSpeedChain(int motionPercent);
+
+// The correcting command line. The source goes in twice, the first copy shifted by the delay;
+// the delayed stream is taken from that copy and the other from the second. `testFixStart`, the
+// start of a one-minute test as a time code, limits the job to that minute.
+CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+                                const std::string& outputPath,
+                                const std::optional<std::string>& testFixStart,
+                                const std::string& encoderPath);
+
+}  // namespace orvanta

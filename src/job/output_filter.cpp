@@ -1,0 +1,25 @@
+#include "job/output_filter.h"
+
+#include "media/video_extensions.h"
+
+namespace orvanta {
+
+OutputFilter BuildOutputFilter(std::string_view sourcePath) {
+    const std::string extension = FileExtension(sourcePath);
+    OutputFilter result;
+    result.filter = "*" + UpperCased(extension) + "|*" + LowerCased(extension) + "|";
+    result.defaultExtension = extension.empty() ? std::string() : extension.substr(1);
+
+    // Entries of the list look like "*.AVI;".
+    std::string_view rest = VideoExtensionList;
+    for (std::size_t end = rest.find(';'); end != std::string_view::npos; end = rest.find(';')) {
+        const std::string_view entry = rest.substr(2, end - 2);
+        if (UpperCased(entry) != UpperCased(result.defaultExtension)) {
+            result.filter += "*." + UpperCased(entry) + "|*." + LowerCased(entry) + "|";
+        }
+        rest = rest.substr(end + 1);
+    }
+    return result;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,109 @@
+#include "job/safe_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "media/video_extensions.h"
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string randomTag() {
+    static std::mt19937 generator{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string tag;
+    for (int i = 0; i < 6; ++i) {
+        tag += kLetters[pick(generator)];
+    }
+    return tag;
+}
+
+// Creates the file only when nothing stands at the path yet.
+bool createNew(const std::string& path) {
+#ifdef _WIN32
+    std::FILE* file = std::fopen(path.c_str(), "wx");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+#endif
+}
+
+}  // namespace
+
+std::optional<SafeOutput> SafeOutput::Create(const std::string& targetPath) {
+    const std::string extension = FileExtension(targetPath);
+    const std::string stem = targetPath.substr(0, targetPath.size() - extension.size());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::string pending = stem + ".pending-" + randomTag() + extension;
+        if (createNew(pending)) {
+            return SafeOutput(targetPath, pending);
+        }
+    }
+    return std::nullopt;
+}
+
+SafeOutput::SafeOutput(std::string targetPath, std::string pendingPath)
+    : targetPath_(std::move(targetPath)), pendingPath_(std::move(pendingPath)) {}
+
+SafeOutput::SafeOutput(SafeOutput&& other) noexcept
+    : targetPath_(std::move(other.targetPath_)), pendingPath_(std::move(other.pendingPath_)) {
+    other.pendingPath_.clear();
+}
+
+SafeOutput::~SafeOutput() {
+    discard();
+}
+
+std::optional<std::string> SafeOutput::commit() {
+    std::error_code error;
+    fs::rename(pendingPath_, targetPath_, error);
+    if (error) {
+        return error.message();
+    }
+    pendingPath_.clear();
+    return std::nullopt;
+}
+
+void SafeOutput::discard() {
+    if (!pendingPath_.empty()) {
+        std::error_code ignored;
+        fs::remove(pendingPath_, ignored);
+        pendingPath_.clear();
+    }
+}
+
+bool IsSameFile(const std::string& first, const std::string& second) {
+    if (first == second) {
+        return true;
+    }
+    std::error_code error;
+    if (fs::equivalent(first, second, error) && !error) {
+        return true;
+    }
+    // A target that does not exist yet can still be the source by another spelling.
+    const fs::path a = fs::weakly_canonical(first, error);
+    if (error) {
+        return false;
+    }
+    const fs::path b = fs::weakly_canonical(second, error);
+    return !error && a == b;
+}
+
+}  // namespace orvanta

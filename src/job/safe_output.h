@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace orvanta {
+
+// The job writes into a new file beside the target, with the target's extension, and only a
+// finished job moves it over the target. Until then a file already at the target is untouched;
+// a job that fails or is cancelled leaves nothing behind.
+class SafeOutput {
+public:
+    // Creates the new, empty file; nothing when the target's folder does not take one.
+    static std::optional<SafeOutput> Create(const std::string& targetPath);
+
+    SafeOutput(SafeOutput&& other) noexcept;
+    SafeOutput& operator=(SafeOutput&&) = delete;
+    ~SafeOutput();  // removes the file unless it was committed
+
+    const std::string& pendingPath() const { return pendingPath_; }
+    const std::string& targetPath() const { return targetPath_; }
+
+    // Moves the file over the target; on failure the file stays and the reason is returned.
+    std::optional<std::string> commit();
+    // Removes the file.
+    void discard();
+
+private:
+    SafeOutput(std::string targetPath, std::string pendingPath);
+
+    std::string targetPath_;
+    std::string pendingPath_;  // empty once committed or discarded
+};
+
+// Whether two paths name the same file: the same text, or the same file through another letter
+// case (where the file system ignores it), a relative form, or a link.
+bool IsSameFile(const std::string& first, const std::string& second);
+
+}  // namespace orvanta

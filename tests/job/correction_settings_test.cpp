@@ -1,0 +1,53 @@
+#include "job/correction_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace orvanta {
+namespace {
+
+TEST(DelayKeyRule, TakesDigitsBackspaceAndOnePoint) {
+    const struct {
+        char typed;
+        const char* text;
+        bool accepted;
+    } rows[] = {
+        {'5', "", true},     {'.', "", true},     {'.', "1.2", false}, {'.', ".", false},
+        {'\b', "1.2", true}, {'-', "", false},    {'+', "", false},    {'e', "", false},
+        {'\r', "1", false},  {'\x1b', "", false}, {'\x16', "", false},  // Ctrl+V
+        {' ', "", false},    {',', "", false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(DelayKeyAccepted(row.typed, row.text), row.accepted)
+            << "'" << row.typed << "' into '" << row.text << "'";
+    }
+}
+
+TEST(DelayExitRule, CorrectsOnlyNonNumbersZeroAndTooLong) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"0", "0.00"},  {"0.000", "0.00"},    {"", "0.00"},      {".", "0.00"}, {"1.2.3", "0.00"},
+        {"120", "120"}, {"120.01", "120.00"}, {"500", "120.00"}, {".5", ".5"},  {"2.25", "2.25"},
+        {"1.5", "1.5"}, {"007", "007"},       {"5.", "5."},      {"-3", "-3"},
+    };
+    for (const auto& [typed, result] : rows) {
+        EXPECT_EQ(DelayExitText(typed), result) << typed;
+    }
+}
+
+TEST(PercentRules, KeyRuleAndExitRule) {
+    for (const char typed : {'0', '9', '\b'}) {
+        EXPECT_TRUE(PercentKeyAccepted(typed)) << typed;
+    }
+    for (const char typed : {'+', '-', '.', 'a', '\r', '\x03'}) {
+        EXPECT_FALSE(PercentKeyAccepted(typed)) << typed;
+    }
+    const std::pair<const char*, const char*> rows[] = {
+        {"", "20"},      {"0", "20"},    {"5", "20"},  {"900", "800"},
+        {"0100", "100"}, {"800", "800"}, {"20", "20"}, {"99999999999999999999", "20"},
+    };
+    for (const auto& [typed, result] : rows) {
+        EXPECT_EQ(PercentExitText(typed), result) << typed;
+    }
+}
+
+}  // namespace
+}  // namespace orvanta

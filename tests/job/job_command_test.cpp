@@ -1,0 +1,212 @@
+#include "job/job_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "job/output_filter.h"
+#include "media/number_text.h"
+
+namespace orvanta {
+namespace {
+
+const std::string kEncoder = "C:\\WINDOWS\\serviceqmpx493\\client.exe";
+
+Tffinfo source(const char* audio, const char* video, const char* overall) {
+    Tffinfo info;
+    info.FileName = "C:\\Videos\\clip.mp4";
+    info.AudioBitrate = audio;
+    info.VideoBitrate = video;
+    info.Bitrate = overall;
+    return info;
+}
+
+CorrectionSettings settings(DelayMode mode, const char* delay, int tempo, int motion) {
+    CorrectionSettings result;
+    result.delayMode = mode;
+    (mode == DelayMode::DelayAudio ? result.audioDelayText : result.videoDelayText) = delay;
+    result.tempoPercent = tempo;
+    result.motionPercent = motion;
+    return result;
+}
+
+TEST(JobCommandLine, WorkedExamples) {
+    EXPECT_EQ(
+        BuildJobCommandLine(settings(DelayMode::DelayAudio, "1.50", 100, 100),
+                            source("128", "1071", "1205"), "C:\\Videos\\clip_fixed.mp4",
+                            std::nullopt, kEncoder)
+            .text(),
+        kEncoder +
+            " -itsoffset 1.50 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
+            "0:a:0 -map 1:v:0 -q:a 0 -q:v 0 -b:a 128k -b:v 1071k -b 1205k "
+            "\"C:\\Videos\\clip_fixed.mp4\"");
+    EXPECT_EQ(BuildJobCommandLine(settings(DelayMode::DelayVideo, "2.5", 250, 300),
+                                  source("128", "1071", "1205"), "C:\\Videos\\clip_test.mp4",
+                                  "00:01:30.50", kEncoder)
+                  .text(),
+              kEncoder +
+                  " -itsoffset 2.5 -ss 00:01:30.50 -i \"C:\\Videos\\clip.mp4\" -ss 00:01:30.50 -i "
+                  "\"C:\\Videos\\clip.mp4\" -y -t 00:01:00 -map 0:v:0 -map 1:a:0 -af "
+                  "atempo=2,atempo=1.25 -vf setpts=0.333333333333333*PTS -q:a 0 -q:v 0 -b:a 128k "
+                  "-b:v 1071k -b 1205k \"C:\\Videos\\clip_test.mp4\"");
+    EXPECT_EQ(
+        BuildJobCommandLine(settings(DelayMode::DelayAudio, "0.00", 30, 100), source("", "", "900"),
+                            "D:\\Clips\\out.3gp", std::nullopt, kEncoder)
+            .text(),
+        kEncoder +
+            " -itsoffset 0.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
+            "0:a:0 -map 1:v:0 -af atempo=0.5,atempo=0.6 -q:a 0 -b 900k \"D:\\Clips\\out.3gp\"");
+    EXPECT_EQ(
+        BuildJobCommandLine(settings(DelayMode::DelayVideo, "120.00", 800, 800), source("", "", ""),
+                            "E:\\x.mkv", std::nullopt, kEncoder)
+            .text(),
+        kEncoder +
+            " -itsoffset 120.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
+            "0:v:0 -map 1:a:0 -af atempo=2,atempo=2,atempo=2 -vf setpts=0.125*PTS -q:a 0 -q:v "
+            "0 \"E:\\x.mkv\"");
+}
+
+// The fragments that depend on one input, each checked on a command built from the defaults.
+TEST(JobCommandLine, FragmentRules) {
+    const Tffinfo info = source("", "", "");
+    const auto text = [&](const CorrectionSettings& s, const std::string& output,
+                          std::optional<std::string> start = std::nullopt) {
+        return BuildJobCommandLine(s, info, output, start, "enc").text();
+    };
+    const CorrectionSettings defaults;
+    EXPECT_EQ(text(defaults, "/o/a.mp4"),
+              "enc -itsoffset 0.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
+              "0:a:0 -map 1:v:0 -q:a 0 -q:v 0 \"/o/a.mp4\"");
+    const std::pair<const char*, const char*> delays[] = {
+        {"1.5", "1.5"}, {"007", "007"}, {".5", "0.5"}};
+    for (const auto& [delay, written] : delays) {
+        EXPECT_NE(text(settings(DelayMode::DelayAudio, delay, 100, 100), "/o/a.mp4")
+                      .find(std::string(" -itsoffset ") + written + " -i "),
+                  std::string::npos)
+            << delay;
+    }
+    // Only the selected mode's text is used.
+    CorrectionSettings both = settings(DelayMode::DelayVideo, "3", 100, 100);
+    both.audioDelayText = "9";
+    EXPECT_NE(text(both, "/o/a.mp4").find("-itsoffset 3 "), std::string::npos);
+
+    EXPECT_NE(text(settings(DelayMode::DelayAudio, "1", 100, 200), "/o/a.mp4").find(" -q:a 0"),
+              std::string::npos);
+    EXPECT_EQ(text(settings(DelayMode::DelayAudio, "1", 100, 200), "/o/a.mp4").find(" -af "),
+              std::string::npos);
+    EXPECT_NE(text(settings(DelayMode::DelayAudio, "1", 100, 200), "/o/a.mp4")
+                  .find(" -vf setpts=0.5*PTS "),
+              std::string::npos);
+    EXPECT_NE(
+        text(settings(DelayMode::DelayAudio, "1", 200, 100), "/o/a.mp4").find(" -af atempo=2 "),
+        std::string::npos);
+
+    const struct {
+        const char* output;
+        bool qualityOption;
+        bool metadataOption;
+    } outputs[] = {
+        {"/o/OUT.MP4", true, true},  {"/o/out.mp4", true, false}, {"/o/out", false, false},
+        {"/o/out.M", true, true},    {"/o/out.m", true, false},   {"/o/out.3gp", false, false},
+        {"/o/out.264", false, true}, {"/o/a b.mkv", true, false},
+    };
+    for (const auto& row : outputs) {
+        const std::string line = text(defaults, row.output);
+        EXPECT_EQ(line.find(" -q:v 0") != std::string::npos, row.qualityOption) << row.output;
+        EXPECT_EQ(line.find(" -map_metadata 0:g \"") != std::string::npos, row.metadataOption)
+            << row.output;
+        EXPECT_NE(line.find(std::string(" \"") + row.output + "\""), std::string::npos);
+    }
+
+    EXPECT_NE(
+        text(defaults, "/o/a.mp4", "00:00:00.00")
+            .find("-itsoffset 0.00 -ss 00:00:00.00 -i \"C:\\Videos\\clip.mp4\" -ss 00:00:00.00 "
+                  "-i \"C:\\Videos\\clip.mp4\" -y -t 00:01:00 -map"),
+        std::string::npos);
+}
+
+std::vector<double> factorsOf(const std::string& chain) {
+    std::vector<double> factors;
+    std::stringstream parts(chain);
+    for (std::string part; std::getline(parts, part, ',');) {
+        EXPECT_EQ(part.rfind("atempo=", 0), 0u) << chain;
+        factors.push_back(*ReadDecimal(part.substr(7)));
+    }
+    return factors;
+}
+
+TEST(AudioTempoChain, MultipliesToThePercentageWithFactorsTheEncoderTakes) {
+    const std::pair<int, const char*> examples[] = {
+        {150, "atempo=1.5"},
+        {201, "atempo=2,atempo=1.005"},
+        {250, "atempo=2,atempo=1.25"},
+        {450, "atempo=2,atempo=2,atempo=1.125"},
+        {600, "atempo=2,atempo=2,atempo=1.5"},
+        {700, "atempo=2,atempo=2,atempo=1.75"},
+        {800, "atempo=2,atempo=2,atempo=2"},
+        {30, "atempo=0.5,atempo=0.6"},
+        {20, "atempo=0.5,atempo=0.5,atempo=0.8"},
+        {50, "atempo=0.5"},
+        {100, ""},
+        {19, ""},
+    };
+    for (const auto& [percent, chain] : examples) {
+        EXPECT_EQ(AudioTempoChain(percent), chain) << percent;
+    }
+    for (int percent = kMinPercent; percent <= kMaxPercent; ++percent) {
+        if (percent == 100) {
+            continue;
+        }
+        double product = 1;
+        for (const double factor : factorsOf(AudioTempoChain(percent))) {
+            EXPECT_GE(factor, 0.5) << percent;
+            EXPECT_LE(factor, 2) << percent;
+            product *= factor;
+        }
+        EXPECT_NEAR(product, percent / 100.0, 1e-12) << percent;
+    }
+}
+
+TEST(VideoSpeedChain, WritesTheExactFactor) {
+    const std::pair<int, const char*> rows[] = {
+        {200, "setpts=0.5*PTS"},
+        {150, "setpts=0.666666666666667*PTS"},
+        {800, "setpts=0.125*PTS"},
+        {50, "setpts=2*PTS"},
+        {20, "setpts=5*PTS"},
+        {70, "setpts=1.42857142857143*PTS"},
+        {100, ""},
+    };
+    for (const auto& [percent, chain] : rows) {
+        EXPECT_EQ(VideoSpeedChain(percent), chain) << percent;
+    }
+}
+
+TEST(OutputFilter, PutsTheSourceExtensionFirst) {
+    const OutputFilter mp4 = BuildOutputFilter("C:\\Videos\\clip.mp4");
+    EXPECT_EQ(mp4.defaultExtension, "mp4");
+    EXPECT_EQ(
+        mp4.filter,
+        "*.MP4|*.mp4|*.AVI|*.avi|*.MPG|*.mpg|*.MPEG|*.mpeg|*.WMV|*.wmv|*.M4V|*.m4v|*.FLV|*.flv|"
+        "*.MKV|*.mkv|*.WEBM|*.webm|*.MOV|*.mov|*.VOB|*.vob|*.ASF|*.asf|*.TS|*.ts|*.MTS|*.mts|");
+
+    const OutputFilter threeGp = BuildOutputFilter("/videos/clip.3gp");
+    EXPECT_EQ(threeGp.defaultExtension, "3gp");
+    EXPECT_EQ(threeGp.filter.rfind("*.3GP|*.3gp|*.AVI|*.avi|", 0), 0u);
+    EXPECT_NE(threeGp.filter.find("|*.MP4|*.mp4|"), std::string::npos);
+
+    const OutputFilter none = BuildOutputFilter("/videos/clip");
+    EXPECT_EQ(none.defaultExtension, "");
+    EXPECT_EQ(none.filter.rfind("*|*|*.AVI|*.avi|", 0), 0u);
+
+    // Whole extensions are compared: .ts drops TS but keeps MTS; the case of the name is kept.
+    const OutputFilter ts = BuildOutputFilter("/videos/clip.Ts");
+    EXPECT_EQ(ts.defaultExtension, "Ts");
+    EXPECT_EQ(ts.filter.find("|*.TS|*.ts|"), std::string::npos);
+    EXPECT_NE(ts.filter.find("|*.MTS|*.mts|"), std::string::npos);
+    EXPECT_EQ(ts.filter.rfind("*.TS|*.ts|*.AVI", 0), 0u);
+}
+
+}  // namespace
+}  // namespace orvanta

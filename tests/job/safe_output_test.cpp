@@ -1,0 +1,81 @@
+#include "job/safe_output.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/encoder_folder.h"
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class SafeOutputTest : public ::testing::Test {
+protected:
+    testing::EncoderFolder scratch;  // a temporary folder
+    fs::path target = scratch.root() / "fixed.mp4";
+};
+
+TEST_F(SafeOutputTest, CommitReplacesTheTargetAndDiscardLeavesItUntouched) {
+    std::ofstream(target) << "earlier";
+    {
+        std::optional<SafeOutput> output = SafeOutput::Create(target.string());
+        ASSERT_TRUE(output);
+        EXPECT_EQ(fs::path(output->pendingPath()).parent_path(), scratch.root());
+        EXPECT_EQ(fs::path(output->pendingPath()).extension(), ".mp4");
+        EXPECT_TRUE(fs::exists(output->pendingPath()));
+        std::ofstream(output->pendingPath()) << "partial";
+        // Dropped without a commit: as after a failed or cancelled job.
+    }
+    EXPECT_EQ(contents(target), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.root()), fs::directory_iterator()), 2);
+
+    std::optional<SafeOutput> output = SafeOutput::Create(target.string());
+    ASSERT_TRUE(output);
+    const std::string pending = output->pendingPath();
+    std::ofstream(pending) << "corrected";
+    EXPECT_FALSE(output->commit());
+    EXPECT_EQ(contents(target), "corrected");
+    EXPECT_FALSE(fs::exists(pending));
+}
+
+TEST_F(SafeOutputTest, FailedMoveKeepsThePendingFileAndSaysWhy) {
+    fs::create_directory(target);  // a folder where the file should go
+    fs::create_directory(target / "inside");
+    std::optional<SafeOutput> output = SafeOutput::Create(target.string());
+    ASSERT_TRUE(output);
+    const std::optional<std::string> failure = output->commit();
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->empty());
+    EXPECT_TRUE(fs::exists(output->pendingPath()));
+}
+
+TEST_F(SafeOutputTest, CannotCreateInAMissingFolder) {
+    EXPECT_FALSE(SafeOutput::Create((scratch.root() / "missing" / "x.mp4").string()));
+}
+
+TEST_F(SafeOutputTest, SameFileByAnyFormOfItsPath) {
+    const fs::path source = scratch.root() / "clip.mp4";
+    std::ofstream(source) << "video";
+    fs::create_symlink(source, scratch.root() / "link.mp4");
+    fs::create_directory(scratch.root() / "sub");
+    EXPECT_TRUE(IsSameFile(source.string(), source.string()));
+    EXPECT_TRUE(IsSameFile(source.string(), (scratch.root() / "link.mp4").string()));
+    EXPECT_TRUE(IsSameFile(source.string(), (scratch.root() / "sub" / ".." / "clip.mp4").string()));
+    EXPECT_TRUE(IsSameFile(source.string(), (scratch.root() / "." / "clip.mp4").string()));
+    EXPECT_FALSE(IsSameFile(source.string(), (scratch.root() / "other.mp4").string()));
+    EXPECT_FALSE(IsSameFile(source.string(), target.string()));
+}
+
+}  // namespace
+}  // namespace orvanta
