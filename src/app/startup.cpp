@@ -40,6 +40,7 @@ std::optional<ProgramWindows> StartOrvanta(const StartupTrace& trace) {
     windows.about = std::make_unique<Tabout>(windows.main.get());
     step("Tabout created");
     windows.progress = std::make_unique<Tprogress>(windows.main.get());
+    windows.main->setProgressDialog(windows.progress.get());
     step("Tprogress created");
     splash.reset();
     step("splash closed");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "media/video_extensions.h"
 
@@ -87,6 +88,10 @@ void SafeOutput::discard() {
         fs::remove(pendingPath_, ignored);
         pendingPath_.clear();
     }
+}
+
+std::string SafeOutput::keep() {
+    return std::exchange(pendingPath_, std::string());
 }
 
 bool IsSameFile(const std::string& first, const std::string& second) {

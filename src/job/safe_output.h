@@ -24,6 +24,8 @@ public:
     std::optional<std::string> commit();
     // Removes the file.
     void discard();
+    // Gives the file up without removing it; returns its path.
+    std::string keep();
 
 private:
     SafeOutput(std::string targetPath, std::string pendingPath);

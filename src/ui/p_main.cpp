@@ -1,22 +1,17 @@
 #include "ui/p_main.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <cmath>
+#include <QRadioButton>
+#include <QTimer>
 
 #include "media/preview_frame.h"
-#include "media/probe.h"
-#include "media/time_code.h"
-#include "media/video_extensions.h"
-#include "ui/busy_window.h"
 #include "ui/button_pictures.h"
+#include "ui/delay_edit.h"
 #include "ui/error_report.h"
-#include "ui/file_dialog.h"
-#include "ui/message_box.h"
+#include "ui/percent_spin.h"
 #include "ui/position_slider.h"
 #include "ui/preview_view.h"
 #include "ui/program_font.h"
@@ -28,17 +23,11 @@ namespace {
 constexpr int kClientWidth = 481;
 constexpr int kClientHeight = 434;
 
-const QString kOpenFilter = QStringLiteral(
-    "Video Files|*.AVI;*.MPG;*.MPEG;*.WMV;*.MP4;*.M4V;*.FLV;*.MKV;*.WEBM;*.MOV;*.VOB;*.ASF;*.TS;"
-    "*.MTS;|");
-
-// Paths cross into the core as the bytes the file system uses.
-std::string toPathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-void pumpEvents() {
-    QCoreApplication::processEvents();
+QLabel* placedLabel(const QString& text, int left, int top, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
 }
 
 }  // namespace
@@ -55,6 +44,16 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) 
     setCentralWidget(client_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     buildSourceControls();
+    buildCorrectionControls();
+
+    setTabOrder(BitBtn2, edit_delayaudio);
+    setTabOrder(edit_delayaudio, edit_delayvideo);
+    setTabOrder(edit_delayvideo, radio_delayaudio);
+    setTabOrder(radio_delayaudio, radio_delayvideo);
+    setTabOrder(radio_delayvideo, spin_motion);
+    setTabOrder(spin_motion, spin_tempo);
+    setTabOrder(spin_tempo, BitBtn1);
+    setTabOrder(BitBtn1, Button1);
 }
 
 void Tmain::buildSourceControls() {
@@ -88,75 +87,57 @@ void Tmain::buildSourceControls() {
     });
 }
 
-QString Tmain::PreviewBitmapPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/preview.bmp");
-}
+void Tmain::buildCorrectionControls() {
+    QFont bold = ProgramFont();
+    bold.setBold(true);
+    QFont delayFont = ProgramFont(13);  // 10 point
 
-void Tmain::loadvideoClick() {
-    const std::optional<QStringList> chosen =
-        AskForFiles({FileDialogRequest::Kind::Open, this, kOpenFilter, {}});
-    if (!chosen || chosen->isEmpty()) {
-        return;
-    }
-    try {
-        loadvideofile(chosen->first());
-    } catch (const std::exception& error) {
-        ReportUnexpectedError(this, error);
-    }
-}
+    radio_delayaudio = new QRadioButton(QStringLiteral("Delay Audio"), client_);
+    radio_delayaudio->setGeometry(45, 265, 98, 17);
+    radio_delayaudio->setFont(bold);
+    radio_delayaudio->setChecked(true);
+    edit_delayaudio = new DelayEdit(client_);
+    edit_delayaudio->setGeometry(145, 261, 61, 24);
+    edit_delayaudio->setFont(delayFont);
+    placedLabel(QStringLiteral("Sec."), 208, 266, client_)->setObjectName(QStringLiteral("Label4"));
 
-void Tmain::dragFiles(const QStringList& paths) {
-    for (const QString& path : paths) {
-        if (!PassesExtensionTest(toPathBytes(path))) {
-            continue;
-        }
-        try {
-            loadvideofile(path);
-        } catch (const std::exception&) {
-            return;  // An unexpected error ends the drop without a report.
-        }
-    }
-}
+    radio_delayvideo = new QRadioButton(QStringLiteral("Delay Video"), client_);
+    radio_delayvideo->setGeometry(249, 265, 98, 17);
+    radio_delayvideo->setFont(bold);
+    edit_delayvideo = new DelayEdit(client_);
+    edit_delayvideo->setGeometry(348, 261, 61, 24);
+    edit_delayvideo->setFont(delayFont);
+    edit_delayvideo->setEnabled(false);
+    placedLabel(QStringLiteral("Sec."), 411, 266, client_)->setObjectName(QStringLiteral("Label2"));
+    connect(radio_delayaudio, &QRadioButton::toggled, this, &Tmain::selectDelayMode);
 
-void Tmain::loadvideofile(const QString& path) {
-    const BusyWindow busy(this, Qt::BusyCursor);
-    MediaInfo = Tffinfo();
-    const std::string file = toPathBytes(path);
-    ProbeResult probe = ProbeMediaInfo(file, MediaInfo, pumpEvents);
-    if (!probe.ok) {
-        probe = ProbeMediaInfo(file, MediaInfo, pumpEvents);
-    }
-    if (!probe.ok) {
-        ShowBox({this, QStringLiteral("File load error! ") + QString::fromLocal8Bit(probe.code),
-                 QString(), BoxIcon::Error, BoxButtons::Ok});
-        return;
-    }
-    MediaInfo.FileName = file;
-    Label1->setText(path);
-    if (!PassesExtensionTest(file)) {
-        return;  // Not a video by its name: the slider and the picture stay as they were.
-    }
-    slider->setEnabled(true);
-    const double hundredths = std::nearbyint(TimeCodeToSeconds(MediaInfo.Duration) * 100);
-    slider->setMaximumPosition(static_cast<int>(std::min<double>(hundredths, INT_MAX)));
-    slider->setPosition(slider->maximum() / 2);
-    sliderChanged();
-}
+    placedLabel(QStringLiteral("Stretch Audio"), 47, 306, client_)
+        ->setObjectName(QStringLiteral("Label5"));
+    spin_tempo = new PercentSpin(client_);
+    spin_tempo->setGeometry(139, 303, 53, 22);
+    placedLabel(QStringLiteral("%"), 193, 308, client_)->setObjectName(QStringLiteral("Label18"));
+    placedLabel(QStringLiteral("Stretch Video"), 47, 341, client_)
+        ->setObjectName(QStringLiteral("Label_stretchvideo1"));
+    spin_motion = new PercentSpin(client_);
+    spin_motion->setGeometry(139, 337, 53, 22);
+    placedLabel(QStringLiteral("%"), 192, 342, client_)->setObjectName(QStringLiteral("Label3"));
 
-void Tmain::sliderChanged() {
-    if (!MediaInfo.isLoaded()) {
-        return;
-    }
-    const BusyWindow busy(this, Qt::WaitCursor);
-    const std::string timeText = SecondsToTimeCode(slider->value() / 100.0);
-    const PreviewResult preview = ExtractPreviewFrame(MediaInfo.FileName, timeText, MediaInfo,
-                                                      toPathBytes(PreviewBitmapPath()), pumpEvents);
-    if (!preview.ok) {
-        ShowBox({this, QStringLiteral("Preview error! ") + QString::fromLocal8Bit(preview.code),
-                 QString(), BoxIcon::Error, BoxButtons::Ok});
-        return;
-    }
-    ImageEnView1->loadFromFile(PreviewBitmapPath());
+    Bevel1 = new QFrame(client_);
+    Bevel1->setGeometry(6, 370, 470, 2);
+    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+
+    Button1 = new QPushButton(QStringLiteral("Test Fix (One Minute)"), client_);
+    Button1->setGeometry(73, 377, 132, 42);
+    connect(Button1, &QPushButton::clicked, this, &Tmain::Button1Click);
+    BitBtn1 = new QPushButton(LoopArrowsPicture(), QStringLiteral(" Fix"), client_);
+    BitBtn1->setGeometry(233, 377, 129, 42);
+    BitBtn1->setIconSize(QSize(32, 32));
+    connect(BitBtn1, &QPushButton::clicked, this, &Tmain::btn_fixClick);
+
+    Timer_endmsg = new QTimer(this);
+    Timer_endmsg->setSingleShot(true);
+    Timer_endmsg->setInterval(2);
+    connect(Timer_endmsg, &QTimer::timeout, this, &Tmain::Timer_endmsgTimer);
 }
 
 }  // namespace orvanta

@@ -1,17 +1,25 @@
 #pragma once
 
 #include <QMainWindow>
+#include <optional>
 
+#include "encoder/command_line.h"
+#include "job/correction_settings.h"
 #include "media/media_info.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
+class QRadioButton;
+class QTimer;
 
 namespace orvanta {
 
+class DelayEdit;
+class PercentSpin;
 class PositionSlider;
 class PreviewView;
+class Tprogress;
 
 // The main window: one fixed-size frame whose client area holds every control at its place. It
 // gathers what the user chooses, calls the core, and shows the results.
@@ -23,9 +31,16 @@ public:
 
     // The client area below the menu bar, 481 x 434 pixels; controls are placed on it.
     QWidget* clientArea() const { return client_; }
+    // The dialog that runs the jobs, created after the main window.
+    void setProgressDialog(Tprogress* progress) { progress_ = progress; }
 
     // What the probe learnt about the loaded source; empty FileName while none is loaded.
     Tffinfo MediaInfo;
+
+    // The job handed to the progress dialog.
+    std::optional<CommandLine> JobCommandLine;
+    bool TestFixMode = false;
+    bool CancelRequested = false;
 
     // The controls, by the names the rest of the program knows them by.
     QPushButton* BitBtn2;  // "Load Video File..."
@@ -33,6 +48,16 @@ public:
     QFrame* Panel1;
     PreviewView* ImageEnView1;
     PositionSlider* slider;
+    QRadioButton* radio_delayaudio;
+    DelayEdit* edit_delayaudio;
+    QRadioButton* radio_delayvideo;
+    DelayEdit* edit_delayvideo;
+    PercentSpin* spin_tempo;
+    PercentSpin* spin_motion;
+    QFrame* Bevel1;
+    QPushButton* BitBtn1;  // " Fix"
+    QPushButton* Button1;  // "Test Fix (One Minute)"
+    QTimer* Timer_endmsg;  // shows the success message once the progress dialog has gone
 
     // Open dialog, then loadvideofile on the first file chosen.
     void loadvideoClick();
@@ -45,13 +70,25 @@ public:
     // Shows the frame at the slider's position, when a file is loaded. Unexpected errors pass on.
     void sliderChanged();
 
+    // The correction as the settings controls hold it now.
+    CorrectionSettings currentSettings() const;
+    // Checks the source, asks for the output, composes the job and runs it in the progress dialog.
+    void btn_fixClick();
+    // The same for one minute from the slider's position.
+    void Button1Click();
+
     // "preview.bmp" beside the executable; every preview rewrites it.
     static QString PreviewBitmapPath();
 
 private:
     void buildSourceControls();
+    void buildCorrectionControls();
+    void selectDelayMode();
+    void Timer_endmsgTimer();
+    void showError(const QString& text);
 
     QWidget* client_;
+    Tprogress* progress_ = nullptr;
 };
 
 }  // namespace orvanta

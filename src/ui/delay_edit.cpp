@@ -1,0 +1,28 @@
+#include "ui/delay_edit.h"
+
+#include <QKeyEvent>
+
+#include "job/correction_settings.h"
+#include "ui/typed_character.h"
+
+namespace orvanta {
+
+DelayEdit::DelayEdit(QWidget* parent) : QLineEdit(QStringLiteral("0.00"), parent) {
+    setMaxLength(6);
+}
+
+void DelayEdit::keyPressEvent(QKeyEvent* event) {
+    const std::optional<char> typed = TypedCharacter(*event);
+    if (typed && !DelayKeyAccepted(*typed, text().toStdString())) {
+        event->accept();  // discarded without a sound
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DelayEdit::focusOutEvent(QFocusEvent* event) {
+    setText(QString::fromStdString(DelayExitText(text().toStdString())));
+    QLineEdit::focusOutEvent(event);
+}
+
+}  // namespace orvanta

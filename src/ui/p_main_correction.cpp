@@ -1,0 +1,103 @@
+// The correction settings and the two job buttons.
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include "encoder/encoder_path.h"
+#include "job/job_command.h"
+#include "job/output_filter.h"
+#include "job/safe_output.h"
+#include "media/time_code.h"
+#include "ui/delay_edit.h"
+#include "ui/file_dialog.h"
+#include "ui/gauge.h"
+#include "ui/message_box.h"
+#include "ui/p_main.h"
+#include "ui/p_progress.h"
+#include "ui/percent_spin.h"
+#include "ui/position_slider.h"
+
+namespace orvanta {
+
+void Tmain::selectDelayMode() {
+    const bool audio = radio_delayaudio->isChecked();
+    edit_delayaudio->setEnabled(audio);
+    edit_delayvideo->setEnabled(!audio);
+}
+
+CorrectionSettings Tmain::currentSettings() const {
+    CorrectionSettings settings;
+    settings.delayMode =
+        radio_delayaudio->isChecked() ? DelayMode::DelayAudio : DelayMode::DelayVideo;
+    settings.audioDelayText = edit_delayaudio->text().toStdString();
+    settings.videoDelayText = edit_delayvideo->text().toStdString();
+    settings.tempoPercent = spin_tempo->percent();
+    settings.motionPercent = spin_motion->percent();
+    return settings;
+}
+
+void Tmain::showError(const QString& text) {
+    ShowBox({this, text, QStringLiteral("Error"), BoxIcon::Error, BoxButtons::Ok});
+}
+
+void Tmain::btn_fixClick() {
+    const QString source = QFile::decodeName(MediaInfo.FileName.c_str());
+    if (!MediaInfo.isLoaded()) {
+        showError(QStringLiteral("Please load file at first!"));
+        return;
+    }
+    if (!QFileInfo::exists(source)) {
+        showError(QStringLiteral("Can not locate the source file: ") + source);
+        return;
+    }
+    const OutputFilter filter = BuildOutputFilter(MediaInfo.FileName);
+    const std::optional<QStringList> chosen =
+        AskForFiles({FileDialogRequest::Kind::Save, this, QString::fromStdString(filter.filter),
+                     QString::fromStdString(filter.defaultExtension)});
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    const QString target = chosen->first();
+    const std::string targetBytes = QFile::encodeName(target).toStdString();
+    if (IsSameFile(MediaInfo.FileName, targetBytes)) {
+        showError(QStringLiteral("The target file name is as same as source file"));
+        return;
+    }
+    if (QFileInfo::exists(target) &&
+        ShowBox({this, target + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                 QStringLiteral("Confirm"), BoxIcon::Question, BoxButtons::YesNo}) ==
+            BoxAnswer::No) {
+        return;
+    }
+    std::optional<SafeOutput> output = SafeOutput::Create(targetBytes);
+    if (!output) {
+        showError(QStringLiteral("Can not write into the folder of ") + target);
+        return;
+    }
+    const std::optional<std::string> testFixStart =
+        TestFixMode ? std::optional(SecondsToTimeCode(slider->value() / 100.0)) : std::nullopt;
+    JobCommandLine = BuildJobCommandLine(currentSettings(), MediaInfo, output->pendingPath(),
+                                         testFixStart, EncoderPath());
+
+    progress_->Label1->clear();
+    progress_->Gauge1->setProgress(0);
+    CancelRequested = false;
+    progress_->runJob(std::move(*output));
+}
+
+void Tmain::Button1Click() {
+    TestFixMode = true;
+    const auto clear = qScopeGuard([this] { TestFixMode = false; });
+    btn_fixClick();
+}
+
+void Tmain::Timer_endmsgTimer() {
+    Timer_endmsg->stop();
+    ShowBox({this, QStringLiteral("The process completed successfully!"), QString(),
+             BoxIcon::Warning, BoxButtons::Ok});
+}
+
+}  // namespace orvanta

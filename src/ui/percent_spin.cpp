@@ -1,0 +1,57 @@
+#include "ui/percent_spin.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "job/correction_settings.h"
+#include "ui/typed_character.h"
+
+namespace orvanta {
+
+PercentSpin::PercentSpin(QWidget* parent) : QSpinBox(parent) {
+    setRange(kMinPercent, kMaxPercent);
+    setSingleStep(1);
+    setValue(100);
+    lineEdit()->setMaxLength(4);
+    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+}
+
+int PercentSpin::percent() const {
+    return PercentValue(lineEdit()->text().toStdString());
+}
+
+void PercentSpin::keyPressEvent(QKeyEvent* event) {
+    const std::optional<char> typed = TypedCharacter(*event);
+    if (typed && !PercentKeyAccepted(*typed)) {
+        event->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+void PercentSpin::focusOutEvent(QFocusEvent* event) {
+    const QString corrected =
+        QString::fromStdString(PercentExitText(lineEdit()->text().toStdString()));
+    setValue(corrected.toInt());
+    lineEdit()->setText(corrected);
+    QSpinBox::focusOutEvent(event);
+}
+
+// Any text of digits may stand while it is typed; the exit rule settles it.
+QValidator::State PercentSpin::validate(QString& input, int&) const {
+    for (const QChar c : input) {
+        if (!c.isDigit()) {
+            return QValidator::Invalid;
+        }
+    }
+    const int value = input.isEmpty() ? 0 : input.toInt();
+    return value >= kMinPercent && value <= kMaxPercent && !input.startsWith(QLatin1Char('0'))
+               ? QValidator::Acceptable
+               : QValidator::Intermediate;
+}
+
+void PercentSpin::fixup(QString& input) const {
+    input = QString::fromStdString(PercentExitText(input.toStdString()));
+}
+
+}  // namespace orvanta

@@ -1,0 +1,33 @@
+#include "ui/typed_character.h"
+
+#include <QKeyEvent>
+
+namespace orvanta {
+
+std::optional<char> TypedCharacter(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Backspace:
+            return '\b';
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return '\r';
+        case Qt::Key_Escape:
+            return '\x1b';
+        default:
+            break;
+    }
+    if (event.modifiers() & Qt::ControlModifier) {
+        if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
+            return static_cast<char>(event.key() - Qt::Key_A + 1);
+        }
+        return std::nullopt;
+    }
+    const QString text = event.text();
+    if (text.isEmpty() || !text.front().isPrint()) {
+        return std::nullopt;
+    }
+    const char16_t unit = text.front().unicode();
+    return unit < 128 ? static_cast<char>(unit) : '?';
+}
+
+}  // namespace orvanta
