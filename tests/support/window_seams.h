@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/qt_printers.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvanta::testing {
+
+// Times (seconds) at which a video turns bright: the start of each white flash on a dark picture,
+// measured by ffmpeg's signalstats.
+std::vector<double> FlashTimes(const std::string& video);
+
+// Times (seconds) at which the sound starts after silence: the start of each beep, measured by
+// ffmpeg's silencedetect.
+std::vector<double> BeepTimes(const std::string& video);
+
+// Duration of a file's longest stream as ffprobe reports the container's, in seconds.
+double MediaDuration(const std::string& video);
+
+// ffmpeg arguments for a clip of `seconds` at 160 x 120: a white flash of two frames at each time
+// in `flashes`, and a 1 kHz beep of 0.1 s at each time in `beeps`, silence elsewhere.
+std::string MarkedClipArguments(double seconds, const std::vector<double>& flashes,
+                                const std::vector<double>& beeps);
+
+}  // namespace orvanta::testing

@@ -1,0 +1,284 @@
+// Fix and Test Fix through the main window and the progress dialog: the checks before a job, the
+// job itself with the real ffmpeg on clips whose flash and beep are out of step, and the ways a
+// job ends.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "support/clips.h"
+#include "support/encoder_folder.h"
+#include "support/sync_marks.h"
+#include "support/window_seams.h"
+#include "ui/delay_edit.h"
+#include "ui/gauge.h"
+#include "ui/p_main.h"
+#include "ui/p_progress.h"
+#include "ui/percent_spin.h"
+#include "ui/position_slider.h"
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EncoderFolder;
+using testing::MakeClip;
+using testing::WindowSeams;
+
+std::string contents(const fs::path& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The distance from each flash to the nearest beep, in seconds.
+std::vector<double> flashToBeep(const std::string& video) {
+    const std::vector<double> beeps = testing::BeepTimes(video);
+    std::vector<double> distances;
+    for (const double flash : testing::FlashTimes(video)) {
+        double nearest = 1e9;
+        for (const double beep : beeps) {
+            if (std::abs(beep - flash) < std::abs(nearest)) {
+                nearest = beep - flash;
+            }
+        }
+        distances.push_back(nearest);
+    }
+    return distances;
+}
+
+class FixJob : public ::testing::Test {
+protected:
+    FixJob() : progress(&window) {
+        folder.useRealEncoder();
+        window.setProgressDialog(&progress);
+    }
+
+    void load(const fs::path& clip) {
+        window.loadvideofile(QString::fromStdString(clip.string()));
+        ASSERT_TRUE(window.MediaInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
+    }
+
+    // Presses " Fix" (or Test Fix) with the save dialog answering `output`; returns when the
+    // progress dialog has closed and any success message has come.
+    void fix(const fs::path& output, bool testFix = false) {
+        seams.answerDialog(QStringList{QString::fromStdString(output.string())});
+        (testFix ? window.Button1 : window.BitBtn1)->click();
+        QTest::qWait(20);  // the success message comes just after the dialog has closed
+    }
+
+    EncoderFolder folder;
+    WindowSeams seams;
+    Tmain window;
+    Tprogress progress;
+    fs::path outputFolder = folder.root();
+};
+
+TEST_F(FixJob, LateSoundIsBroughtInStepByDelayingThePicture) {
+    load(MakeClip("sound-late.mp4", testing::MarkedClipArguments(6, {1, 3, 5}, {1.5, 3.5, 5.5})));
+    window.radio_delayvideo->click();
+    window.edit_delayvideo->setText("0.5");
+    const fs::path output = outputFolder / "fixed.mp4";
+    fix(output);
+
+    EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
+    EXPECT_EQ(seams.boxes.at(0).title, "");
+    EXPECT_EQ(seams.boxes.at(0).icon, BoxIcon::Warning);
+    EXPECT_EQ(progress.Gauge1->value(), 100);
+    EXPECT_TRUE(progress.Label1->text().startsWith("Process 00:00:0"));
+    EXPECT_FALSE(progress.isVisible());
+    const std::vector<double> distances = flashToBeep(output.string());
+    ASSERT_EQ(distances.size(), 3u);
+    for (const double distance : distances) {
+        EXPECT_LT(std::abs(distance), 0.04);  // within one frame
+    }
+    // Only the corrected file is left beside the source's copy: no pending file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder), fs::directory_iterator()), 2);
+}
+
+TEST_F(FixJob, EarlySoundIsBroughtInStepByDelayingTheSound) {
+    load(MakeClip("sound-early.mp4", testing::MarkedClipArguments(6, {1, 3, 5}, {0.5, 2.5, 4.5})));
+    window.edit_delayaudio->setText("0.5");
+    const fs::path output = outputFolder / "fixed.mkv";
+    fix(output);
+    EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
+    const std::vector<double> distances = flashToBeep(output.string());
+    ASSERT_EQ(distances.size(), 3u);
+    for (const double distance : distances) {
+        EXPECT_LT(std::abs(distance), 0.04);
+    }
+}
+
+TEST_F(FixJob, TestFixRendersOneMinuteFromTheSlider) {
+    load(MakeClip("long.mp4", testing::MarkedClipArguments(80, {11, 41}, {11, 41})));
+    window.slider->setPosition(1000);  // 10 s
+    const fs::path output = outputFolder / "test.mp4";
+    fix(output, true);
+    EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
+    EXPECT_FALSE(window.TestFixMode);
+    EXPECT_NEAR(testing::MediaDuration(output.string()), 60, 0.2);
+    const std::vector<double> flashes = testing::FlashTimes(output.string());
+    ASSERT_EQ(flashes.size(), 2u);
+    EXPECT_NEAR(flashes[0], 1, 0.04);
+    EXPECT_NEAR(flashes[1], 31, 0.04);
+    EXPECT_EQ(progress.Gauge1->value(), 100);
+}
+
+TEST_F(FixJob, DoubleTempoAndSpeedHalveTheLengthWithoutDrift) {
+    load(MakeClip("in-step.mp4",
+                  testing::MarkedClipArguments(10, {1, 3, 5, 7, 9}, {1, 3, 5, 7, 9})));
+    window.spin_tempo->setValue(200);
+    window.spin_motion->setValue(200);
+    const fs::path output = outputFolder / "fast.mp4";
+    fix(output);
+    EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
+    EXPECT_NEAR(testing::MediaDuration(output.string()), 5, 0.15);
+    const std::vector<double> distances = flashToBeep(output.string());
+    ASSERT_EQ(distances.size(), 5u);
+    EXPECT_LT(std::abs(distances.back() - distances.front()), 0.03);
+}
+
+TEST_F(FixJob, ChecksBeforeTheJob) {
+    window.BitBtn1->click();
+    EXPECT_EQ(seams.boxTexts(), QStringList{"Please load file at first!"});
+    EXPECT_EQ(seams.boxes.at(0).title, "Error");
+    EXPECT_EQ(seams.boxes.at(0).icon, BoxIcon::Error);
+
+    const fs::path source = folder.root() / "source.mp4";
+    fs::copy_file(MakeClip("checks.mp4", testing::MarkedClipArguments(2, {1}, {1})), source);
+    load(source);
+    fs::rename(source, folder.root() / "moved.mp4");
+    window.BitBtn1->click();
+    EXPECT_EQ(seams.boxTexts().back(),
+              "Can not locate the source file: " + QString::fromStdString(source.string()));
+    fs::rename(folder.root() / "moved.mp4", source);
+
+    // The save dialog is offered the source's extension first; cancelling it does nothing.
+    seams.answerDialog(std::nullopt);
+    window.Button1->click();
+    EXPECT_EQ(seams.dialogs.back().kind, FileDialogRequest::Kind::Save);
+    EXPECT_TRUE(seams.dialogs.back().filter.startsWith("*.MP4|*.mp4|*.AVI|*.avi|"));
+    EXPECT_EQ(seams.dialogs.back().defaultSuffix, "mp4");
+    EXPECT_FALSE(window.TestFixMode);
+    EXPECT_FALSE(window.JobCommandLine);
+
+    // The source itself, by any spelling, is refused.
+    fs::create_symlink(source, folder.root() / "link.mp4");
+    for (const fs::path& same :
+         {source, folder.root() / "sub" / ".." / "source.mp4", folder.root() / "link.mp4"}) {
+        fs::create_directories(folder.root() / "sub");
+        seams.answerDialog(QStringList{QString::fromStdString(same.string())});
+        window.BitBtn1->click();
+        EXPECT_EQ(seams.boxTexts().back(), "The target file name is as same as source file");
+    }
+
+    // An existing target is replaced only when the user says so.
+    const fs::path existing = folder.root() / "existing.mp4";
+    std::ofstream(existing) << "keep me";
+    seams.answerBox(BoxAnswer::No);
+    seams.answerDialog(QStringList{QString::fromStdString(existing.string())});
+    window.BitBtn1->click();
+    EXPECT_EQ(seams.boxTexts().back(), QString::fromStdString(existing.string()) +
+                                           " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(seams.boxes.back().title, "Confirm");
+    EXPECT_EQ(seams.boxes.back().icon, BoxIcon::Question);
+    EXPECT_EQ(contents(existing), "keep me");
+    EXPECT_FALSE(window.JobCommandLine);
+}
+
+// Clicks Cancel once the job has shown a progress line.
+void cancelWhenRunning(Tprogress& progress) {
+    auto* poll = new QTimer(&progress);
+    QObject::connect(poll, &QTimer::timeout, &progress, [&progress, poll] {
+        if (progress.jobRunning() && !progress.Label1->text().isEmpty()) {
+            poll->stop();
+            progress.Button1->click();
+        }
+    });
+    poll->start(10);
+}
+
+TEST_F(FixJob, CancelStopsTheEncoderAndLeavesTheTargetAsItWas) {
+    load(MakeClip("cancel.mp4", testing::MarkedClipArguments(2, {1}, {1})));
+    folder.useFakeEncoder(
+        "pid encoder.pid\nerr frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s\\r\nhang\n");
+    const fs::path existing = outputFolder / "existing.mp4";
+    std::ofstream(existing) << "earlier";
+    cancelWhenRunning(progress);
+    fix(existing);
+
+    // Only the question about replacing the earlier file: no message after a cancel.
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].buttons, BoxButtons::YesNo);
+    EXPECT_TRUE(window.CancelRequested);
+    EXPECT_FALSE(progress.isVisible());
+    const std::string pid = folder.readEncoderFile("encoder.pid");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_NE(::kill(std::stoi(pid), 0), 0);  // gone, and reaped
+    EXPECT_EQ(contents(existing), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder), fs::directory_iterator()), 2);
+}
+
+TEST_F(FixJob, EscapeDuringTheJobCancelsItAndTheDialogStaysUntilTheEncoderIsGone) {
+    load(MakeClip("escape.mp4", testing::MarkedClipArguments(2, {1}, {1})));
+    folder.useFakeEncoder("err frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s\\r\nhang\n");
+    bool visibleAfterEscape = false;
+    auto* poll = new QTimer(&progress);
+    QObject::connect(poll, &QTimer::timeout, &progress, [&] {
+        if (progress.jobRunning() && !progress.Label1->text().isEmpty()) {
+            poll->stop();
+            QTest::keyClick(&progress, Qt::Key_Escape);
+            progress.close();
+            visibleAfterEscape = progress.isVisible();
+        }
+    });
+    poll->start(10);
+    fix(outputFolder / "out.mp4");
+    EXPECT_TRUE(visibleAfterEscape);
+    EXPECT_TRUE(window.CancelRequested);
+    EXPECT_TRUE(seams.boxes.empty());
+}
+
+TEST_F(FixJob, FailuresShowTheSourceAndWhatWentWrongAndLeaveNoOutput) {
+    const fs::path clip = MakeClip("failing.mp4", testing::MarkedClipArguments(2, {1}, {1}));
+    load(clip);
+    const struct {
+        const char* script;
+        const char* secondLine;
+    } rows[] = {
+        // A progress line, then an error exit: not a success.
+        {"err frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s\\r\n"
+         "err Error writing trailer: No space left on device\\n\nexit 1\n",
+         "Error writing trailer: No space left on device"},
+        {"err frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s\\r\ncrash\n",
+         "frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s"},
+        {"err x.mp4: No such f\npause 100\nerr ile or directory\\n\nhang\n", "No such file"},
+        {"err Unrecognized option 'bad'.\\n\nexit 0\n", ""},
+    };
+    for (const auto& row : rows) {
+        folder.useFakeEncoder(row.script);
+        seams.boxes.clear();
+        fix(outputFolder / "out.mp4");
+        ASSERT_EQ(seams.boxes.size(), 1u) << row.script;
+        EXPECT_EQ(seams.boxes[0].text,
+                  "### " + QString::fromStdString(clip.string()) + " ### \n" + row.secondLine);
+        EXPECT_EQ(seams.boxes[0].title, "Error!");
+        EXPECT_EQ(seams.boxes[0].icon, BoxIcon::Error);
+        EXPECT_EQ(seams.boxes[0].owner, &progress);
+        EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder), fs::directory_iterator()), 1)
+            << row.script;
+    }
+    // The encoder gone altogether.
+    fs::remove(folder.encoderFolder() / "client.exe");
+    seams.boxes.clear();
+    fix(outputFolder / "out.mp4");
+    EXPECT_EQ(seams.boxTexts(),
+              QStringList{"### " + QString::fromStdString(clip.string()) + " ### \n032"});
+}
+
+}  // namespace
+}  // namespace orvanta

@@ -1,0 +1,107 @@
+// The settings controls apply their rules as the user types and leaves them.
+#include <gtest/gtest.h>
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "ui/delay_edit.h"
+#include "ui/p_main.h"
+#include "ui/percent_spin.h"
+
+namespace orvanta {
+namespace {
+
+void leave(QWidget* control) {
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(control, &focusOut);
+}
+
+TEST(SettingsControls, StartFromTheirDefaults) {
+    Tmain window;
+    EXPECT_TRUE(window.radio_delayaudio->isChecked());
+    EXPECT_FALSE(window.radio_delayvideo->isChecked());
+    EXPECT_TRUE(window.edit_delayaudio->isEnabled());
+    EXPECT_FALSE(window.edit_delayvideo->isEnabled());
+    EXPECT_EQ(window.edit_delayaudio->text(), "0.00");
+    EXPECT_EQ(window.edit_delayvideo->text(), "0.00");
+    EXPECT_EQ(window.spin_tempo->value(), 100);
+    EXPECT_EQ(window.spin_motion->value(), 100);
+    const CorrectionSettings settings = window.currentSettings();
+    EXPECT_EQ(settings.delayMode, DelayMode::DelayAudio);
+    EXPECT_EQ(settings.tempoPercent, 100);
+}
+
+TEST(SettingsControls, DelayEditTakesOnlyItsCharactersAndCorrectsOnLeaving) {
+    Tmain window;
+    DelayEdit* edit = window.edit_delayaudio;
+    edit->clear();
+    QTest::keyClicks(edit, "1a.-2.+");
+    EXPECT_EQ(edit->text(), "1.2");
+    QTest::keyClicks(edit, "34567");
+    EXPECT_EQ(edit->text(), "1.2345");  // six characters at most
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Delete);  // not a typed character: it still works
+    EXPECT_EQ(edit->text(), ".234");
+    leave(edit);
+    EXPECT_EQ(edit->text(), ".234");
+
+    const std::pair<const char*, const char*> typedAndLeft[] = {
+        {"", "0.00"}, {".", "0.00"}, {"0", "0.00"}, {"500", "120.00"}, {"007", "007"},
+    };
+    for (const auto& [typed, left] : typedAndLeft) {
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        leave(edit);
+        EXPECT_EQ(edit->text(), left) << typed;
+    }
+}
+
+TEST(SettingsControls, ClipboardShortcutsDoNotActInTheDelayEdit) {
+    Tmain window;
+    DelayEdit* edit = window.edit_delayaudio;
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "0.00");
+}
+
+TEST(SettingsControls, PercentSpinTakesDigitsAndCorrectsOnLeaving) {
+    Tmain window;
+    PercentSpin* spin = window.spin_tempo;
+    const std::pair<const char*, int> typedAndLeft[] = {
+        {"900", 800}, {"5", 20}, {"0100", 100}, {"", 20}, {"+2-5.0", 250},
+    };
+    for (const auto& [typed, left] : typedAndLeft) {
+        spin->findChild<QLineEdit*>()->clear();
+        QTest::keyClicks(spin, typed);
+        leave(spin);
+        EXPECT_EQ(spin->value(), left) << typed;
+        EXPECT_EQ(spin->findChild<QLineEdit*>()->text(), QString::number(left)) << typed;
+    }
+    spin->setValue(800);
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(spin->value(), 800);
+    spin->setValue(20);
+    QTest::keyClick(spin, Qt::Key_Down);
+    EXPECT_EQ(spin->value(), 20);
+}
+
+TEST(SettingsControls, SwitchingModesKeepsBothDelaysAndUsesTheSelectedOne) {
+    Tmain window;
+    window.edit_delayaudio->setText("1.5");
+    window.radio_delayvideo->click();
+    EXPECT_FALSE(window.edit_delayaudio->isEnabled());
+    EXPECT_TRUE(window.edit_delayvideo->isEnabled());
+    window.edit_delayvideo->setText("2.5");
+    EXPECT_EQ(window.currentSettings().selectedDelayText(), "2.5");
+    window.radio_delayaudio->click();
+    EXPECT_TRUE(window.edit_delayaudio->isEnabled());
+    EXPECT_EQ(window.edit_delayaudio->text(), "1.5");
+    EXPECT_EQ(window.edit_delayvideo->text(), "2.5");
+    EXPECT_EQ(window.currentSettings().selectedDelayText(), "1.5");
+}
+
+}  // namespace
+}  // namespace orvanta
