@@ -38,6 +38,7 @@ std::optional<ProgramWindows> StartOrvanta(const StartupTrace& trace) {
     windows.main = std::make_unique<Tmain>();
     step("Tmain created");
     windows.about = std::make_unique<Tabout>(windows.main.get());
+    windows.main->setAboutBox(windows.about.get());
     step("Tabout created");
     windows.progress = std::make_unique<Tprogress>(windows.main.get());
     windows.main->setProgressDialog(windows.progress.get());

@@ -43,8 +43,15 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) 
     client_->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    buildMenu();
     buildSourceControls();
     buildCorrectionControls();
+    // Controls keep mouse presses to themselves, also the buttons they ignore (a right click on
+    // a button): only the free surface and the preview picture move the window.
+    for (QWidget* child : client_->findChildren<QWidget*>()) {
+        child->setAttribute(Qt::WA_NoMousePropagation);
+    }
+    client_->installEventFilter(this);
 
     setTabOrder(BitBtn2, edit_delayaudio);
     setTabOrder(edit_delayaudio, edit_delayvideo);
@@ -75,6 +82,7 @@ void Tmain::buildSourceControls() {
     ImageEnView1 = new PreviewView(Panel1);
     ImageEnView1->setGeometry(11, 10, kPreviewWidth, 143);
     connect(ImageEnView1, &PreviewView::filesDropped, this, &Tmain::dragFiles);
+    connect(ImageEnView1, &PreviewView::mousePressed, this, &Tmain::ImageEnView1MouseDown);
 
     slider = new PositionSlider(Panel1);
     slider->setGeometry(9, 159, 431, 30);

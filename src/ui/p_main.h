@@ -7,8 +7,10 @@
 #include "job/correction_settings.h"
 #include "media/media_info.h"
 
+class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -19,6 +21,7 @@ class DelayEdit;
 class PercentSpin;
 class PositionSlider;
 class PreviewView;
+class Tabout;
 class Tprogress;
 
 // The main window: one fixed-size frame whose client area holds every control at its place. It
@@ -31,7 +34,8 @@ public:
 
     // The client area below the menu bar, 481 x 434 pixels; controls are placed on it.
     QWidget* clientArea() const { return client_; }
-    // The dialog that runs the jobs, created after the main window.
+    // The dialogs, created after the main window.
+    void setAboutBox(Tabout* about) { about_ = about; }
     void setProgressDialog(Tprogress* progress) { progress_ = progress; }
 
     // What the probe learnt about the loaded source; empty FileName while none is loaded.
@@ -42,7 +46,15 @@ public:
     bool TestFixMode = false;
     bool CancelRequested = false;
 
-    // The controls, by the names the rest of the program knows them by.
+    // The menu and the controls, by the names the rest of the program knows them by.
+    QMenu* File1;  // " File "
+    QAction* loadvideo;
+    QAction* N3;
+    QAction* Exit1;
+    QMenu* Help1;  // " Help "
+    QAction* HelpContents1;
+    QAction* N2;
+    QAction* About1;
     QPushButton* BitBtn2;  // "Load Video File..."
     QLabel* Label1;        // the loaded file's path
     QFrame* Panel1;
@@ -77,10 +89,22 @@ public:
     // The same for one minute from the slider's position.
     void Button1Click();
 
+    void About1Click();
+    void Exit1Click();
+    void HelpContents1Click();
+    // A press of any mouse button on the window's free surface or on the preview picture lets the
+    // user move the window.
+    void FormMouseDown();
+    void ImageEnView1MouseDown();
+
     // "preview.bmp" beside the executable; every preview rewrites it.
     static QString PreviewBitmapPath();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildMenu();
     void buildSourceControls();
     void buildCorrectionControls();
     void selectDelayMode();
@@ -88,6 +112,7 @@ private:
     void showError(const QString& text);
 
     QWidget* client_;
+    Tabout* about_ = nullptr;
     Tprogress* progress_ = nullptr;
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace orvanta {
+
+// The maker's addresses. ".example" is reserved for documentation: the site serves no one else.
+inline const QString kMakerSite = QStringLiteral("http://orvanta.example");
+inline const QString kSupportAddress = QStringLiteral("support@orvanta.example");
+inline const QString kHelpPage = kMakerSite + QStringLiteral("/onlinehelp/orvanta.htm");
+
+// Opens a web or "mailto:" address with the desktop's program for it; a failure is ignored.
+void OpenAddress(const QString& address);
+
+// Lets the user move the window with the mouse, as a press on its title bar would.
+void StartWindowMove(QWidget* window);
+
+// Tests record what would be opened or moved: the handlers, when set, stand in for the desktop.
+void SetOpenAddressHandler(std::function<void(const QString&)> handler);
+void SetWindowMoveHandler(std::function<void(QWidget*)> handler);
+
+}  // namespace orvanta

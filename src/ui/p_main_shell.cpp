@@ -1,0 +1,57 @@
+// The main window's menu, help, about box, moving the window and ending the program.
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/desktop_services.h"
+#include "ui/p_about.h"
+#include "ui/p_main.h"
+
+namespace orvanta {
+
+void Tmain::buildMenu() {
+    File1 = menuBar()->addMenu(QStringLiteral(" File "));
+    loadvideo = File1->addAction(QStringLiteral("Load File"), this, &Tmain::loadvideoClick);
+    N3 = File1->addSeparator();
+    Exit1 = File1->addAction(QStringLiteral("Exit"), this, &Tmain::Exit1Click);
+
+    Help1 = menuBar()->addMenu(QStringLiteral(" Help "));
+    HelpContents1 =
+        Help1->addAction(QStringLiteral("Help Contents "), this, &Tmain::HelpContents1Click);
+    HelpContents1->setShortcut(QKeySequence(Qt::Key_F1));
+    HelpContents1->setShortcutContext(Qt::WindowShortcut);
+    N2 = Help1->addSeparator();
+    About1 = Help1->addAction(QStringLiteral("About"), this, &Tmain::About1Click);
+}
+
+void Tmain::About1Click() {
+    if (about_ != nullptr) {
+        about_->exec();
+    }
+}
+
+void Tmain::Exit1Click() {
+    close();
+}
+
+void Tmain::HelpContents1Click() {
+    OpenAddress(kHelpPage);
+}
+
+void Tmain::FormMouseDown() {
+    StartWindowMove(this);
+}
+
+void Tmain::ImageEnView1MouseDown() {
+    StartWindowMove(this);
+}
+
+bool Tmain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == clientArea() && event->type() == QEvent::MouseButtonPress) {
+        FormMouseDown();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,115 @@
+// The main window's menu, help, about box, window moving and ending.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "support/qt_printers.h"
+#include "ui/desktop_services.h"
+#include "ui/p_about.h"
+#include "ui/p_main.h"
+
+namespace orvanta {
+namespace {
+
+class Shell : public ::testing::Test {
+protected:
+    Shell() {
+        SetOpenAddressHandler([this](const QString& address) { opened << address; });
+        SetWindowMoveHandler([this](QWidget* window) { moved.push_back(window); });
+        window.setAboutBox(&about);
+    }
+    ~Shell() override {
+        SetOpenAddressHandler({});
+        SetWindowMoveHandler({});
+    }
+
+    Tmain window;
+    Tabout about{&window};
+    QStringList opened;
+    std::vector<QWidget*> moved;
+};
+
+TEST_F(Shell, MenuHoldsTheItemsInOrder) {
+    QStringList items;
+    for (QAction* menu : window.menuBar()->actions()) {
+        items << "[" + menu->text() + "]";
+        for (QAction* item : menu->menu()->actions()) {
+            items << (item->isSeparator() ? "-" : item->text()) + " " + item->shortcut().toString();
+        }
+    }
+    EXPECT_EQ(items, QStringList({"[ File ]", "Load File ", "- ", "Exit ", "[ Help ]",
+                                  "Help Contents  F1", "- ", "About "}));
+}
+
+TEST_F(Shell, HelpOpensTheOnlineHelpPageFromTheMenuAndF1) {
+    window.HelpContents1->trigger();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.clientArea(), Qt::Key_F1);
+    EXPECT_EQ(opened, QStringList({"http://orvanta.example/onlinehelp/orvanta.htm",
+                                   "http://orvanta.example/onlinehelp/orvanta.htm"}));
+}
+
+TEST_F(Shell, AboutBoxLinksOpenTheSiteAndANewMessage) {
+    EXPECT_EQ(about.windowTitle(), "About");
+    EXPECT_EQ(about.Label8->text(), "Orvanta");
+    QTest::mouseClick(about.Label5, Qt::LeftButton);
+    QTest::mouseClick(about.Label2, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList({"http://orvanta.example", "mailto:support@orvanta.example"}));
+    EXPECT_EQ(about.Label5->text(), "http://orvanta.example");
+    EXPECT_EQ(about.Label2->text(), "support@orvanta.example");
+}
+
+TEST_F(Shell, EnterClosesTheAboutBox) {
+    QTimer::singleShot(0, &about, [this] {
+        ASSERT_TRUE(about.isVisible());
+        QTest::keyClick(&about, Qt::Key_Return);
+    });
+    window.About1->trigger();  // modal: returns once the box is closed
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_TRUE(about.Button1->isDefault());
+}
+
+TEST_F(Shell, AnyButtonOnTheFreeSurfaceOrThePictureMovesTheWindowButNotOnALabel) {
+    QTest::mousePress(window.clientArea(), Qt::RightButton, Qt::NoModifier, QPoint(300, 450 - 30));
+    QTest::mousePress(window.clientArea(), Qt::MiddleButton, Qt::NoModifier, QPoint(20, 300));
+    QTest::mousePress(reinterpret_cast<QWidget*>(window.ImageEnView1), Qt::LeftButton);
+    EXPECT_EQ(moved, std::vector<QWidget*>({&window, &window, &window}));
+
+    moved.clear();
+    for (QLabel* label : window.clientArea()->findChildren<QLabel*>()) {
+        QTest::mousePress(label, Qt::LeftButton);
+    }
+    QTest::mousePress(window.BitBtn1, Qt::RightButton);
+    EXPECT_TRUE(moved.empty());
+}
+
+TEST_F(Shell, ExitEndsTheEventLoopWithoutAQuestion) {
+    window.show();
+    bool lastWindowClosed = false;
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [&] { lastWindowClosed = true; });
+    QTimer::singleShot(0, &window, [this] { window.Exit1->trigger(); });
+    QTimer::singleShot(5000, qApp, &QCoreApplication::quit);  // a safety net, not the answer
+    QApplication::exec();
+    EXPECT_TRUE(lastWindowClosed);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(Shell, FrameHasItsFixedSizeAndTitle) {
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Orvanta 1.3.4");
+    EXPECT_EQ(window.clientArea()->size(), QSize(481, 434));
+    EXPECT_EQ(window.clientArea()->y(), window.menuBar()->height());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+}  // namespace
+}  // namespace orvanta
