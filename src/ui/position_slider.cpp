@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace orvanta {
 
@@ -9,8 +11,6 @@ PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent
     setRange(0, 100);
     setTickPosition(QSlider::TicksBelow);
     setTickInterval(10);
-    // A click on the track jumps there, so the frame previewed is the one under the mouse.
-    setPageStep(1);
 }
 
 void PositionSlider::setMaximumPosition(int maximum) {
@@ -18,12 +18,33 @@ void PositionSlider::setMaximumPosition(int maximum) {
         const QSignalBlocker quiet(this);
         setMaximum(maximum);
         setTickInterval(std::max(1, maximum / 10));
+        setPageStep(std::max(1, maximum / 10));
     }
 }
 
 void PositionSlider::setPosition(int position) {
     const QSignalBlocker quiet(this);
     setValue(std::clamp(position, minimum(), maximum()));
+}
+
+// A press on the track puts the thumb there, so the frame previewed is the one under the mouse.
+void PositionSlider::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect handle =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        const QPoint at = event->position().toPoint();
+        if (!handle.contains(at)) {
+            const QRect groove =
+                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+            const int span = groove.width() - handle.width();
+            const int offset = at.x() - groove.x() - handle.width() / 2;
+            setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), offset, span,
+                                                     option.upsideDown));
+        }
+    }
+    QSlider::mousePressEvent(event);
 }
 
 void PositionSlider::mouseReleaseEvent(QMouseEvent* event) {

@@ -31,7 +31,6 @@ PreviewView::PreviewView(QWidget* parent) : QWidget(parent) {
 }
 
 void PreviewView::loadFromFile(const QString& path) {
-    // Read the bytes first: QImage would otherwise keep the file's state from an earlier load.
     picture_ = QImage(path);
     update();
 }

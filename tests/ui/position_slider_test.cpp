@@ -29,6 +29,7 @@ TEST(PositionSlider, TellsChangedOnlyForTheUser) {
     // A click on the track, and letting go of it, tells once.
     QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(100, 15));
     EXPECT_EQ(changed.count(), 5);
+    EXPECT_NEAR(slider.value(), 8345 * 100 / 431, 8345 / 20);  // the thumb jumped under the mouse
 }
 
 TEST(PositionSlider, IgnoresAMaximumNotAboveTheMinimumAndClampsThePosition) {
