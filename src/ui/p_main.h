@@ -102,6 +102,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenu();
@@ -112,6 +113,7 @@ private:
     void showError(const QString& text);
 
     QWidget* client_;
+    bool placed_ = false;
     Tabout* about_ = nullptr;
     Tprogress* progress_ = nullptr;
 };

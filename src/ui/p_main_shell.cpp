@@ -2,6 +2,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "ui/desktop_services.h"
 #include "ui/p_about.h"
@@ -44,6 +45,20 @@ void Tmain::FormMouseDown() {
 
 void Tmain::ImageEnView1MouseDown() {
     StartWindowMove(this);
+}
+
+// The first time it is shown, the window stands in the middle of the screen.
+void Tmain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (placed_) {
+        return;
+    }
+    placed_ = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 bool Tmain::eventFilter(QObject* watched, QEvent* event) {

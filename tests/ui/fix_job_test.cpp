@@ -190,6 +190,30 @@ TEST_F(FixJob, ChecksBeforeTheJob) {
     EXPECT_FALSE(window.JobCommandLine);
 }
 
+TEST_F(FixJob, TargetThatCannotBeReplacedKeepsTheCorrectedFileAndSaysWhere) {
+    const fs::path clip = MakeClip("unmovable.mp4", testing::MarkedClipArguments(2, {1}, {1}));
+    load(clip);
+    // A folder with a file in it stands where the corrected video should go.
+    const fs::path target = outputFolder / "taken.mp4";
+    fs::create_directories(target / "inside");
+    fix(target);
+    ASSERT_EQ(seams.boxes.size(), 2u);  // replace it? then the failure
+    const QString failure = seams.boxes[1].text;
+    EXPECT_TRUE(failure.startsWith("### " + QString::fromStdString(clip.string()) + " ### \n"))
+        << failure.toStdString();
+    fs::path pending;
+    for (const auto& entry : fs::directory_iterator(outputFolder)) {
+        if (entry.path().filename().string().starts_with("taken.pending-")) {
+            pending = entry.path();
+        }
+    }
+    ASSERT_FALSE(pending.empty());
+    EXPECT_TRUE(failure.contains(QString::fromStdString(pending.string())))
+        << failure.toStdString();
+    EXPECT_GT(fs::file_size(pending), 1000u);
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+}
+
 // Clicks Cancel once the job has shown a progress line.
 void cancelWhenRunning(Tprogress& progress) {
     auto* poll = new QTimer(&progress);
