@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "encoder/encoder_process.h"
@@ -71,6 +70,8 @@ public:
             } while (waited < 0 && errno == EINTR);
             if (waited == pid_) {
                 exitStatus_ = decode(status);
+            } else if (waited < 0) {
+                exitStatus_ = -1;  // reaped elsewhere: ended, with its status unknown
             }
         }
         return exitStatus_;
