@@ -111,7 +111,7 @@ TEST(RunEncoder, NulCutsItsChunk) {
 
 TEST(RunEncoder, MarkerSplitAcrossReadsIsSeenThroughThePreviousChunk) {
     EncoderFolder folder;
-    folder.useFakeEncoder("out noise ffmpeg ver\npause 150\nout sion 5.1\npause 150\nout more\n");
+    folder.useFakeEncoder("out noise ffmpeg ver\npause 400\nout sion 5.1\npause 400\nout more\n");
     int calls = 0;
     const RunResult run =
         RunEncoder(CommandLine(EncoderPath()), "09",
