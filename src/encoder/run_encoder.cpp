@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kIdleWait{8};
 
 // Output is taken from the pipe in blocks of this size and handed over in chunks of at most
 // kMaxChunkBytes, so a chatty encoder costs one system call per block instead of per chunk.
-constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
 
 enum class FailedStep { Peek = 3, Read = 4 };
 
