@@ -8,8 +8,7 @@
 
 namespace orvanta {
 
-Tflash::Tflash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+Tflash::Tflash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("flash"));
     setFixedSize(349, 178);
     setAttribute(Qt::WA_TransparentForMouseEvents);

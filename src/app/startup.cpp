@@ -25,8 +25,9 @@ std::optional<ProgramWindows> StartOrvanta(const StartupTrace& trace) {
     const EncoderCheck check = CheckEncoder([] { QCoreApplication::processEvents(); });
     step("encoder checked");
     if (!check.answers) {
-        // The application title is not set yet, so the box carries the program file's name.
-        ShowBox({nullptr,
+        // The application title is not set yet, so the box carries the program file's name. It
+        // belongs to the splash so that it is never hidden behind it.
+        ShowBox({splash.get(),
                  QStringLiteral("Client program error! ") + QString::fromLocal8Bit(check.code),
                  QFileInfo(QCoreApplication::applicationFilePath()).fileName(), BoxIcon::None,
                  BoxButtons::Ok});
