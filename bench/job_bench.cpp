@@ -37,9 +37,7 @@ CpuTimes cpuNow() {
 
 int main() {
     using namespace orvanta;
-    if (std::getenv("ORVANTA_WINDIR") == nullptr) {
-        std::fprintf(stderr,
-                     "set ORVANTA_WINDIR to a folder whose serviceqmpx493/client.exe is ffmpeg\n");
+    if (!bench::EncoderFolderIsSet()) {
         return 2;
     }
     const std::string clip = bench::MakeBenchClip(

@@ -16,9 +16,7 @@ int main(int argc, char** argv) {
     using namespace orvanta;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    if (std::getenv("ORVANTA_WINDIR") == nullptr) {
-        std::fprintf(stderr,
-                     "set ORVANTA_WINDIR to a folder whose serviceqmpx493/client.exe is ffmpeg\n");
+    if (!bench::EncoderFolderIsSet()) {
         return 2;
     }
     const std::string clip = bench::MakeBenchClip(

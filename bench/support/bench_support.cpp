@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -12,6 +13,15 @@
 extern char** environ;
 
 namespace orvanta::bench {
+
+bool EncoderFolderIsSet() {
+    if (std::getenv("ORVANTA_WINDIR") != nullptr) {
+        return true;
+    }
+    std::fprintf(stderr,
+                 "set ORVANTA_WINDIR to a folder whose serviceqmpx493/client.exe is ffmpeg\n");
+    return false;
+}
 
 int RunBare(const std::vector<std::string>& arguments) {
     std::vector<std::string> texts = arguments;

@@ -8,6 +8,9 @@
 
 namespace orvanta::bench {
 
+// Whether ORVANTA_WINDIR names the encoder's folder; says how to set it when it does not.
+bool EncoderFolderIsSet();
+
 // Runs a program with its output thrown away and waits for it, as a shell would but without one.
 int RunBare(const std::vector<std::string>& arguments);
 

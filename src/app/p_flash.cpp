@@ -22,8 +22,11 @@ Tflash::Tflash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
 void Tflash::paintEvent(QPaintEvent*) {
     // The picture is one column and two rows larger than the window and is drawn unscaled from the
     // top-left corner, so its last column and rows fall outside.
+    if (artwork_.isNull() || artwork_.devicePixelRatio() != devicePixelRatioF()) {
+        artwork_ = DrawSplashArtwork(devicePixelRatioF());
+    }
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), DrawSplashArtwork(devicePixelRatioF()));
+    painter.drawImage(QPoint(0, 0), artwork_);
 }
 
 }  // namespace orvanta

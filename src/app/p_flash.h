@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 namespace orvanta {
@@ -13,6 +14,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage artwork_;  // drawn once for the screen's pixel ratio
 };
 
 }  // namespace orvanta

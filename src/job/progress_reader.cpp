@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "media/number_text.h"
+#include "media/time_code.h"
 
 namespace orvanta {
 
@@ -31,23 +31,11 @@ std::optional<JobProgress> readProgress(const std::string& chunk, double totalSe
         return std::nullopt;
     }
     const std::string timeText = chunk.substr(time + 5, bitrate - time - 6);
-    const std::size_t firstColon = timeText.find(':');
-    const std::size_t secondColon = firstColon == npos ? npos : timeText.find(':', firstColon + 1);
-    if (secondColon == npos) {
-        return std::nullopt;
+    const std::optional<double> elapsed = ReadTimeCode(timeText);
+    if (!elapsed) {
+        return std::nullopt;  // cut by a read, or "N/A"
     }
-    const std::string hours = timeText.substr(0, firstColon);
-    const std::string minutes = timeText.substr(firstColon + 1, secondColon - firstColon - 1);
-    const std::string seconds = timeText.substr(secondColon + 1);
-    const std::optional<double> h = ReadDecimal(hours);
-    const std::optional<double> m = ReadDecimal(minutes);
-    const std::optional<double> s = ReadDecimal(seconds);
-    if (!h || !m || !s) {
-        return std::nullopt;
-    }
-    const double elapsed = *h * 60 * 60 + *m * 60 + *s;
-    return JobProgress{gaugeValue(elapsed, totalSeconds),
-                       "Process " + hours + ":" + minutes + ":" + seconds + " ......"};
+    return JobProgress{gaugeValue(*elapsed, totalSeconds), "Process " + timeText + " ......"};
 }
 
 }  // namespace

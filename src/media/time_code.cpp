@@ -8,7 +8,7 @@
 
 namespace orvanta {
 
-double TimeCodeToSeconds(std::string_view timeCode) {
+std::optional<double> ReadTimeCode(std::string_view timeCode) {
     // The hours end at the first ":" and the minutes at the next; whatever follows, further ":"
     // included, is the seconds. A missing ":" leaves a field empty, which reads as no number.
     const std::size_t firstColon = timeCode.find(':');
@@ -26,9 +26,17 @@ double TimeCodeToSeconds(std::string_view timeCode) {
     const std::optional<double> m = ReadDecimal(minutes);
     const std::optional<double> s = ReadDecimal(seconds);
     if (!h || !m || !s) {
-        throw ConversionError("'" + std::string(timeCode) + "' is not a valid time code");
+        return std::nullopt;
     }
     return *h * 60 * 60 + *m * 60 + *s;
+}
+
+double TimeCodeToSeconds(std::string_view timeCode) {
+    const std::optional<double> seconds = ReadTimeCode(timeCode);
+    if (!seconds) {
+        throw ConversionError("'" + std::string(timeCode) + "' is not a valid time code");
+    }
+    return *seconds;
 }
 
 std::string SecondsToTimeCode(double seconds) {

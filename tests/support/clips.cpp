@@ -27,15 +27,15 @@ struct TemporaryFolder {
     }
 };
 
-std::string shellQuoted(const std::string& text) {
+}  // namespace
+
+std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return quoted + "'";
 }
-
-}  // namespace
 
 fs::path ClipFolder() {
     static TemporaryFolder folder;
@@ -62,7 +62,7 @@ fs::path MakeClip(const std::string& name, const std::string& ffmpegArguments) {
         return clip;
     }
     const std::string command = RealFfmpeg() + " -nostdin -v error -y " + ffmpegArguments + " " +
-                                shellQuoted(clip.string()) + " 2>&1";
+                                ShellQuoted(clip.string()) + " 2>&1";
     if (std::system(command.c_str()) != 0 || !fs::exists(clip)) {
         throw std::runtime_error("ffmpeg could not make " + name + ": " + command);
     }

@@ -13,6 +13,9 @@ std::filesystem::path MakeClip(const std::string& name, const std::string& ffmpe
 // The folder the clips live in, removed when the test program ends.
 std::filesystem::path ClipFolder();
 
+// A text as one single-quoted shell word.
+std::string ShellQuoted(const std::string& text);
+
 // Runs a shell command and returns what it printed on stdout and stderr.
 std::string CommandOutput(const std::string& command);
 

@@ -9,14 +9,6 @@ namespace orvanta::testing {
 
 namespace {
 
-std::string quoted(const std::string& path) {
-    std::string result = "'";
-    for (char c : path) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
-}
-
 // "between(t,a,b)+between(t,c,d)..." for the given starts and length.
 std::string windows(const std::vector<double>& starts, double length) {
     std::ostringstream expression;
@@ -31,7 +23,7 @@ std::string windows(const std::vector<double>& starts, double length) {
 
 std::vector<double> FlashTimes(const std::string& video) {
     const std::string output = CommandOutput(
-        RealFfmpeg() + " -nostdin -hide_banner -i " + quoted(video) +
+        RealFfmpeg() + " -nostdin -hide_banner -i " + ShellQuoted(video) +
         " -an -vf signalstats,metadata=mode=print:key=lavfi.signalstats.YAVG -f null -");
     std::vector<double> times;
     std::istringstream lines(output);
@@ -53,7 +45,7 @@ std::vector<double> FlashTimes(const std::string& video) {
 
 std::vector<double> BeepTimes(const std::string& video) {
     const std::string output =
-        CommandOutput(RealFfmpeg() + " -nostdin -hide_banner -i " + quoted(video) +
+        CommandOutput(RealFfmpeg() + " -nostdin -hide_banner -i " + ShellQuoted(video) +
                       " -vn -af silencedetect=noise=-30dB:duration=0.05 -f null -");
     std::vector<double> times;
     std::istringstream lines(output);
@@ -67,7 +59,7 @@ std::vector<double> BeepTimes(const std::string& video) {
 
 double MediaDuration(const std::string& video) {
     return std::stod(CommandOutput("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-                                   quoted(video)));
+                                   ShellQuoted(video)));
 }
 
 std::string MarkedClipArguments(double seconds, const std::vector<double>& flashes,
