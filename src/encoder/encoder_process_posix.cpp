@@ -3,7 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +19,18 @@ namespace orvanta {
 
 namespace {
 
+// A descriptor that becomes readable when the process ends, or -1 where the kernel or the C
+// library cannot give one (the pipe-only wait then serves). Asked of the kernel directly: some
+// libc versions declare pidfd_open() in a header C++ cannot link against.
+int openExitWatch(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
 // Closes a descriptor once, retrying nothing: close() must not be retried on Linux.
 void closeDescriptor(int& fd) {
     if (fd >= 0) {
@@ -30,7 +42,7 @@ void closeDescriptor(int& fd) {
 class PosixEncoderProcess final : public EncoderProcess {
 public:
     PosixEncoderProcess(pid_t pid, int readEnd, int writeEnd)
-        : pid_(pid), readEnd_(readEnd), writeEnd_(writeEnd), exitWatch_(::pidfd_open(pid, 0)) {}
+        : pid_(pid), readEnd_(readEnd), writeEnd_(writeEnd), exitWatch_(openExitWatch(pid)) {}
 
     ~PosixEncoderProcess() override {
         if (!exitStatus_) {
