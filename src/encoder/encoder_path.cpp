@@ -2,9 +2,7 @@
 
 #include <cstdlib>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform/windows_api.h"
 
 namespace orvanta {
 
@@ -13,18 +11,22 @@ namespace {
 constexpr char kSeparator = '\\';
 #else
 constexpr char kSeparator = '/';
-constexpr const char* kDefaultSystemFolder = "/usr/local/libexec/orvanta";
+#ifndef ORVANTA_ENCODER_FOLDER
+#define ORVANTA_ENCODER_FOLDER "/usr/local/libexec/orvanta"
+#endif
+// The install prefix's libexec/orvanta, fixed when the program is built.
+constexpr const char* kDefaultSystemFolder = ORVANTA_ENCODER_FOLDER;
 #endif
 }  // namespace
 
 std::string EncoderSystemFolder() {
 #ifdef _WIN32
-    char buffer[MAX_PATH + 1] = {};
-    const UINT length = GetWindowsDirectoryA(buffer, sizeof buffer);
+    char buffer[256] = {};
+    const UINT length = ::GetWindowsDirectoryA(buffer, sizeof buffer);
     if (length == 0 || length >= sizeof buffer) {
-        return "C:\\Windows";  // Unusable answer: fall back to the usual place.
+        return "C:\\Windows";  // No usable answer: fall back to the usual place.
     }
-    return std::string(buffer, length);
+    return buffer;  // the text before the first NUL
 #else
     const char* configured = std::getenv("ORVANTA_WINDIR");
     if (configured != nullptr && *configured != '\0') {

@@ -1,14 +1,12 @@
 #include "job/safe_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <random>
 #include <system_error>
 #include <utility>
 
 #include "media/video_extensions.h"
+#include "platform/new_file.h"
 
 namespace orvanta {
 
@@ -27,25 +25,6 @@ std::string randomTag() {
     return tag;
 }
 
-// Creates the file only when nothing stands at the path yet.
-bool createNew(const std::string& path) {
-#ifdef _WIN32
-    std::FILE* file = std::fopen(path.c_str(), "wx");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-#else
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
-#endif
-}
-
 }  // namespace
 
 std::optional<SafeOutput> SafeOutput::Create(const std::string& targetPath) {
@@ -53,7 +32,7 @@ std::optional<SafeOutput> SafeOutput::Create(const std::string& targetPath) {
     const std::string stem = targetPath.substr(0, targetPath.size() - extension.size());
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::string pending = stem + ".pending-" + randomTag() + extension;
-        if (createNew(pending)) {
+        if (CreateNewFile(pending)) {
             return SafeOutput(targetPath, pending);
         }
     }

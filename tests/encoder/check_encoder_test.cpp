@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckEncoder, PassesWithTheRealFfmpeg) {
+    ORVANTA_SKIP_WITHOUT_REAL_FFMPEG();
     EncoderFolder folder;
     folder.useRealEncoder();
     const EncoderCheck check = CheckEncoder();

@@ -1,8 +1,8 @@
 #include "encoder/run_encoder.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -10,11 +10,14 @@
 
 #include "encoder/encoder_path.h"
 #include "support/encoder_folder.h"
+#include "support/test_platform.h"
 
 namespace orvanta {
 namespace {
 
 using testing::EncoderFolder;
+using testing::OpenHandleCount;
+using testing::ProcessExists;
 
 struct Recorded {
     std::vector<std::string> chunks;
@@ -34,20 +37,6 @@ struct Recorded {
         return all;
     }
 };
-
-std::size_t openDescriptorCount() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/self/fd")) {
-        ++count;
-    }
-    return count;
-}
-
-// True while a process with this id exists, zombies included.
-bool processExists(const std::string& pidText) {
-    return !pidText.empty() && ::kill(std::stoi(pidText), 0) == 0;
-}
 
 TEST(RunEncoder, SilentEncoderEndsWithoutCallingTheHook) {
     EncoderFolder folder;
@@ -91,13 +80,13 @@ TEST(RunEncoder, OutputOfStdoutAndStderrWrittenRightBeforeTheEndIsHandedOver) {
     EXPECT_EQ(recorded.joined(), "first second third");
 }
 
-TEST(RunEncoder, CrashIsReportedAsEndedWithSignalStatus) {
+TEST(RunEncoder, CrashIsReportedAsEndedWithItsStatus) {
     EncoderFolder folder;
     folder.useFakeEncoder("crash\n");
     Recorded recorded;
     const RunResult run = RunEncoder(CommandLine(EncoderPath()), "09", recorded.hook());
     EXPECT_EQ(run.outcome, RunOutcome::Ended);
-    EXPECT_EQ(run.exitStatus, 128 + SIGABRT);
+    EXPECT_EQ(run.exitStatus, testing::AbortExitStatus());
 }
 
 TEST(RunEncoder, NulCutsItsChunk) {
@@ -141,50 +130,56 @@ TEST(RunEncoder, CancelKillsAndReapsTheEncoderAndStopsTheHook) {
     EXPECT_EQ(run.outcome, RunOutcome::Cancelled);
     EXPECT_EQ(recorded.chunks, std::vector<std::string>{"started"});
     EXPECT_GE(pumps, 1);
-    EXPECT_FALSE(processExists(folder.readEncoderFile("encoder.pid")));
+    EXPECT_FALSE(ProcessExists(folder.readEncoderFile("encoder.pid")));
 }
 
-TEST(RunEncoder, MissingEncoderFailsAtStartAndLeavesNoDescriptorOpen) {
+TEST(RunEncoder, MissingEncoderFailsAtStartAndLeavesNoHandleOpen) {
     EncoderFolder folder;  // no client.exe in it
-    const std::size_t before = openDescriptorCount();
+    const std::size_t before = OpenHandleCount();
     Recorded recorded;
     const RunResult run = RunEncoder(CommandLine(EncoderPath()), "01", recorded.hook());
     EXPECT_EQ(run.outcome, RunOutcome::Failed);
     EXPECT_EQ(run.code, "012");
-    EXPECT_EQ(openDescriptorCount(), before);
+    EXPECT_EQ(OpenHandleCount(), before);
 }
 
-TEST(RunEncoder, FinishedRunsLeaveNoDescriptorOpen) {
+TEST(RunEncoder, FinishedRunsLeaveNoHandleOpen) {
     EncoderFolder folder;
     folder.useFakeEncoder("out hello\n");
-    const std::size_t before = openDescriptorCount();
+    const std::size_t before = OpenHandleCount();
     Recorded recorded;
     RunEncoder(CommandLine(EncoderPath()), "09", recorded.hook());
-    EXPECT_EQ(openDescriptorCount(), before);
+    EXPECT_EQ(OpenHandleCount(), before);
 }
 
 TEST(RunEncoder, ExceptionFromTheHookKillsTheEncoderAndReachesTheCaller) {
     EncoderFolder folder;
     folder.useFakeEncoder("pid encoder.pid\nout boom\nhang\n");
-    const std::size_t before = openDescriptorCount();
+    const std::size_t before = OpenHandleCount();
     EXPECT_THROW(RunEncoder(CommandLine(EncoderPath()), "09",
                             [](const std::string&, const std::string&) -> ChunkAnswer {
                                 throw std::runtime_error("hook failed");
                             }),
                  std::runtime_error);
-    EXPECT_FALSE(processExists(folder.readEncoderFile("encoder.pid")));
-    EXPECT_EQ(openDescriptorCount(), before);
+    EXPECT_FALSE(ProcessExists(folder.readEncoderFile("encoder.pid")));
+    EXPECT_EQ(OpenHandleCount(), before);
 }
 
 TEST(RunEncoder, ArgumentsReachTheEncoderWholeWithoutAShell) {
     EncoderFolder folder;
     folder.useFakeEncoder("args received.txt\n");
+    // Windows hands the program one text, which cannot hold a double quote inside a quoted
+    // argument; POSIX hands over the arguments themselves.
+#ifdef _WIN32
+    const std::string name = "C:\\a clip; rm -rf x $(id) 'q' %PATH% & ^.mp4";
+#else
+    const std::string name = "/tmp/a clip; rm -rf x $(id) \"q\".mp4";
+#endif
     CommandLine line(EncoderPath());
-    line.bare("-i").quoted("/tmp/a clip; rm -rf x $(id) \"q\".mp4").bare("-y");
+    line.bare("-i").quoted(name).bare("-y");
     Recorded recorded;
     RunEncoder(line, "09", recorded.hook());
-    EXPECT_EQ(folder.readEncoderFile("received.txt"),
-              "-i\n/tmp/a clip; rm -rf x $(id) \"q\".mp4\n-y\n");
+    EXPECT_EQ(folder.readEncoderFile("received.txt"), "-i\n" + name + "\n-y\n");
 }
 
 TEST(RunEncoder, IdleEncoderKeepsPumpingUntilItEnds) {
@@ -209,16 +204,26 @@ TEST(CommandLineText, QuotesOnlyTheQuotedArguments) {
     EXPECT_EQ(CommandLine("client.exe").text(), "client.exe");
 }
 
+#ifdef _WIN32
+TEST(EncoderPathTest, LiesUnderTheWindowsDirectory) {
+    std::string path = EncoderPath();
+    for (char& c : path) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(path, "c:\\windows\\serviceqmpx493\\client.exe");
+}
+#else
 TEST(EncoderPathTest, FollowsTheConfiguredFolderAndItsDefault) {
     {
         EncoderFolder folder;
         EXPECT_EQ(EncoderPath(), folder.root().string() + "/serviceqmpx493/client.exe");
     }
-    ::setenv("ORVANTA_WINDIR", "", 1);
+    testing::SetEnvironment("ORVANTA_WINDIR", "");
     EXPECT_EQ(EncoderPath(), "/usr/local/libexec/orvanta/serviceqmpx493/client.exe");
-    ::unsetenv("ORVANTA_WINDIR");
+    testing::UnsetEnvironment("ORVANTA_WINDIR");
     EXPECT_EQ(EncoderPath(), "/usr/local/libexec/orvanta/serviceqmpx493/client.exe");
 }
+#endif
 
 }  // namespace
 }  // namespace orvanta

@@ -22,6 +22,8 @@
 #include <thread>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <process.h>
 #define getpid _getpid
 #else
@@ -90,6 +92,11 @@ void writePattern(long long count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Bytes go out as the script gives them, without "\n" turning into "\r\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const std::string folder = folderOf(argv[0]);
     std::ifstream script(folder + "/client.script");
     std::string line;
@@ -114,7 +121,7 @@ int main(int argc, char** argv) {
         } else if (command == "crash") {
             std::abort();
         } else if (command == "args") {
-            std::ofstream recorded(folder + "/" + argument);
+            std::ofstream recorded(folder + "/" + argument, std::ios::binary);
             for (int i = 1; i < argc; ++i) {
                 recorded << argv[i] << '\n';
             }

@@ -41,6 +41,7 @@ class ProbeRealClips : public ::testing::TestWithParam<ClipRow> {};
 
 TEST_P(ProbeRealClips, FillsTheFieldsThatTheContainerShows) {
     const ClipRow& row = GetParam();
+    ORVANTA_SKIP_WITHOUT_REAL_FFMPEG();
     const std::string clip = MakeClip(row.file, row.arguments).string();
     EncoderFolder folder;
     folder.useRealEncoder();
@@ -109,6 +110,7 @@ TEST(Probe, RepeatedOutputIsKeptVerbatim) {
 }
 
 TEST(Probe, UnreadableFileHasNoDuration) {
+    ORVANTA_SKIP_WITHOUT_REAL_FFMPEG();
     EncoderFolder folder;
     folder.useRealEncoder();
     Tffinfo info;

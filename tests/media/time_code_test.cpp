@@ -67,8 +67,12 @@ TEST(TimeCode, ResultsDoNotDependOnTheLocale) {
     const std::locale previousGlobal =
         std::locale::global(std::locale(std::locale(), new CommaPoint));
     const std::string previousC = std::setlocale(LC_ALL, nullptr);
+#ifdef _WIN32
+    const char* comma = std::setlocale(LC_ALL, "German_Germany.1252");
+#else
     const char* comma = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    ASSERT_NE(comma, nullptr) << "the de_DE.UTF-8 locale is not installed";
+#endif
+    ASSERT_NE(comma, nullptr) << "no German locale is installed";
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     expectWorkedExamples();
     std::setlocale(LC_ALL, previousC.c_str());

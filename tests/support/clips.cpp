@@ -4,7 +4,13 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
+
 #include "support/encoder_folder.h"
+#include "support/test_platform.h"
 
 namespace orvanta::testing {
 
@@ -13,14 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TemporaryFolder {
-    fs::path path;
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "orvanta-clips-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a clip folder");
-        }
-        path = pattern;
-    }
+    fs::path path = MakeTemporaryFolder("orvanta-clips");
     ~TemporaryFolder() {
         std::error_code ignored;
         fs::remove_all(path, ignored);

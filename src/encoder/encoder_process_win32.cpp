@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "encoder/encoder_process.h"
+#include "platform/windows_api.h"
+
+namespace orvanta {
+
+namespace {
+
+// The Windows pipe is read in pieces no larger than a chunk.
+constexpr DWORD kMaxReadBytes = 512;
+
+// The command buffer is this much longer than the line: room for its NUL and to spare.
+constexpr std::size_t kCommandBufferSlack = 23;
+
+void closeHandle(HANDLE& handle) {
+    if (handle != nullptr) {
+        ::CloseHandle(handle);
+        handle = nullptr;
+    }
+}
+
+class Win32EncoderProcess final : public EncoderProcess {
+public:
+    Win32EncoderProcess(HANDLE readEnd, HANDLE writeEnd, const PROCESS_INFORMATION& started)
+        : readEnd_(readEnd),
+          writeEnd_(writeEnd),
+          thread_(started.hThread),
+          process_(started.hProcess) {}
+
+    ~Win32EncoderProcess() override {
+        if (!exitStatus()) {
+            terminate();
+        }
+        closeHandle(readEnd_);
+        closeHandle(writeEnd_);
+        closeHandle(thread_);
+        closeHandle(process_);
+    }
+
+    std::optional<std::size_t> bytesWaiting() override {
+        char byte = 0;
+        DWORD copied = 0;
+        if (!::PeekNamedPipe(readEnd_, &byte, 1, &copied, nullptr, nullptr)) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(copied);
+    }
+
+    std::optional<std::size_t> read(char* buffer, std::size_t capacity) override {
+        const DWORD wanted =
+            static_cast<DWORD>(std::min<std::size_t>(capacity, std::size_t{kMaxReadBytes}));
+        DWORD count = 0;
+        if (!::ReadFile(readEnd_, buffer, wanted, &count, nullptr)) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(count);
+    }
+
+    std::optional<int> exitStatus() override {
+        if (!exitStatus_ && ::WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) {
+            exitStatus_ = recordedExitCode();
+        }
+        return exitStatus_;
+    }
+
+    void waitForOutput(std::chrono::milliseconds timeout) override {
+        // An anonymous pipe cannot be waited on; waiting on the process at least wakes the
+        // moment the encoder ends.
+        ::WaitForSingleObject(process_, static_cast<DWORD>(timeout.count()));
+    }
+
+    void terminate() override {
+        if (exitStatus_) {
+            return;
+        }
+        ::TerminateProcess(process_, 0);
+        // Only once the process is gone are its files released, so the caller can remove them.
+        ::WaitForSingleObject(process_, INFINITE);
+        exitStatus_ = recordedExitCode();
+    }
+
+private:
+    int recordedExitCode() const {
+        DWORD code = 0;
+        if (!::GetExitCodeProcess(process_, &code)) {
+            return -1;
+        }
+        return static_cast<int>(code);
+    }
+
+    HANDLE readEnd_;
+    // Our copy of the write end stays open for the whole run, so the pipe never reports its end:
+    // the end of the encoder is learnt from the process alone.
+    HANDLE writeEnd_;
+    HANDLE thread_;
+    HANDLE process_;
+    std::optional<int> exitStatus_;
+};
+
+}  // namespace
+
+EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine) {
+    SECURITY_ATTRIBUTES inheritable = {};
+    inheritable.nLength = sizeof inheritable;
+    inheritable.lpSecurityDescriptor = nullptr;
+    inheritable.bInheritHandle = TRUE;
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
+        return {nullptr, StartStep::CreatePipe};
+    }
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+
+    // CreateProcessA may write into the command line, so it gets a copy of its own.
+    const std::string text = commandLine.text();
+    std::vector<char> command(text.size() + kCommandBufferSlack, '\0');
+    std::copy(text.begin(), text.end(), command.begin());
+
+    PROCESS_INFORMATION started = {};
+    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &started)) {
+        closeHandle(readEnd);
+        closeHandle(writeEnd);
+        return {nullptr, StartStep::StartProcess};
+    }
+    return {std::make_unique<Win32EncoderProcess>(readEnd, writeEnd, started),
+            StartStep::CreatePipe};
+}
+
+}  // namespace orvanta
