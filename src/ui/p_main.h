@@ -97,7 +97,8 @@ public:
     void FormMouseDown();
     void ImageEnView1MouseDown();
 
-    // "preview.bmp" beside the executable; every preview rewrites it.
+    // "preview.bmp" beside the executable, or in the user's cache folder when the program's
+    // folder cannot be written; every preview rewrites it.
     static QString PreviewBitmapPath();
 
 protected:

@@ -15,6 +15,7 @@
 #include "ui/message_box.h"
 #include "ui/p_main.h"
 #include "ui/position_slider.h"
+#include "ui/preview_bitmap.h"
 #include "ui/preview_view.h"
 
 namespace orvanta {
@@ -37,7 +38,7 @@ void pumpEvents() {
 }  // namespace
 
 QString Tmain::PreviewBitmapPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/preview.bmp");
+    return PreviewBitmapPathIn(QCoreApplication::applicationDirPath());
 }
 
 void Tmain::loadvideoClick() {
