@@ -83,7 +83,7 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinf
     }
     line.bare("-q:a").bare("0");
     const std::string extension = UpperCased(FileExtension(outputPath));
-    if (!extension.empty() && VideoExtensionList.find(extension) != std::string_view::npos) {
+    if (PassesExtensionTest(outputPath)) {
         line.bare("-q:v").bare("0");
     }
     if (!info.AudioBitrate.empty()) {

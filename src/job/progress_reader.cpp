@@ -35,7 +35,8 @@ std::optional<JobProgress> readProgress(const std::string& chunk, double totalSe
     if (!elapsed) {
         return std::nullopt;  // cut by a read, or "N/A"
     }
-    return JobProgress{gaugeValue(*elapsed, totalSeconds), "Process " + timeText + " ......"};
+    return JobProgress{gaugeValue(*elapsed, totalSeconds), "Process " + timeText + " ......",
+                       *elapsed, timeText};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "media/time_code.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -37,6 +39,11 @@ double TimeCodeToSeconds(std::string_view timeCode) {
         throw ConversionError("'" + std::string(timeCode) + "' is not a valid time code");
     }
     return *seconds;
+}
+
+int SliderMaximum(std::string_view duration) {
+    const double hundredths = std::nearbyint(TimeCodeToSeconds(duration) * 100);
+    return static_cast<int>(std::clamp<double>(hundredths, 0, INT_MAX));
 }
 
 std::string SecondsToTimeCode(double seconds) {

@@ -2,6 +2,10 @@
 
 namespace orvanta {
 
+std::string OpenDialogFilter() {
+    return "Video Files|" + std::string(VideoExtensionList) + "|";
+}
+
 std::string FileExtension(std::string_view path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos ||

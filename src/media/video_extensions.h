@@ -9,6 +9,9 @@ namespace orvanta {
 inline constexpr std::string_view VideoExtensionList =
     "*.AVI;*.MPG;*.MPEG;*.WMV;*.MP4;*.M4V;*.FLV;*.MKV;*.WEBM;*.MOV;*.VOB;*.ASF;*.TS;*.MTS;";
 
+// The open dialog's filter: one entry, "Video Files", over the whole list.
+std::string OpenDialogFilter();
+
 // The text from the last "." of the file name on, dot included; empty when the name has none.
 // The name ends the path: a "/", "\" or ":" after the dot means the dot was not in the name.
 std::string FileExtension(std::string_view path);

@@ -1,5 +1,4 @@
 // The correction settings and the two job buttons.
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
@@ -7,11 +6,14 @@
 #include <QTimer>
 
 #include "encoder/encoder_path.h"
+#include "job/correction_job.h"
 #include "job/job_command.h"
 #include "job/output_filter.h"
 #include "job/safe_output.h"
 #include "media/time_code.h"
+#include "ui/core_crossing.h"
 #include "ui/delay_edit.h"
+#include "ui/error_report.h"
 #include "ui/file_dialog.h"
 #include "ui/gauge.h"
 #include "ui/message_box.h"
@@ -44,7 +46,7 @@ void Tmain::showError(const QString& text) {
 }
 
 void Tmain::btn_fixClick() {
-    const QString source = QFile::decodeName(MediaInfo.FileName.c_str());
+    const QString source = FromPathBytes(MediaInfo.FileName);
     if (!MediaInfo.isLoaded()) {
         showError(QStringLiteral("Please load file at first!"));
         return;
@@ -61,7 +63,7 @@ void Tmain::btn_fixClick() {
         return;
     }
     const QString target = chosen->first();
-    const std::string targetBytes = QFile::encodeName(target).toStdString();
+    const std::string targetBytes = ToPathBytes(target);
     if (IsSameFile(MediaInfo.FileName, targetBytes)) {
         showError(QStringLiteral("The target file name is as same as source file"));
         return;
@@ -77,15 +79,25 @@ void Tmain::btn_fixClick() {
         showError(QStringLiteral("Can not write into the folder of ") + target);
         return;
     }
-    const std::optional<std::string> testFixStart =
-        TestFixMode ? std::optional(SecondsToTimeCode(slider->value() / 100.0)) : std::nullopt;
-    JobCommandLine = BuildJobCommandLine(currentSettings(), MediaInfo, output->pendingPath(),
-                                         testFixStart, EncoderPath());
+    double totalSeconds = 0;
+    try {
+        const std::optional<std::string> testFixStart =
+            TestFixMode ? std::optional(SecondsToTimeCode(slider->value() / 100.0)) : std::nullopt;
+        JobCommandLine = BuildJobCommandLine(currentSettings(), MediaInfo, output->pendingPath(),
+                                             testFixStart, EncoderPath());
+        totalSeconds = JobTotalSeconds(TestFixMode, MediaInfo.Duration);
+    } catch (const std::exception& error) {
+        ReportUnexpectedError(this, error);
+        return;
+    }
+    JobRequest request{*JobCommandLine, totalSeconds, MediaInfo.FileName, std::move(*output)};
 
     progress_->Label1->clear();
     progress_->Gauge1->setProgress(0);
     CancelRequested = false;
-    progress_->runJob(std::move(*output));
+    if (progress_->runJob(std::move(request), CancelRequested).verdict == JobVerdict::Succeeded) {
+        Timer_endmsg->start();
+    }
 }
 
 void Tmain::Button1Click() {

@@ -1,27 +1,19 @@
 #include "ui/p_progress.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
-#include "job/job_run.h"
-#include "media/time_code.h"
+#include "ui/core_crossing.h"
 #include "ui/error_report.h"
 #include "ui/gauge.h"
 #include "ui/message_box.h"
-#include "ui/p_main.h"
 #include "ui/program_font.h"
 
 namespace orvanta {
 
-namespace {
-constexpr double kTestFixSeconds = 60.0;
-}
-
-Tprogress::Tprogress(Tmain* main) : QDialog(main), main_(main) {
+Tprogress::Tprogress(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("progress"));
     // No title text and no title-bar buttons: the job is left only through Cancel.
     setWindowTitle(QString());
@@ -41,10 +33,14 @@ Tprogress::Tprogress(Tmain* main) : QDialog(main), main_(main) {
     Label1->setGeometry(14, 9, 325, 20);
 }
 
-void Tprogress::runJob(SafeOutput output) {
-    output_.emplace(std::move(output));
+JobResult Tprogress::runJob(JobRequest request, bool& cancelRequested) {
+    request_.emplace(std::move(request));
+    cancelRequested_ = &cancelRequested;
+    result_ = JobResult();
     exec();
-    output_.reset();  // removes what a failed or cancelled job wrote
+    request_.reset();  // a job that never started leaves nothing behind either
+    cancelRequested_ = nullptr;
+    return result_;
 }
 
 void Tprogress::showEvent(QShowEvent* event) {
@@ -53,7 +49,9 @@ void Tprogress::showEvent(QShowEvent* event) {
 }
 
 void Tprogress::Button1Click() {
-    main_->CancelRequested = true;
+    if (cancelRequested_ != nullptr) {
+        *cancelRequested_ = true;
+    }
     // While the encoder runs the dialog stays: the job closes it once the encoder is gone.
     if (!jobRunning_) {
         QDialog::reject();
@@ -67,7 +65,7 @@ void Tprogress::reject() {
 
 void Tprogress::closeEvent(QCloseEvent* event) {
     if (jobRunning_) {
-        main_->CancelRequested = true;
+        *cancelRequested_ = true;  // set while a job runs
         event->ignore();
         return;
     }
@@ -76,18 +74,20 @@ void Tprogress::closeEvent(QCloseEvent* event) {
 
 void Tprogress::timer_doTimer() {
     timer_do->stop();  // first, so the job cannot start again from its own message processing
+    if (!request_) {
+        QDialog::reject();  // shown without a job
+        return;
+    }
     jobRunning_ = true;
-    JobOutcome outcome;
+    const std::string source = request_->sourcePath;
     try {
-        const double totalSeconds =
-            main_->TestFixMode ? kTestFixSeconds : TimeCodeToSeconds(main_->MediaInfo.Duration);
-        outcome = RunJob(
-            *main_->JobCommandLine, totalSeconds,
+        result_ = RunCorrectionJob(
+            std::move(*request_),
             [this](const JobProgress& progress) {
                 Gauge1->setProgress(progress.gauge);
-                Label1->setText(QString::fromLocal8Bit(progress.status));
+                Label1->setText(FromEncoderText(progress.status));
             },
-            [this] { return main_->CancelRequested; }, [] { QCoreApplication::processEvents(); });
+            [this] { return *cancelRequested_; }, PumpEvents);
     } catch (const std::exception& error) {
         jobRunning_ = false;
         ReportUnexpectedError(this, error);
@@ -95,34 +95,11 @@ void Tprogress::timer_doTimer() {
         return;
     }
     jobRunning_ = false;
-    if (!main_->CancelRequested) {
-        finishJob(outcome.verdict == JobVerdict::Succeeded,
-                  QString::fromLocal8Bit(outcome.failureText));
+    if (result_.verdict == JobVerdict::Failed && !*cancelRequested_) {
+        ShowBox({this, FromEncoderText(JobFailureMessage(source, result_.failureText)),
+                 QStringLiteral("Error!"), BoxIcon::Error, BoxButtons::Ok});
     }
     QDialog::reject();
-}
-
-void Tprogress::finishJob(bool succeeded, const QString& failureText) {
-    if (!succeeded) {
-        showFailure(failureText);
-        return;
-    }
-    if (const std::optional<std::string> failure = output_->commit()) {
-        showFailure(QStringLiteral("The corrected video could not replace \"%1\" (%2); it is kept "
-                                   "as \"%3\".")
-                        .arg(QFile::decodeName(output_->targetPath().c_str()),
-                             QString::fromLocal8Bit(*failure),
-                             QFile::decodeName(output_->keep().c_str())));
-        return;
-    }
-    main_->Timer_endmsg->start();
-}
-
-void Tprogress::showFailure(const QString& failureText) {
-    ShowBox({this,
-             QStringLiteral("### ") + QFile::decodeName(main_->MediaInfo.FileName.c_str()) +
-                 QStringLiteral(" ### ") + QLatin1Char('\n') + failureText,
-             QStringLiteral("Error!"), BoxIcon::Error, BoxButtons::Ok});
 }
 
 }  // namespace orvanta

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "job/safe_output.h"
+#include "job/correction_job.h"
 
 class QLabel;
 class QPushButton;
@@ -12,24 +12,23 @@ class QTimer;
 namespace orvanta {
 
 class Gauge;
-class Tmain;
 
-// The modal dialog in which a correction job runs: a gauge, a status line and Cancel. It reads the
-// job from the main window (JobCommandLine, TestFixMode, CancelRequested, MediaInfo) and reports
-// the outcome; the file the job writes only replaces the target when the job succeeded.
+// The modal dialog in which a correction job runs: a gauge, a status line and Cancel. It runs
+// the job it is handed, shows a failure before it closes, and returns the result.
 class Tprogress : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Tprogress(Tmain* main);
+    explicit Tprogress(QWidget* parent);
 
     Gauge* Gauge1;
     QPushButton* Button1;  // "Cancel"
     QTimer* timer_do;      // starts the job just after the dialog has appeared
     QLabel* Label1;        // status line
 
-    // Shows the dialog modally and runs the job into `output`; returns when it has closed.
-    void runJob(SafeOutput output);
+    // Shows the dialog modally and runs the job; returns once it has closed. Cancel sets
+    // `cancelRequested`, which the job reads at every poll.
+    JobResult runJob(JobRequest request, bool& cancelRequested);
 
     bool jobRunning() const { return jobRunning_; }
 
@@ -41,11 +40,10 @@ protected:
 private:
     void Button1Click();
     void timer_doTimer();
-    void finishJob(bool succeeded, const QString& failureText);
-    void showFailure(const QString& failureText);
 
-    Tmain* main_;
-    std::optional<SafeOutput> output_;
+    std::optional<JobRequest> request_;
+    JobResult result_;
+    bool* cancelRequested_ = nullptr;
     bool jobRunning_ = false;
 };
 

@@ -31,6 +31,7 @@ TEST(ReadJobChunk, WorkedExamples) {
         EXPECT_FALSE(reading.failureMarker);
         EXPECT_EQ(reading.progress->gauge, row.gauge) << row.time;
         EXPECT_EQ(reading.progress->status, std::string("Process ") + row.time + " ......");
+        EXPECT_EQ(reading.progress->timeText, row.time);
     }
 }
 

@@ -40,6 +40,12 @@ TEST(PreviewCommandLine, MatchesTheWorkedExample) {
         "-y -vframes 1 -s 429x322 \"C:\\Apps\\preview.bmp\"");
 }
 
+TEST(OpenDialogFilter, OffersEveryVideoExtensionUnderOneName) {
+    EXPECT_EQ(OpenDialogFilter(),
+              "Video Files|*.AVI;*.MPG;*.MPEG;*.WMV;*.MP4;*.M4V;*.FLV;*.MKV;*.WEBM;*.MOV;*.VOB;"
+              "*.ASF;*.TS;*.MTS;|");
+}
+
 TEST(ExtensionTest, IsASubstringSearchOfTheUpperCasedExtension) {
     const std::pair<const char*, bool> rows[] = {
         {"clip.avi", true},

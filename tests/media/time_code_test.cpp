@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <locale>
 
@@ -56,6 +57,14 @@ TEST(TimeCode, MalformedTextRaisesAConversionErrorNamingIt) {
 
 TEST(TimeCode, SlowlyRoundingUpSecondsCarryIntoTheMinute) {
     EXPECT_EQ(SecondsToTimeCode(59.999), "00:01:00.00");
+}
+
+TEST(SliderMaximum, IsTheDurationInHundredthsHeldToAnInt) {
+    EXPECT_EQ(SliderMaximum("00:00:10.00"), 1000);
+    EXPECT_EQ(SliderMaximum("00:01:23.45"), 8345);
+    EXPECT_EQ(SliderMaximum("00:00:00.00"), 0);
+    EXPECT_EQ(SliderMaximum("9999999:00:00.00"), INT_MAX);
+    EXPECT_THROW(SliderMaximum("N/A"), ConversionError);
 }
 
 // A numpunct that writes "," as the decimal point, as many European locales do.

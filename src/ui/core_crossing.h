@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+// Where Qt's text and the core's bytes meet. The core knows paths as the bytes the file system
+// uses and the encoder's text in the local 8-bit encoding; the windows convert here and nowhere
+// else.
+namespace orvanta {
+
+std::string ToPathBytes(const QString& path);
+QString FromPathBytes(const std::string& bytes);
+
+// The encoder's or the core's text (codes, status lines, messages that name paths).
+QString FromEncoderText(const std::string& text);
+
+// The message pump every encoder run started from the windows is handed: it keeps them painted
+// and answering while the encoder works.
+void PumpEvents();
+
+}  // namespace orvanta
