@@ -32,4 +32,9 @@ ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const Me
     return result;
 }
 
+ProbeResult ProbeSource(const std::string& videoPath, Tffinfo& info, const MessagePump& pump) {
+    const ProbeResult first = ProbeMediaInfo(videoPath, info, pump);
+    return first.ok ? first : ProbeMediaInfo(videoPath, info, pump);
+}
+
 }  // namespace orvanta

@@ -22,4 +22,8 @@ struct ProbeResult {
 ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info,
                            const MessagePump& pump = {});
 
+// The probe as loading a video runs it: a failed probe is tried once more, and the second
+// result stands.
+ProbeResult ProbeSource(const std::string& videoPath, Tffinfo& info, const MessagePump& pump = {});
+
 }  // namespace orvanta

@@ -52,10 +52,7 @@ void Tmain::loadvideofile(const QString& path) {
     const BusyWindow busy(this, Qt::BusyCursor);
     MediaInfo = Tffinfo();
     const std::string file = ToPathBytes(path);
-    ProbeResult probe = ProbeMediaInfo(file, MediaInfo, PumpEvents);
-    if (!probe.ok) {
-        probe = ProbeMediaInfo(file, MediaInfo, PumpEvents);
-    }
+    const ProbeResult probe = ProbeSource(file, MediaInfo, PumpEvents);
     if (!probe.ok) {
         ShowBox({this, QStringLiteral("File load error! ") + FromEncoderText(probe.code), QString(),
                  BoxIcon::Error, BoxButtons::Ok});

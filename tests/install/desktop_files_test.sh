@@ -20,6 +20,7 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 check "the program is installed" test -x "$root/bin/orvanta"
+check "the command-line program is installed" test -x "$root/bin/orvanta-cli"
 check "desktop-file-validate accepts the entry" \
     desktop-file-validate "$root/share/applications/example.orvanta.Orvanta.desktop"
 check "appstreamcli accepts the metainfo" \

@@ -20,7 +20,7 @@ for needed in ffmpeg libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
 done
 
 contents="$(dpkg-deb -c "$package")"
-for path in ./usr/bin/orvanta ./usr/share/applications/example.orvanta.Orvanta.desktop \
+for path in ./usr/bin/orvanta ./usr/bin/orvanta-cli ./usr/share/applications/example.orvanta.Orvanta.desktop \
     ./usr/share/metainfo/example.orvanta.Orvanta.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/orvanta.svg \
     ./usr/share/icons/hicolor/256x256/apps/orvanta.png; do

@@ -1,0 +1,145 @@
+#include "cli/fix_command.h"
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "cli/encoder_answers.h"
+#include "cli/exit_status.h"
+#include "cli/progress_display.h"
+#include "encoder/encoder_path.h"
+#include "job/correction_job.h"
+#include "job/job_command.h"
+#include "job/safe_output.h"
+#include "media/probe.h"
+#include "media/time_code.h"
+#include "platform/terminal.h"
+
+namespace orvanta::cli {
+
+namespace {
+
+volatile std::sig_atomic_t cancelRequested = 0;
+
+extern "C" void requestCancel(int) {
+    cancelRequested = 1;
+}
+
+// While it lives, Ctrl+C and SIGTERM ask the job to cancel instead of ending the program.
+class CancelOnSignals {
+public:
+    CancelOnSignals() {
+        cancelRequested = 0;
+        std::signal(SIGINT, requestCancel);
+        std::signal(SIGTERM, requestCancel);
+    }
+    ~CancelOnSignals() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+    CancelOnSignals(const CancelOnSignals&) = delete;
+    CancelOnSignals& operator=(const CancelOnSignals&) = delete;
+};
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return status;
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// The window's question, asked on the terminal; no terminal, no permission.
+bool mayReplace(const std::string& output) {
+    if (!IsTerminal(stdin) || !IsTerminal(stderr)) {
+        return false;
+    }
+    std::fprintf(stderr, "%s already exists.\nDo you want to replace it? [y/N] ", output.c_str());
+    std::fflush(stderr);
+    std::string answer;
+    return std::getline(std::cin, answer) && !answer.empty() &&
+           (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+}  // namespace
+
+int RunFix(const FixOptions& options) {
+    const SettingsReading reading = ReadSettingsArguments(options.settings);
+    if (reading.error) {
+        return fail(kUsage, "orvanta-cli: " + *reading.error);
+    }
+    for (const std::string& note : reading.notes) {
+        std::fprintf(stderr, "orvanta-cli: %s\n", note.c_str());
+    }
+    std::optional<std::string> testStart;
+    if (options.testFrom) {
+        testStart = ReadTestStart(*options.testFrom);
+        if (!testStart) {
+            return fail(kUsage,
+                        "orvanta-cli: --test-from takes seconds (90.5) or a time code "
+                        "(00:01:30.50), not " +
+                            *options.testFrom);
+        }
+    }
+
+    if (!EncoderAnswers()) {
+        return kEncoderMissing;
+    }
+    if (!exists(options.source)) {
+        return fail(kProbeFailed, "Can not locate the source file: " + options.source);
+    }
+    Tffinfo info;
+    const ProbeResult probe = ProbeSource(options.source, info);
+    if (!probe.ok) {
+        return fail(kProbeFailed, "File load error! " + probe.code);
+    }
+    info.FileName = options.source;
+    if (testStart && TimeCodeToSeconds(*testStart) >= TimeCodeToSeconds(info.Duration)) {
+        return fail(kUsage, "orvanta-cli: --test-from " + *testStart +
+                                " is not before the end of the source (" + info.Duration + ")");
+    }
+    if (IsSameFile(options.source, options.output)) {
+        return fail(kUsage, "The target file name is as same as source file");
+    }
+    if (options.dryRun) {
+        const CommandLine line =
+            BuildJobCommandLine(reading.settings, info, options.output, testStart, EncoderPath());
+        std::printf("%s\n", line.text().c_str());
+        return kSuccess;
+    }
+    if (exists(options.output) && !options.replaceExisting && !mayReplace(options.output)) {
+        return fail(kUsage,
+                    "orvanta-cli: " + options.output + " already exists; add -y to replace it");
+    }
+    std::optional<SafeOutput> output = SafeOutput::Create(options.output);
+    if (!output) {
+        return fail(kJobFailed, "Can not write into the folder of " + options.output);
+    }
+
+    const double totalSeconds = JobTotalSeconds(testStart.has_value(), info.Duration);
+    const CommandLine line = BuildJobCommandLine(reading.settings, info, output->pendingPath(),
+                                                 testStart, EncoderPath());
+    ProgressDisplay display(stderr, totalSeconds);
+    const CancelOnSignals cancelOnSignals;
+    const JobResult result = RunCorrectionJob(
+        JobRequest{line, totalSeconds, options.source, std::move(*output)},
+        [&display](const JobProgress& progress) { display.show(progress); },
+        [] { return cancelRequested != 0; });
+    display.finish();
+    switch (result.verdict) {
+        case JobVerdict::Succeeded:
+            std::printf("The process completed successfully!\n");
+            return kSuccess;
+        case JobVerdict::Cancelled:
+            return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
+        case JobVerdict::Failed:
+            break;
+    }
+    return fail(kJobFailed, JobFailureMessage(options.source, result.failureText));
+}
+
+}  // namespace orvanta::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/settings_arguments.h"
+
+namespace orvanta::cli {
+
+struct FixOptions {
+    std::string source;
+    std::string output;
+    SettingsArguments settings;
+    std::optional<std::string> testFrom;  // as given: seconds or a time code
+    bool dryRun = false;                  // print the command line and stop
+    bool replaceExisting = false;         // -y
+};
+
+// `orvanta-cli fix SOURCE OUTPUT`: the checks of the windows' Fix, the job with a progress
+// display, and its verdict. Returns the exit status.
+int RunFix(const FixOptions& options);
+
+}  // namespace orvanta::cli

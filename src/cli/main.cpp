@@ -1,0 +1,86 @@
+// orvanta-cli: the fixes of Orvanta's windows from a terminal, for scripts and batches.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+
+#include "cli/exit_status.h"
+#include "cli/fix_command.h"
+#include "cli/probe_command.h"
+
+namespace {
+
+constexpr const char* kExitStatuses =
+    "Exit status:\n"
+    "  0    success\n"
+    "  1    an unexpected error\n"
+    "  2    usage: bad arguments, or an output that may not be replaced\n"
+    "  3    a source could not be loaded (missing, or the probe failed)\n"
+    "  4    the encoder check failed\n"
+    "  5    the job failed\n"
+    "  130  cancelled by Ctrl+C or SIGTERM\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace orvanta::cli;
+    CLI::App app("Puts the sound and the picture of a video back in step, with ffmpeg.",
+                 "orvanta-cli");
+    app.set_version_flag("--version", "orvanta-cli " ORVANTA_VERSION);
+    app.footer(kExitStatuses);
+    app.require_subcommand(1);
+
+    std::vector<std::string> probeFiles;
+    bool probeJson = false;
+    CLI::App* probe = app.add_subcommand("probe", "Show what the probe finds in each file");
+    probe->add_option("FILE", probeFiles, "A video file")->required();
+    probe->add_flag("--json", probeJson, "One JSON object a line instead of Name: value lines");
+
+    FixOptions fix;
+    std::string delayAudio;
+    std::string delayVideo;
+    std::string tempo;
+    std::string speed;
+    std::string testFrom;
+    CLI::App* fixCommand = app.add_subcommand("fix", "Write a corrected copy of SOURCE to OUTPUT");
+    fixCommand->add_option("SOURCE", fix.source, "The video to correct")->required();
+    fixCommand->add_option("OUTPUT", fix.output, "Where the corrected copy goes")->required();
+    CLI::Option* audioOption = fixCommand->add_option(
+        "--delay-audio", delayAudio, "Delay the sound by SECONDS (0 to 120; the default, 0.00)");
+    CLI::Option* videoOption =
+        fixCommand->add_option("--delay-video", delayVideo, "Delay the picture by SECONDS");
+    audioOption->excludes(videoOption);
+    CLI::Option* tempoOption =
+        fixCommand->add_option("--tempo", tempo, "Stretch the sound: PERCENT, 20 to 800 (100)");
+    CLI::Option* speedOption =
+        fixCommand->add_option("--speed", speed, "Stretch the picture: PERCENT, 20 to 800 (100)");
+    CLI::Option* testOption = fixCommand->add_option(
+        "--test-from", testFrom,
+        "Write a one-minute test from TIME (seconds, or HH:MM:SS.hh) instead of the whole video");
+    fixCommand->add_flag("--dry-run", fix.dryRun,
+                         "Print the encoder's command line for OUTPUT and stop");
+    fixCommand->add_flag("-y,--yes", fix.replaceExisting,
+                         "Replace an existing OUTPUT without asking");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int printed = app.exit(error);
+        return printed == 0 ? kSuccess : kUsage;  // help and version end well
+    }
+
+    try {
+        if (probe->parsed()) {
+            return RunProbe(probeFiles, probeJson);
+        }
+        const auto given = [](CLI::Option* option, const std::string& value) {
+            return option->count() > 0 ? std::optional(value) : std::nullopt;
+        };
+        fix.settings = {given(audioOption, delayAudio), given(videoOption, delayVideo),
+                        given(tempoOption, tempo), given(speedOption, speed)};
+        fix.testFrom = given(testOption, testFrom);
+        return RunFix(fix);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orvanta-cli: %s\n", error.what());
+        return 1;
+    }
+}

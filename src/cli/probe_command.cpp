@@ -1,0 +1,73 @@
+#include "cli/probe_command.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "cli/encoder_answers.h"
+#include "cli/exit_status.h"
+#include "media/probe.h"
+
+namespace orvanta::cli {
+
+namespace {
+
+// The probe's fields by the names the program knows them by, in this order.
+std::vector<std::pair<const char*, std::string>> fieldsOf(const Tffinfo& info) {
+    return {{"Duration", info.Duration},
+            {"Bitrate", info.Bitrate},
+            {"VideoBitrate", info.VideoBitrate},
+            {"AudioBitrate", info.AudioBitrate},
+            {"Width", info.Width},
+            {"Height", info.Height}};
+}
+
+void printText(const Tffinfo& info, bool first) {
+    if (!first) {
+        std::printf("\n");
+    }
+    for (const auto& [name, value] : fieldsOf(info)) {
+        std::printf("%s: %s\n", name, value.c_str());
+    }
+}
+
+void printJson(const Tffinfo& info) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : fieldsOf(info)) {
+        object[name] = value;
+    }
+    // Paths and tags are bytes, not always UTF-8: replace what is not, rather than fail.
+    std::printf("%s\n",
+                object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
+}  // namespace
+
+int RunProbe(const std::vector<std::string>& files, bool json) {
+    if (!EncoderAnswers()) {
+        return kEncoderMissing;
+    }
+    int status = kSuccess;
+    bool first = true;
+    for (const std::string& file : files) {
+        Tffinfo info;
+        const ProbeResult probe = ProbeSource(file, info);
+        if (!probe.ok) {
+            // With several files, the line says which one failed.
+            const std::string which = files.size() > 1 ? file + ": " : std::string();
+            std::fprintf(stderr, "%sFile load error! %s\n", which.c_str(), probe.code.c_str());
+            status = kProbeFailed;
+            continue;
+        }
+        if (json) {
+            printJson(info);
+        } else {
+            printText(info, first);
+        }
+        first = false;
+        std::fflush(stdout);
+    }
+    return status;
+}
+
+}  // namespace orvanta::cli

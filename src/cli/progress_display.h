@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+#include "job/progress_reader.h"
+
+namespace orvanta::cli {
+
+// Shows a running job on standard error: a bar redrawn in place on a terminal, else a plain line
+// about once a second, so logs stay short.
+class ProgressDisplay {
+public:
+    ProgressDisplay(std::FILE* stream, double totalSeconds);
+
+    void show(const JobProgress& progress);
+    // Ends the display: a log gets the last reading if it was skipped, a terminal's bar line is
+    // closed, so what follows starts on a fresh line.
+    void finish();
+
+private:
+    void draw(const JobProgress& progress);
+
+    std::FILE* stream_;
+    const double totalSeconds_;
+    const bool terminal_;
+    const std::chrono::steady_clock::time_point started_;
+    std::chrono::steady_clock::time_point lastShown_;
+    bool shownAny_ = false;
+    std::optional<JobProgress> skipped_;  // the latest reading not drawn yet
+};
+
+}  // namespace orvanta::cli

@@ -1,0 +1,87 @@
+#include "cli/settings_arguments.h"
+
+#include <cmath>
+
+#include "media/number_text.h"
+#include "media/time_code.h"
+
+namespace orvanta::cli {
+
+namespace {
+
+// Whether the text could have been typed into a delay edit, one key after another.
+bool typableDelay(const std::string& text) {
+    std::string typed;
+    for (const char c : text) {
+        if (!DelayKeyAccepted(c, typed)) {
+            return false;
+        }
+        typed += c;
+    }
+    return true;
+}
+
+bool typablePercent(const std::string& text) {
+    for (const char c : text) {
+        if (!PercentKeyAccepted(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+SettingsReading ReadSettingsArguments(const SettingsArguments& arguments) {
+    SettingsReading reading;
+    CorrectionSettings& settings = reading.settings;
+    const auto readDelay = [&reading](const char* option, const std::string& given,
+                                      std::string& text) {
+        if (!typableDelay(given)) {
+            reading.error = std::string(option) + " takes seconds: digits with at most one \".\"";
+            return;
+        }
+        text = DelayExitText(given);
+        if (text != given) {
+            reading.notes.push_back(std::string(option) + " " + given + " is taken as " + text);
+        }
+    };
+    const auto readPercent = [&reading](const char* option, const std::string& given,
+                                        int& percent) {
+        if (!typablePercent(given)) {
+            reading.error = std::string(option) + " takes a whole percentage";
+            return;
+        }
+        const std::string text = PercentExitText(given);
+        if (text != given) {
+            reading.notes.push_back(std::string(option) + " " + given + " is taken as " + text);
+        }
+        percent = PercentValue(text);
+    };
+
+    if (arguments.delayVideo) {
+        settings.delayMode = DelayMode::DelayVideo;
+        readDelay("--delay-video", *arguments.delayVideo, settings.videoDelayText);
+    } else if (arguments.delayAudio) {
+        readDelay("--delay-audio", *arguments.delayAudio, settings.audioDelayText);
+    }
+    if (arguments.tempo) {
+        readPercent("--tempo", *arguments.tempo, settings.tempoPercent);
+    }
+    if (arguments.speed) {
+        readPercent("--speed", *arguments.speed, settings.motionPercent);
+    }
+    return reading;
+}
+
+std::optional<std::string> ReadTestStart(const std::string& text) {
+    std::optional<double> seconds =
+        text.find(':') == std::string::npos ? ReadDecimal(text) : ReadTimeCode(text);
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
+        return std::nullopt;
+    }
+    // Whole hundredths, as a slider position holds them.
+    return SecondsToTimeCode(std::nearbyint(*seconds * 100) / 100);
+}
+
+}  // namespace orvanta::cli

@@ -1,0 +1,296 @@
+// orvanta-cli as a user and a script meet it: the real program, the real ffmpeg on generated
+// clips (the fake encoder only where a transcript must be exact), real signals.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/child_process.h"
+#include "support/clips.h"
+#include "support/encoder_folder.h"
+#include "support/sync_marks.h"
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EncoderFolder;
+using testing::Finished;
+using testing::MakeClip;
+using testing::RunProgram;
+
+Finished cli(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), ORVANTA_CLI);
+    return RunProgram(arguments);
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+bool pendingFileIn(const fs::path& folder) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".pending-") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether an encoder whose command line mentions `text` runs (it names its output there).
+bool encoderMentioning(const std::string& text) {
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string commandLine = contents(entry.path() / "cmdline");
+        const std::string program = commandLine.substr(0, commandLine.find('\0'));
+        if (program.ends_with("client.exe") && commandLine.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::string kSoundLate =
+    MakeClip("cli-sound-late.mp4", testing::MarkedClipArguments(6, {1, 3, 5}, {1.5, 3.5, 5.5}))
+        .string();
+
+class Cli : public ::testing::Test {
+protected:
+    Cli() { folder.useRealEncoder(); }
+    EncoderFolder folder;
+    fs::path work = folder.root();
+};
+
+TEST_F(Cli, ProbePrintsTheFieldsAsLinesOrJson) {
+    const std::string clip =
+        MakeClip("cli-probe.mkv",
+                 "-f lavfi -i testsrc=size=320x240:rate=25:duration=3 -f lavfi -i "
+                 "sine=duration=3 -c:v mpeg4 -b:v 500k -c:a mp2 -b:a 128k")
+            .string();
+    const Finished text = cli({"probe", clip});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.rfind("Duration: 00:00:03.0", 0), 0u) << text.out;
+    for (const char* line : {"\nBitrate: ", "\nVideoBitrate: ", "\nAudioBitrate: 128\n",
+                             "\nWidth: 320\n", "\nHeight: 240\n"}) {
+        EXPECT_NE(text.out.find(line), std::string::npos) << line;
+    }
+
+    const Finished json = cli({"probe", "--json", clip, clip});
+    EXPECT_EQ(json.status, 0) << json.err;
+    const std::size_t firstEnd = json.out.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos);
+    const std::string object = json.out.substr(0, firstEnd);
+    EXPECT_EQ(json.out, object + "\n" + object + "\n");  // one object a line, per file
+    EXPECT_EQ(object.rfind("{\"Duration\":\"00:00:03.0", 0), 0u) << object;
+    EXPECT_NE(object.find("\"AudioBitrate\":\"128\",\"Width\":\"320\",\"Height\":\"240\"}"),
+              std::string::npos)
+        << object;
+
+    const Finished missing = cli({"probe", (work / "none.mp4").string()});
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_EQ(missing.err, "File load error! No duration!\n");
+}
+
+// The worked command lines, through the program: a scripted encoder describes the source as the
+// worked examples have it (audio 128, video 1071, overall 1205 kb/s).
+TEST(CliDryRun, PrintsTheWorkedCommandLines) {
+    EncoderFolder folder;
+    folder.useFakeEncoder(
+        "out ffmpeg version 5.1\\n\n"
+        "err Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'clip.mp4':\\n  Duration: 00:05:00.00, "
+        "start: 0.000000, bitrate: 1205 kb/s\\n    Stream #0:0(und): Video: h264 (High), "
+        "yuv420p, 1280x720, 1071 kb/s, 25 fps, 25 tbr\\n    Stream #0:1(und): Audio: aac (LC), "
+        "48000 Hz, stereo, fltp, 128 kb/s\\n\n"
+        "exit 1\n");
+    const std::string encoder = (folder.encoderFolder() / "client.exe").string();
+    const std::string source = (folder.root() / "clip.mp4").string();
+    std::ofstream(source) << "video";
+    const std::string in = " -i \"" + source + "\"";
+    const struct {
+        std::vector<std::string> options;
+        std::string output;
+        std::string expected;
+    } rows[] = {
+        {{"--delay-audio", "1.50"},
+         "clip_fixed.mp4",
+         " -itsoffset 1.50" + in + in +
+             " -y -map 0:a:0 -map 1:v:0 -q:a 0 -q:v 0 -b:a 128k -b:v 1071k -b 1205k"},
+        {{"--delay-video", "2.5", "--tempo", "250", "--speed", "300", "--test-from", "90.5"},
+         "clip_test.mp4",
+         " -itsoffset 2.5 -ss 00:01:30.50" + in + " -ss 00:01:30.50" + in +
+             " -y -t 00:01:00 -map 0:v:0 -map 1:a:0 -af atempo=2,atempo=1.25 -vf "
+             "setpts=0.333333333333333*PTS -q:a 0 -q:v 0 -b:a 128k -b:v 1071k -b 1205k"},
+        {{"--tempo", "30"},
+         "out.3gp",
+         " -itsoffset 0.00" + in + in +
+             " -y -map 0:a:0 -map 1:v:0 -af atempo=0.5,atempo=0.6 -q:a 0 -b:a 128k -b:v 1071k "
+             "-b 1205k"},
+        // Values the window's controls would correct are corrected the same way.
+        {{"--delay-video", "130", "--tempo", "900", "--speed", "0800", "--test-from",
+          "00:00:05.004"},
+         "x.mkv",
+         " -itsoffset 120.00 -ss 00:00:05.00" + in + " -ss 00:00:05.00" + in +
+             " -y -t 00:01:00 -map 0:v:0 -map 1:a:0 -af atempo=2,atempo=2,atempo=2 -vf "
+             "setpts=0.125*PTS -q:a 0 -q:v 0 -b:a 128k -b:v 1071k -b 1205k"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> arguments = {"fix", source, (folder.root() / row.output).string(),
+                                              "--dry-run"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const Finished run = cli(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out,
+                  encoder + row.expected + " \"" + (folder.root() / row.output).string() + "\"\n");
+        EXPECT_FALSE(fs::exists(folder.root() / row.output));
+    }
+    const Finished corrected = cli({"fix", source, (folder.root() / "x.mkv").string(), "--dry-run",
+                                    "--delay-video", "130", "--tempo", "900"});
+    EXPECT_EQ(corrected.err,
+              "orvanta-cli: --delay-video 130 is taken as 120.00\n"
+              "orvanta-cli: --tempo 900 is taken as 800\n");
+}
+
+TEST_F(Cli, FixBringsLateSoundInStep) {
+    const fs::path output = work / "fixed.mp4";
+    const Finished run = cli({"fix", kSoundLate, output.string(), "--delay-video", "0.5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "The process completed successfully!\n");
+    // Not a terminal: plain progress lines, the last one where the job ended.
+    EXPECT_NE(run.err.find("100% 00:00:06"), std::string::npos) << run.err;
+    const std::vector<double> beeps = testing::BeepTimes(output.string());
+    const std::vector<double> flashes = testing::FlashTimes(output.string());
+    ASSERT_EQ(flashes.size(), 3u);
+    for (const double flash : flashes) {
+        double nearest = 1e9;
+        for (const double beep : beeps) {
+            nearest = std::min(nearest, std::abs(beep - flash));
+        }
+        EXPECT_LT(nearest, 0.04) << flash;  // within one frame
+    }
+    EXPECT_FALSE(pendingFileIn(work));
+}
+
+TEST_F(Cli, TestFromWritesOneMinuteFromThatTime) {
+    const std::string clip =
+        MakeClip("cli-long.mp4", testing::MarkedClipArguments(80, {11, 41}, {11, 41})).string();
+    const fs::path output = work / "test.mp4";
+    const Finished run = cli({"fix", clip, output.string(), "--test-from", "00:00:10.00"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(testing::MediaDuration(output.string()), 60, 0.2);
+    const std::vector<double> flashes = testing::FlashTimes(output.string());
+    ASSERT_EQ(flashes.size(), 2u);
+    EXPECT_NEAR(flashes[0], 1, 0.04);
+    EXPECT_NEAR(flashes[1], 31, 0.04);
+}
+
+TEST_F(Cli, ExistingOutputIsReplacedOnlyWithYes) {
+    const fs::path output = work / "existing.mp4";
+    std::ofstream(output) << "earlier";
+    const Finished refused = cli({"fix", kSoundLate, output.string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("already exists; add -y to replace it"), std::string::npos);
+    EXPECT_EQ(contents(output), "earlier");
+
+    const Finished replaced = cli({"fix", kSoundLate, output.string(), "-y"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NEAR(testing::MediaDuration(output.string()), 6, 0.2);
+    EXPECT_FALSE(pendingFileIn(work));
+}
+
+TEST_F(Cli, InterruptCancelsTheJobAndLeavesNothing) {
+    const std::string clip =
+        MakeClip("cli-cancel.mp4",
+                 "-f lavfi -i testsrc=size=1280x720:rate=25:duration=120 -f lavfi -i "
+                 "sine=duration=120 -c:v libx264 -preset ultrafast -c:a aac")
+            .string();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const fs::path output = work / "cancelled.mp4";
+        std::ofstream(output) << "earlier";
+        testing::ChildProcess child({ORVANTA_CLI, "fix", clip, output.string(), "-y"});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (child.standardError().find("% ") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(encoderMentioning(work.string())) << "the encoder should be running";
+        child.signal(signal);
+        EXPECT_EQ(child.wait(), 130) << child.standardError();
+        EXPECT_FALSE(encoderMentioning(work.string()));
+        EXPECT_FALSE(pendingFileIn(work));
+        EXPECT_EQ(contents(output), "earlier");
+    }
+}
+
+TEST_F(Cli, EachFailureHasItsExitStatus) {
+    std::ofstream(work / "existing.mp4") << "x";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string error;  // the start of what standard error says
+    } rows[] = {
+        {"no arguments", {}, 2, ""},
+        {"unknown option", {"fix", kSoundLate, "o.mp4", "--louder"}, 2, ""},
+        {"both delays",
+         {"fix", kSoundLate, "o.mp4", "--delay-audio", "1", "--delay-video", "1"},
+         2,
+         ""},
+        {"delay not typable",
+         {"fix", kSoundLate, "o.mp4", "--delay-audio", "-1"},
+         2,
+         "orvanta-cli: --delay-audio takes seconds"},
+        {"bad test start",
+         {"fix", kSoundLate, "o.mp4", "--test-from", "soon"},
+         2,
+         "orvanta-cli: --test-from takes seconds"},
+        {"test start past the end",
+         {"fix", kSoundLate, "o.mp4", "--test-from", "7"},
+         2,
+         "orvanta-cli: --test-from 00:00:07.00 is not before the end"},
+        {"same file",
+         {"fix", kSoundLate, kSoundLate},
+         2,
+         "The target file name is as same as source file"},
+        {"missing source",
+         {"fix", (work / "none.mp4").string(), "o.mp4"},
+         3,
+         "Can not locate the source file: " + (work / "none.mp4").string()},
+        {"unreadable source",
+         {"fix", (work / "existing.mp4").string(), "o.mp4"},
+         3,
+         "File load error! No duration!"},
+        {"folder not writable",
+         {"fix", kSoundLate, (work / "no" / "o.mp4").string()},
+         5,
+         "Can not write into the folder of "},
+        {"job fails",
+         {"fix", kSoundLate, (work / "o.unknownformat").string()},
+         5,
+         "### " + kSoundLate + " ### \n"},
+    };
+    for (const auto& row : rows) {
+        const Finished run = cli(row.arguments);
+        EXPECT_EQ(run.status, row.status) << row.name << ": " << run.err;
+        EXPECT_EQ(run.err.rfind(row.error, 0), 0u) << row.name << ": " << run.err;
+    }
+    EXPECT_FALSE(pendingFileIn(work));
+
+    fs::remove(folder.encoderFolder() / "client.exe");
+    const Finished noEncoder = cli({"probe", kSoundLate});
+    EXPECT_EQ(noEncoder.status, 4);
+    EXPECT_EQ(noEncoder.err.rfind("Client program error! 002\n", 0), 0u) << noEncoder.err;
+}
+
+TEST(CliVersion, NamesTheProgramAndItsVersion) {
+    const Finished run = cli({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "orvanta-cli " ORVANTA_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace orvanta
