@@ -5,6 +5,7 @@
 
 #include "app/p_flash.h"
 #include "encoder/check_encoder.h"
+#include "ui/core_crossing.h"
 #include "ui/message_box.h"
 
 namespace orvanta {
@@ -22,13 +23,13 @@ std::optional<ProgramWindows> StartOrvanta(const StartupTrace& trace) {
     QCoreApplication::processEvents();
     step("splash shown");
 
-    const EncoderCheck check = CheckEncoder([] { QCoreApplication::processEvents(); });
+    const EncoderCheck check = CheckEncoder(PumpEvents);
     step("encoder checked");
     if (!check.answers) {
         // The application title is not set yet, so the box carries the program file's name. It
         // belongs to the splash so that it is never hidden behind it.
         ShowBox({splash.get(),
-                 QStringLiteral("Client program error! ") + QString::fromLocal8Bit(check.code),
+                 QStringLiteral("Client program error! ") + FromEncoderText(check.code),
                  QFileInfo(QCoreApplication::applicationFilePath()).fileName(), BoxIcon::None,
                  BoxButtons::Ok});
         return std::nullopt;

@@ -2,12 +2,13 @@
 
 #include <QApplication>
 
+#include "ui/core_crossing.h"
 #include "ui/message_box.h"
 
 namespace orvanta {
 
 void ReportUnexpectedError(QWidget* owner, const std::exception& error) {
-    ShowBox({owner, QString::fromLocal8Bit(error.what()), QApplication::applicationDisplayName(),
+    ShowBox({owner, FromEncoderText(error.what()), QApplication::applicationDisplayName(),
              BoxIcon::Error, BoxButtons::Ok});
 }
 

@@ -36,7 +36,8 @@ QString redThenBlueClip(const std::string& name = "red-then-blue.mp4") {
 
 QString audioClip(const std::string& name) {
     return QString::fromStdString(
-        MakeClip(name, "-f lavfi -i sine=frequency=440:duration=2 -c:a libmp3lame -f mp3").string());
+        MakeClip(name, "-f lavfi -i sine=frequency=440:duration=2 -c:a libmp3lame -f mp3")
+            .string());
 }
 
 QColor centreColour(const PreviewView& view) {
