@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "support/child_process.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/files.h"
 #include "support/sync_marks.h"
 
 namespace orvanta {
@@ -20,8 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::EncoderFolder;
+using testing::FileContents;
 using testing::Finished;
 using testing::MakeClip;
+using testing::PendingFileIn;
 using testing::RunProgram;
 
 Finished cli(std::vector<std::string> arguments) {
@@ -29,24 +31,10 @@ Finished cli(std::vector<std::string> arguments) {
     return RunProgram(arguments);
 }
 
-std::string contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-bool pendingFileIn(const fs::path& folder) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().find(".pending-") != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether an encoder whose command line mentions `text` runs (it names its output there).
 bool encoderMentioning(const std::string& text) {
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-        const std::string commandLine = contents(entry.path() / "cmdline");
+        const std::string commandLine = FileContents(entry.path() / "cmdline");
         const std::string program = commandLine.substr(0, commandLine.find('\0'));
         if (program.ends_with("client.exe") && commandLine.find(text) != std::string::npos) {
             return true;
@@ -162,17 +150,12 @@ TEST_F(Cli, FixBringsLateSoundInStep) {
     EXPECT_EQ(run.out, "The process completed successfully!\n");
     // Not a terminal: plain progress lines, the last one where the job ended.
     EXPECT_NE(run.err.find("100% 00:00:06"), std::string::npos) << run.err;
-    const std::vector<double> beeps = testing::BeepTimes(output.string());
-    const std::vector<double> flashes = testing::FlashTimes(output.string());
-    ASSERT_EQ(flashes.size(), 3u);
-    for (const double flash : flashes) {
-        double nearest = 1e9;
-        for (const double beep : beeps) {
-            nearest = std::min(nearest, std::abs(beep - flash));
-        }
-        EXPECT_LT(nearest, 0.04) << flash;  // within one frame
+    const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
+    ASSERT_EQ(distances.size(), 3u);
+    for (const double distance : distances) {
+        EXPECT_LT(std::abs(distance), 0.04);  // within one frame
     }
-    EXPECT_FALSE(pendingFileIn(work));
+    EXPECT_FALSE(PendingFileIn(work));
 }
 
 TEST_F(Cli, TestFromWritesOneMinuteFromThatTime) {
@@ -194,12 +177,12 @@ TEST_F(Cli, ExistingOutputIsReplacedOnlyWithYes) {
     const Finished refused = cli({"fix", kSoundLate, output.string()});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("already exists; add -y to replace it"), std::string::npos);
-    EXPECT_EQ(contents(output), "earlier");
+    EXPECT_EQ(FileContents(output), "earlier");
 
     const Finished replaced = cli({"fix", kSoundLate, output.string(), "-y"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_NEAR(testing::MediaDuration(output.string()), 6, 0.2);
-    EXPECT_FALSE(pendingFileIn(work));
+    EXPECT_FALSE(PendingFileIn(work));
 }
 
 TEST_F(Cli, InterruptCancelsTheJobAndLeavesNothing) {
@@ -221,8 +204,8 @@ TEST_F(Cli, InterruptCancelsTheJobAndLeavesNothing) {
         child.signal(signal);
         EXPECT_EQ(child.wait(), 130) << child.standardError();
         EXPECT_FALSE(encoderMentioning(work.string()));
-        EXPECT_FALSE(pendingFileIn(work));
-        EXPECT_EQ(contents(output), "earlier");
+        EXPECT_FALSE(PendingFileIn(work));
+        EXPECT_EQ(FileContents(output), "earlier");
     }
 }
 
@@ -278,7 +261,7 @@ TEST_F(Cli, EachFailureHasItsExitStatus) {
         EXPECT_EQ(run.status, row.status) << row.name << ": " << run.err;
         EXPECT_EQ(run.err.rfind(row.error, 0), 0u) << row.name << ": " << run.err;
     }
-    EXPECT_FALSE(pendingFileIn(work));
+    EXPECT_FALSE(PendingFileIn(work));
 
     fs::remove(folder.encoderFolder() / "client.exe");
     const Finished noEncoder = cli({"probe", kSoundLate});

@@ -12,13 +12,7 @@ DESTDIR="$stage" cmake --install "$build" >/dev/null
 prefix="$(cmake -L -N "$build" | sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p')"
 root="$stage$prefix"
 
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-    if ! "${@:2}"; then
-        echo "FAILED: $1"
-        failed=1
-    fi
-}
+source "$(dirname "$0")/checks.sh"
 check "the program is installed" test -x "$root/bin/orvanta"
 check "the command-line program is installed" test -x "$root/bin/orvanta-cli"
 check "desktop-file-validate accepts the entry" \

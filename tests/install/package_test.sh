@@ -3,16 +3,10 @@
 # program under /usr, the encoder link where that program looks, the desktop files.
 # Usage: package_test.sh SOURCE_DIR
 set -euo pipefail
+source "$(dirname "$0")/checks.sh"
 cd "$1"
 package="$(scripts/package | tail -1)"
 
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-    if ! "${@:2}"; then
-        echo "FAILED: $1"
-        failed=1
-    fi
-}
 depends="$(dpkg-deb -f "$package" Depends)"
 echo "Depends: $depends"
 for needed in ffmpeg libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do

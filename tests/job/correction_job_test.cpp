@@ -8,6 +8,7 @@
 
 #include "encoder/encoder_path.h"
 #include "support/encoder_folder.h"
+#include "support/files.h"
 
 namespace orvanta {
 namespace {
@@ -16,20 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProgressLine =
     "err frame=25 fps=0.0 q=-0.0 size=       1kB time=00:00:05.00 bitrate=   1.6kbits/s\\r\n";
-
-std::string contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-bool pendingFileLeft(const fs::path& folder) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().find(".pending-") != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
 
 class CorrectionJob : public ::testing::Test {
 protected:
@@ -62,8 +49,8 @@ TEST_F(CorrectionJob, SuccessReplacesTheTarget) {
     const JobResult result = run(std::string(kProgressLine) + "exit 0\n");
     EXPECT_EQ(result.verdict, JobVerdict::Succeeded);
     EXPECT_EQ(gauges, std::vector<int>{50});
-    EXPECT_EQ(contents(target), "");  // the fake encoder wrote nothing into its output
-    EXPECT_FALSE(pendingFileLeft(folder.root()));
+    EXPECT_EQ(testing::FileContents(target), "");  // the fake encoder wrote nothing into its output
+    EXPECT_FALSE(testing::PendingFileIn(folder.root()));
 }
 
 TEST_F(CorrectionJob, FailureAndCancelLeaveTheTargetAndNoTemporaryFile) {
@@ -85,8 +72,8 @@ TEST_F(CorrectionJob, FailureAndCancelLeaveTheTargetAndNoTemporaryFile) {
         const JobResult result = run(row.script, row.cancelOnProgress);
         EXPECT_EQ(result.verdict, row.verdict) << row.name;
         EXPECT_EQ(result.failureText, row.failureText) << row.name;
-        EXPECT_EQ(contents(target), "earlier") << row.name;
-        EXPECT_FALSE(pendingFileLeft(folder.root())) << row.name;
+        EXPECT_EQ(testing::FileContents(target), "earlier") << row.name;
+        EXPECT_FALSE(testing::PendingFileIn(folder.root())) << row.name;
     }
 }
 

@@ -4,22 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/new_file.h"
 #include "support/encoder_folder.h"
+#include "support/files.h"
 
 namespace orvanta {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class SafeOutputTest : public ::testing::Test {
 protected:
@@ -38,17 +31,15 @@ TEST_F(SafeOutputTest, CommitReplacesTheTargetAndDiscardLeavesItUntouched) {
         std::ofstream(output->pendingPath()) << "partial";
         // Dropped without a commit: as after a failed or cancelled job.
     }
-    EXPECT_EQ(contents(target), "earlier");
-    for (const fs::directory_entry& entry : fs::directory_iterator(scratch.root())) {
-        EXPECT_EQ(entry.path().filename().string().find(".pending-"), std::string::npos);
-    }
+    EXPECT_EQ(testing::FileContents(target), "earlier");
+    EXPECT_FALSE(testing::PendingFileIn(scratch.root()));
 
     std::optional<SafeOutput> output = SafeOutput::Create(target.string());
     ASSERT_TRUE(output);
     const std::string pending = output->pendingPath();
     std::ofstream(pending) << "corrected";
     EXPECT_FALSE(output->commit());
-    EXPECT_EQ(contents(target), "corrected");
+    EXPECT_EQ(testing::FileContents(target), "corrected");
     EXPECT_FALSE(fs::exists(pending));
 }
 
@@ -68,7 +59,7 @@ TEST_F(SafeOutputTest, NewFileIsCreatedOnlyWhereNothingStands) {
     EXPECT_TRUE(fs::exists(target));
     std::ofstream(target) << "earlier";
     EXPECT_FALSE(CreateNewFile(target.string()));
-    EXPECT_EQ(contents(target), "earlier");
+    EXPECT_EQ(testing::FileContents(target), "earlier");
     EXPECT_FALSE(CreateNewFile(scratch.root().string()));  // a folder stands there
 }
 

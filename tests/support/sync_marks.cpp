@@ -1,5 +1,6 @@
 #include "support/sync_marks.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "support/clips.h"
@@ -55,6 +56,21 @@ std::vector<double> BeepTimes(const std::string& video) {
         }
     }
     return times;
+}
+
+std::vector<double> FlashToNearestBeep(const std::string& video) {
+    const std::vector<double> beeps = BeepTimes(video);
+    std::vector<double> distances;
+    for (const double flash : FlashTimes(video)) {
+        double nearest = 1e9;
+        for (const double beep : beeps) {
+            if (std::abs(beep - flash) < std::abs(nearest)) {
+                nearest = beep - flash;
+            }
+        }
+        distances.push_back(nearest);
+    }
+    return distances;
 }
 
 double MediaDuration(const std::string& video) {

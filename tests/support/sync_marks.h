@@ -13,6 +13,9 @@ std::vector<double> FlashTimes(const std::string& video);
 // ffmpeg's silencedetect.
 std::vector<double> BeepTimes(const std::string& video);
 
+// For each flash, the distance to the nearest beep (beep minus flash), in seconds.
+std::vector<double> FlashToNearestBeep(const std::string& video);
+
 // Duration of a file's longest stream as ffprobe reports the container's, in seconds.
 double MediaDuration(const std::string& video);
 

@@ -13,6 +13,7 @@
 
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/files.h"
 #include "support/sync_marks.h"
 #include "support/window_seams.h"
 #include "ui/delay_edit.h"
@@ -29,27 +30,6 @@ namespace fs = std::filesystem;
 using testing::EncoderFolder;
 using testing::MakeClip;
 using testing::WindowSeams;
-
-std::string contents(const fs::path& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// The distance from each flash to the nearest beep, in seconds.
-std::vector<double> flashToBeep(const std::string& video) {
-    const std::vector<double> beeps = testing::BeepTimes(video);
-    std::vector<double> distances;
-    for (const double flash : testing::FlashTimes(video)) {
-        double nearest = 1e9;
-        for (const double beep : beeps) {
-            if (std::abs(beep - flash) < std::abs(nearest)) {
-                nearest = beep - flash;
-            }
-        }
-        distances.push_back(nearest);
-    }
-    return distances;
-}
 
 class FixJob : public ::testing::Test {
 protected:
@@ -91,7 +71,7 @@ TEST_F(FixJob, LateSoundIsBroughtInStepByDelayingThePicture) {
     EXPECT_EQ(progress.Gauge1->value(), 100);
     EXPECT_TRUE(progress.Label1->text().startsWith("Process 00:00:0"));
     EXPECT_FALSE(progress.isVisible());
-    const std::vector<double> distances = flashToBeep(output.string());
+    const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
     ASSERT_EQ(distances.size(), 3u);
     for (const double distance : distances) {
         EXPECT_LT(std::abs(distance), 0.04);  // within one frame
@@ -106,7 +86,7 @@ TEST_F(FixJob, EarlySoundIsBroughtInStepByDelayingTheSound) {
     const fs::path output = outputFolder / "fixed.mkv";
     fix(output);
     EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
-    const std::vector<double> distances = flashToBeep(output.string());
+    const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
     ASSERT_EQ(distances.size(), 3u);
     for (const double distance : distances) {
         EXPECT_LT(std::abs(distance), 0.04);
@@ -137,7 +117,7 @@ TEST_F(FixJob, DoubleTempoAndSpeedHalveTheLengthWithoutDrift) {
     fix(output);
     EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
     EXPECT_NEAR(testing::MediaDuration(output.string()), 5, 0.15);
-    const std::vector<double> distances = flashToBeep(output.string());
+    const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
     ASSERT_EQ(distances.size(), 5u);
     EXPECT_LT(std::abs(distances.back() - distances.front()), 0.03);
 }
@@ -186,7 +166,7 @@ TEST_F(FixJob, ChecksBeforeTheJob) {
                                            " already exists.\nDo you want to replace it?");
     EXPECT_EQ(seams.boxes.back().title, "Confirm");
     EXPECT_EQ(seams.boxes.back().icon, BoxIcon::Question);
-    EXPECT_EQ(contents(existing), "keep me");
+    EXPECT_EQ(testing::FileContents(existing), "keep me");
     EXPECT_FALSE(window.JobCommandLine);
 }
 
@@ -243,7 +223,7 @@ TEST_F(FixJob, CancelStopsTheEncoderAndLeavesTheTargetAsItWas) {
     const std::string pid = folder.readEncoderFile("encoder.pid");
     ASSERT_FALSE(pid.empty());
     EXPECT_NE(::kill(std::stoi(pid), 0), 0);  // gone, and reaped
-    EXPECT_EQ(contents(existing), "earlier");
+    EXPECT_EQ(testing::FileContents(existing), "earlier");
     EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder), fs::directory_iterator()), 2);
 }
 
