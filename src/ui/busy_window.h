@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace orvanta {
 
 // While it lives, the window takes no input and shows the busy cursor; both come back on every
-// way out of the scope, an exception included.
+// way out of the scope, an exception included, and so does the keyboard focus, which disabling
+// the window takes away.
 class BusyWindow {
 public:
     BusyWindow(QWidget* window, Qt::CursorShape cursor);
@@ -15,6 +17,7 @@ public:
 
 private:
     QWidget* window_;
+    QPointer<QWidget> focused_;
 };
 
 }  // namespace orvanta

@@ -21,7 +21,10 @@ void DelayEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void DelayEdit::focusOutEvent(QFocusEvent* event) {
-    setText(QString::fromStdString(DelayExitText(text().toStdString())));
+    // The edit's own context menu takes the focus for a moment; that is not leaving the edit.
+    if (event->reason() != Qt::PopupFocusReason) {
+        setText(QString::fromStdString(DelayExitText(text().toStdString())));
+    }
     QLineEdit::focusOutEvent(event);
 }
 

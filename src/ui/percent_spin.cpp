@@ -30,6 +30,11 @@ void PercentSpin::keyPressEvent(QKeyEvent* event) {
 }
 
 void PercentSpin::focusOutEvent(QFocusEvent* event) {
+    // The edit's own context menu takes the focus for a moment; that is not leaving the control.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QSpinBox::focusOutEvent(event);
+        return;
+    }
     const QString corrected =
         QString::fromStdString(PercentExitText(lineEdit()->text().toStdString()));
     setValue(corrected.toInt());

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 
 namespace orvanta {
 
@@ -56,14 +57,22 @@ void PositionSlider::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
         case Qt::Key_Home:
         case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
             QSlider::keyPressEvent(event);
             emit changed();
             return;
         default:
             QSlider::keyPressEvent(event);
     }
+}
+
+void PositionSlider::wheelEvent(QWheelEvent* event) {
+    event->accept();  // taken, and nothing moves
 }
 
 }  // namespace orvanta

@@ -5,8 +5,10 @@
 namespace orvanta {
 
 // The position slider, in hundredths of a second. It tells `changed` when the user lets go of the
-// mouse (moved or not, thumb or track) or presses Left, Right, Home or End; never when code sets
-// it. A maximum not above the minimum is ignored, and the position is kept within the range.
+// mouse (moved or not, thumb or track) or presses a key that moves it (Left, Right, Up, Down,
+// Home, End, Page Up, Page Down); never when code sets it. The mouse wheel does not move it, so
+// the thumb never stands where no preview was made. A maximum not above the minimum is ignored,
+// and the position is kept within the range.
 class PositionSlider : public QSlider {
     Q_OBJECT
 
@@ -25,6 +27,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 }  // namespace orvanta

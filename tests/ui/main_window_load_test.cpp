@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 
@@ -164,6 +165,34 @@ TEST_F(MainWindowLoad, SliderBeforeAnyLoadDoesNothing) {
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_EQ(folder.readEncoderFile("runs.txt"), "");
     EXPECT_TRUE(window.ImageEnView1->picture().isNull());
+}
+
+// A scripted encoder that describes a 4 s, 640 x 480 video to every run and counts the runs.
+constexpr const char* kCountingEncoder =
+    "mark runs.txt\n"
+    "err Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'clip.mp4':\\n  Duration: 00:00:04.00, start: "
+    "0.000000, bitrate: 100 kb/s\\n    Stream #0:0: Video: h264, yuv420p, 640x480, 90 kb/s\\n\n";
+
+int encoderRuns(const EncoderFolder& folder) {
+    return static_cast<int>(QString::fromStdString(folder.readEncoderFile("runs.txt")).count('\n'));
+}
+
+TEST_F(MainWindowLoad, SliderKeepsTheKeyboardFocusAcrossPreviews) {
+    folder.useFakeEncoder(kCountingEncoder);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.loadvideofile(QStringLiteral("clip.mp4"));
+    ASSERT_EQ(encoderRuns(folder), 2);  // the probe and the first preview
+
+    // A click on the slider previews, and the slider keeps the focus for the keys after it.
+    QTest::mouseClick(window.slider, Qt::LeftButton, Qt::NoModifier, QPoint(200, 15));
+    EXPECT_EQ(encoderRuns(folder), 3);
+    EXPECT_TRUE(window.slider->hasFocus());
+    for (int press = 1; press <= 2; ++press) {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Left);
+        EXPECT_EQ(encoderRuns(folder), 3 + press);
+        EXPECT_TRUE(window.slider->hasFocus());
+    }
 }
 
 TEST_F(MainWindowLoad, PreviewWithoutEncoderReportsItsCode) {

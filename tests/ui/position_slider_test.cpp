@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace orvanta {
 namespace {
@@ -17,18 +18,28 @@ TEST(PositionSlider, TellsChangedOnlyForTheUser) {
     slider.setPosition(4172);
     EXPECT_EQ(changed.count(), 0);
 
-    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End}) {
+    // Every key that moves the thumb tells, so the picture always shows where the thumb stands.
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_Left, 4171},   {Qt::Key_Right, 4172},    {Qt::Key_Up, 4173}, {Qt::Key_Down, 4172},
+        {Qt::Key_PageUp, 5006}, {Qt::Key_PageDown, 4172}, {Qt::Key_Home, 0},  {Qt::Key_End, 8345},
+    };
+    for (const auto& [key, value] : keys) {
+        const int before = changed.count();
         QTest::keyClick(&slider, key);
+        EXPECT_EQ(changed.count(), before + 1) << key;
+        EXPECT_EQ(slider.value(), value) << key;
     }
-    EXPECT_EQ(changed.count(), 4);
-    EXPECT_EQ(slider.value(), 8345);  // End
 
-    QTest::keyClick(&slider, Qt::Key_Up);  // not one of the keys that tell
-    EXPECT_EQ(changed.count(), 4);
+    // The wheel moves nothing, so it never leaves the thumb away from the picture.
+    QWheelEvent wheel(QPointF(100, 15), slider.mapToGlobal(QPointF(100, 15)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&slider, &wheel);
+    EXPECT_EQ(slider.value(), 8345);
+    EXPECT_EQ(changed.count(), 8);
 
     // A click on the track, and letting go of it, tells once.
     QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(100, 15));
-    EXPECT_EQ(changed.count(), 5);
+    EXPECT_EQ(changed.count(), 9);
     EXPECT_NEAR(slider.value(), 8345 * 100 / 431, 8345 / 20);  // the thumb jumped under the mouse
 }
 

@@ -1,10 +1,16 @@
 // The settings controls apply their rules as the user types and leaves them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "ui/delay_edit.h"
 #include "ui/p_main.h"
@@ -65,6 +71,58 @@ TEST(SettingsControls, ClipboardShortcutsDoNotActInTheDelayEdit) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(edit->text(), "0.00");
+}
+
+// Opens the control's own context menu, as a right click does, and chooses its Paste. The line
+// edit shows its menu and returns; the spin box runs the menu's own loop.
+void pasteThroughContextMenu(QWidget* control) {
+    bool pasted = false;
+    QTimer::singleShot(0, [&pasted] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text().contains(QStringLiteral("Paste"))) {
+                action->trigger();
+                pasted = true;
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              control->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(control, &request);
+    EXPECT_TRUE(QTest::qWaitFor([&pasted] { return pasted; }, 1000));
+}
+
+TEST(SettingsControls, PastingThroughTheContextMenuIsJudgedOnLeavingOnly) {
+    Tmain window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* tempoText = window.spin_tempo->findChild<QLineEdit*>();
+    const struct {
+        QWidget* control;
+        QLineEdit* edit;
+        QString clipboard;
+        QString leftWith;
+    } rows[] = {
+        {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("1.25"),
+         QStringLiteral("1.25")},
+        {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("250"),
+         QStringLiteral("120.00")},
+        {window.spin_tempo, tempoText, QStringLiteral("250"), QStringLiteral("250")},
+        {window.spin_tempo, tempoText, QStringLiteral("9000"), QStringLiteral("800")},
+    };
+    for (const auto& row : rows) {
+        row.control->setFocus();
+        row.edit->clear();
+        QApplication::clipboard()->setText(row.clipboard);
+        pasteThroughContextMenu(row.control);
+        EXPECT_EQ(row.edit->text(), row.clipboard);
+        leave(row.control);  // leaving the control applies its rule
+        EXPECT_EQ(row.edit->text(), row.leftWith);
+    }
 }
 
 TEST(SettingsControls, PercentSpinTakesDigitsAndCorrectsOnLeaving) {
