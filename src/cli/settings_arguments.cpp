@@ -9,16 +9,16 @@ namespace orvanta::cli {
 
 namespace {
 
-// Whether the text could have been typed into a delay edit, one key after another.
-bool typableDelay(const std::string& text) {
+// The text a delay edit would hold after these keys, or nothing when one would be refused.
+std::optional<std::string> typedDelay(const std::string& keys) {
     std::string typed;
-    for (const char c : text) {
+    for (const char c : keys) {
         if (!DelayKeyAccepted(c, typed)) {
-            return false;
+            return std::nullopt;
         }
-        typed += c;
+        typed += DelayKeyCharacter(c);
     }
-    return true;
+    return typed;
 }
 
 bool typablePercent(const std::string& text) {
@@ -37,11 +37,12 @@ SettingsReading ReadSettingsArguments(const SettingsArguments& arguments) {
     CorrectionSettings& settings = reading.settings;
     const auto readDelay = [&reading](const char* option, const std::string& given,
                                       std::string& text) {
-        if (!typableDelay(given)) {
+        const std::optional<std::string> typed = typedDelay(given);
+        if (!typed) {
             reading.error = std::string(option) + " takes seconds: digits with at most one \".\"";
             return;
         }
-        text = DelayExitText(given);
+        text = DelayExitText(*typed);
         if (text != given) {
             reading.notes.push_back(std::string(option) + " " + given + " is taken as " + text);
         }

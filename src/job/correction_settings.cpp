@@ -11,8 +11,12 @@ namespace {
 constexpr double kMaxDelaySeconds = 120;
 }
 
+char DelayKeyCharacter(char typed) {
+    return typed == ',' ? '.' : typed;
+}
+
 bool DelayKeyAccepted(char typed, std::string_view text) {
-    if (typed == '.') {
+    if (DelayKeyCharacter(typed) == '.') {
         return text.find('.') == std::string_view::npos;
     }
     return typed == kBackspace || (typed >= '0' && typed <= '9');

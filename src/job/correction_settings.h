@@ -24,8 +24,12 @@ inline constexpr char kBackspace = 8;
 inline constexpr int kMinPercent = 20;
 inline constexpr int kMaxPercent = 800;
 
+// The character a delay edit puts in for a key: a "," becomes the decimal point "." (in most of
+// Europe that is the key for it); every other character stands for itself.
+char DelayKeyCharacter(char typed);
+
 // Whether a character typed into a delay edit holding `text` is taken: Backspace, digits, and
-// one "." (a second one is refused even where it would replace a selected one).
+// one point, "." or "," (a second one is refused even where it would replace a selected one).
 bool DelayKeyAccepted(char typed, std::string_view text);
 
 // The delay edit's text once the focus leaves it: "0.00" for no number or zero, "120.00" above

@@ -17,6 +17,11 @@ void DelayEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();  // discarded without a sound
         return;
     }
+    if (typed && DelayKeyCharacter(*typed) != *typed) {
+        insert(QString(QLatin1Char(DelayKeyCharacter(*typed))));
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 

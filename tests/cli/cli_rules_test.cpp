@@ -46,7 +46,7 @@ TEST(ReadSettingsArguments, FollowsTheControlsRulesAndSaysWhatItChanged) {
 TEST(ReadSettingsArguments, RefusesWhatTheControlsCannotHold) {
     for (const SettingsArguments& given :
          {SettingsArguments{"-1", {}, {}, {}}, SettingsArguments{"1.2.3", {}, {}, {}},
-          SettingsArguments{{}, "1,5", {}, {}}, SettingsArguments{{}, {}, "150%", {}},
+          SettingsArguments{{}, "1,5.5", {}, {}}, SettingsArguments{{}, {}, "150%", {}},
           SettingsArguments{{}, {}, {}, "-20"}}) {
         EXPECT_TRUE(ReadSettingsArguments(given).error);
     }

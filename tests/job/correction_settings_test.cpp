@@ -14,12 +14,18 @@ TEST(DelayKeyRule, TakesDigitsBackspaceAndOnePoint) {
         {'5', "", true},     {'.', "", true},     {'.', "1.2", false}, {'.', ".", false},
         {'\b', "1.2", true}, {'-', "", false},    {'+', "", false},    {'e', "", false},
         {'\r', "1", false},  {'\x1b', "", false}, {'\x16', "", false},  // Ctrl+V
-        {' ', "", false},    {',', "", false},
+        {' ', "", false},    {',', "", true},     {',', "1.2", false}, {'.', "1", true},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(DelayKeyAccepted(row.typed, row.text), row.accepted)
             << "'" << row.typed << "' into '" << row.text << "'";
     }
+}
+
+TEST(DelayKeyRule, TypesACommaAsThePoint) {
+    EXPECT_EQ(DelayKeyCharacter(','), '.');
+    EXPECT_EQ(DelayKeyCharacter('.'), '.');
+    EXPECT_EQ(DelayKeyCharacter('4'), '4');
 }
 
 TEST(DelayExitRule, CorrectsOnlyNonNumbersZeroAndTooLong) {

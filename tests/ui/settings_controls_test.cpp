@@ -55,7 +55,8 @@ TEST(SettingsControls, DelayEditTakesOnlyItsCharactersAndCorrectsOnLeaving) {
     EXPECT_EQ(edit->text(), ".234");
 
     const std::pair<const char*, const char*> typedAndLeft[] = {
-        {"", "0.00"}, {".", "0.00"}, {"0", "0.00"}, {"500", "120.00"}, {"007", "007"},
+        {"", "0.00"},   {".", "0.00"},     {"0", "0.00"},     {"500", "120.00"}, {"007", "007"},
+        {"0,4", "0.4"}, {"1,2,5", "1.25"}, {"1.2,5", "1.25"},  // "," types the point
     };
     for (const auto& [typed, left] : typedAndLeft) {
         edit->clear();
