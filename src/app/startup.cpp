@@ -5,6 +5,7 @@
 
 #include "app/p_flash.h"
 #include "encoder/check_encoder.h"
+#include "ui/application_title.h"
 #include "ui/core_crossing.h"
 #include "ui/message_box.h"
 
@@ -35,7 +36,7 @@ std::optional<ProgramWindows> StartOrvanta(const StartupTrace& trace) {
         return std::nullopt;
     }
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvanta"));
+    SetApplicationTitle(QStringLiteral("Orvanta"));
     ProgramWindows windows;
     windows.main = std::make_unique<Tmain>();
     step("Tmain created");

@@ -5,7 +5,8 @@
 namespace orvanta {
 
 // A delay in seconds: takes only digits, Backspace and one point ("," types it too) as they are
-// typed, holds at most six characters, and corrects its text by the delay rule when the focus leaves it.
+// typed, holds at most six characters, and corrects its text by the delay rule when the focus
+// leaves it.
 class DelayEdit : public QLineEdit {
     Q_OBJECT
 

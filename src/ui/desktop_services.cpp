@@ -1,9 +1,12 @@
 #include "ui/desktop_services.h"
 
 #include <QDesktopServices>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+
+#include "ui/window_drag.h"
 
 namespace orvanta {
 
@@ -37,14 +40,19 @@ void OpenAddress(const QString& address) {
     QDesktopServices::openUrl(QUrl(address));
 }
 
-void StartWindowMove(QWidget* window) {
+void StartWindowMove(QWidget* window, QWidget* surface, const QMouseEvent& press) {
     if (windowMoveHandler()) {
         windowMoveHandler()(window);
         return;
     }
-    if (QWindow* handle = window->windowHandle()) {
-        handle->startSystemMove();
+    // The window system's move follows the left button only.
+    if (press.button() == Qt::LeftButton) {
+        if (QWindow* handle = window->windowHandle();
+            handle != nullptr && handle->startSystemMove()) {
+            return;
+        }
     }
+    WindowDrag::Start(window, surface, press);
 }
 
 }  // namespace orvanta

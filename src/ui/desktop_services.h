@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QMouseEvent;
 class QWidget;
 
 namespace orvanta {
@@ -15,8 +16,9 @@ inline const QString kHelpPage = kMakerSite + QStringLiteral("/onlinehelp/orvant
 // Opens a web or "mailto:" address with the desktop's program for it; a failure is ignored.
 void OpenAddress(const QString& address);
 
-// Lets the user move the window with the mouse, as a press on its title bar would.
-void StartWindowMove(QWidget* window);
+// Lets the user move the window with the mouse button of `press` on `surface`, as a press on the
+// title bar would; the move ends when that button is let go.
+void StartWindowMove(QWidget* window, QWidget* surface, const QMouseEvent& press);
 
 // Tests record what would be opened or moved: the handlers, when set, stand in for the desktop.
 void SetOpenAddressHandler(std::function<void(const QString&)> handler);

@@ -11,6 +11,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -94,8 +95,8 @@ public:
     void HelpContents1Click();
     // A press of any mouse button on the window's free surface or on the preview picture lets the
     // user move the window.
-    void FormMouseDown();
-    void ImageEnView1MouseDown();
+    void FormMouseDown(const QMouseEvent& press);
+    void ImageEnView1MouseDown(const QMouseEvent& press);
 
     // "preview.bmp" beside the executable, or in the user's cache folder when the program's
     // folder cannot be written; every preview rewrites it.

@@ -2,11 +2,13 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include "ui/desktop_services.h"
 #include "ui/p_about.h"
 #include "ui/p_main.h"
+#include "ui/preview_view.h"
 
 namespace orvanta {
 
@@ -39,12 +41,12 @@ void Tmain::HelpContents1Click() {
     OpenAddress(kHelpPage);
 }
 
-void Tmain::FormMouseDown() {
-    StartWindowMove(this);
+void Tmain::FormMouseDown(const QMouseEvent& press) {
+    StartWindowMove(this, clientArea(), press);
 }
 
-void Tmain::ImageEnView1MouseDown() {
-    StartWindowMove(this);
+void Tmain::ImageEnView1MouseDown(const QMouseEvent& press) {
+    StartWindowMove(this, ImageEnView1, press);
 }
 
 // The first time it is shown, the window stands in the middle of the screen.
@@ -63,7 +65,7 @@ void Tmain::showEvent(QShowEvent* event) {
 
 bool Tmain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == clientArea() && event->type() == QEvent::MouseButtonPress) {
-        FormMouseDown();
+        FormMouseDown(*static_cast<QMouseEvent*>(event));
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

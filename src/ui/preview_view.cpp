@@ -65,7 +65,7 @@ void PreviewView::dropEvent(QDropEvent* event) {
 
 void PreviewView::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    emit mousePressed();
+    emit mousePressed(*event);
 }
 
 }  // namespace orvanta

@@ -21,7 +21,7 @@ public:
 signals:
     // Local files in the order of the drop.
     void filesDropped(const QStringList& paths);
-    void mousePressed();
+    void mousePressed(const QMouseEvent& press);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

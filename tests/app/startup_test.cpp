@@ -7,6 +7,8 @@
 
 #include "app/p_flash.h"
 #include "support/encoder_folder.h"
+#include "ui/application_title.h"
+#include "ui/application_title.h"
 #include "ui/message_box.h"
 
 namespace orvanta {
@@ -42,7 +44,9 @@ TEST(Startup, CreatesMainAboutAndProgressInOrderWhileTheSplashStays) {
     EXPECT_EQ(steps, QStringList({"splash shown (splash up)", "encoder checked (splash up)",
                                   "Tmain created (splash up)", "Tabout created (splash up)",
                                   "Tprogress created (splash up)", "splash closed"}));
-    EXPECT_EQ(QApplication::applicationDisplayName(), "Orvanta");
+    EXPECT_EQ(ApplicationTitle(), "Orvanta");
+    // Qt would append its display name to every window title: it stays unset.
+    EXPECT_EQ(QApplication::applicationDisplayName(), QApplication::applicationName());
     EXPECT_EQ(windows->main->windowTitle(), "Orvanta 1.3.4");
     EXPECT_EQ(windows->main->clientArea()->size(), QSize(481, 434));
     EXPECT_FALSE(windows->about->isVisible());
