@@ -32,12 +32,12 @@ void SetWindowMoveHandler(std::function<void(QWidget*)> handler) {
     windowMoveHandler() = std::move(handler);
 }
 
-void OpenAddress(const QString& address) {
+bool OpenAddress(const QString& address) {
     if (openAddressHandler()) {
         openAddressHandler()(address);
-        return;
+        return true;
     }
-    QDesktopServices::openUrl(QUrl(address));
+    return QDesktopServices::openUrl(QUrl(address));
 }
 
 void StartWindowMove(QWidget* window, QWidget* surface, const QMouseEvent& press) {

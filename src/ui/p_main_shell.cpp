@@ -1,11 +1,15 @@
 // The main window's menu, help, about box, moving the window and ending the program.
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QUrl>
 
 #include "ui/desktop_services.h"
+#include "ui/help_page.h"
+#include "ui/message_box.h"
 #include "ui/p_about.h"
 #include "ui/p_main.h"
 #include "ui/preview_view.h"
@@ -38,7 +42,14 @@ void Tmain::Exit1Click() {
 }
 
 void Tmain::HelpContents1Click() {
-    OpenAddress(kHelpPage);
+    const QString page = HelpPageAddress(QCoreApplication::applicationDirPath());
+    if (!OpenAddress(page)) {
+        // Without a browser nothing would happen at all: say where the page is.
+        ShowBox({this,
+                 QStringLiteral("No program is set up to show the help page:\n") +
+                     QUrl(page).toDisplayString(QUrl::PreferLocalFile),
+                 QStringLiteral("Help"), BoxIcon::Warning, BoxButtons::Ok});
+    }
 }
 
 void Tmain::FormMouseDown(const QMouseEvent& press) {

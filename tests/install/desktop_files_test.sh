@@ -21,6 +21,7 @@ check "appstreamcli accepts the metainfo" \
     appstreamcli validate --no-net "$root/share/metainfo/example.orvanta.Orvanta.metainfo.xml"
 check "the entry starts the installed program" \
     grep -qx 'Exec=orvanta' "$root/share/applications/example.orvanta.Orvanta.desktop"
+check "the help page is in the data folder" grep -q Orvanta "$root/share/orvanta/help/orvanta.htm"
 check "the scalable icon is there" test -s "$root/share/icons/hicolor/scalable/apps/orvanta.svg"
 for size in 48 128 256; do
     icon="$root/share/icons/hicolor/${size}x${size}/apps/orvanta.png"

@@ -17,7 +17,7 @@ contents="$(dpkg-deb -c "$package")"
 for path in ./usr/bin/orvanta ./usr/bin/orvanta-cli ./usr/share/applications/example.orvanta.Orvanta.desktop \
     ./usr/share/metainfo/example.orvanta.Orvanta.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/orvanta.svg \
-    ./usr/share/icons/hicolor/256x256/apps/orvanta.png; do
+    ./usr/share/icons/hicolor/256x256/apps/orvanta.png ./usr/share/orvanta/help/orvanta.htm; do
     check "the package holds $path" grep -q " $path\$" <<<"$contents"
 done
 check "the encoder link lies in /usr/libexec/orvanta and points at ffmpeg" grep -q \

@@ -2,16 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "support/qt_printers.h"
 #include "ui/desktop_services.h"
+#include "ui/help_page.h"
 #include "ui/p_about.h"
 #include "ui/p_main.h"
 
@@ -48,13 +53,41 @@ TEST_F(Shell, MenuHoldsTheItemsInOrder) {
                                   "Help Contents  F1", "- ", "About "}));
 }
 
-TEST_F(Shell, HelpOpensTheOnlineHelpPageFromTheMenuAndF1) {
+TEST_F(Shell, HelpOpensTheShippedHelpPageFromTheMenuAndF1) {
     window.HelpContents1->trigger();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(window.clientArea(), Qt::Key_F1);
-    EXPECT_EQ(opened, QStringList({"http://orvanta.example/onlinehelp/orvanta.htm",
-                                   "http://orvanta.example/onlinehelp/orvanta.htm"}));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], opened[1]);
+    const QUrl page(opened[0]);
+    ASSERT_TRUE(page.isLocalFile()) << opened[0].toStdString();
+    QFile file(page.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Orvanta"));
+}
+
+TEST(HelpPage, IsFoundBesideTheProgramOrInTheInstalledDataFolder) {
+    QTemporaryDir root;
+    const QDir top(root.path());
+    top.mkpath(QStringLiteral("portable/help"));
+    top.mkpath(QStringLiteral("usr/bin"));
+    top.mkpath(QStringLiteral("usr/share/orvanta/help"));
+    for (const QString& page : {QStringLiteral("portable/help/orvanta.htm"),
+                                QStringLiteral("usr/share/orvanta/help/orvanta.htm")}) {
+        QFile file(top.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(
+        HelpPageAddress(top.filePath(QStringLiteral("portable"))),
+        QUrl::fromLocalFile(top.filePath(QStringLiteral("portable/help/orvanta.htm"))).toString());
+    EXPECT_EQ(
+        HelpPageAddress(top.filePath(QStringLiteral("usr/bin"))),
+        QUrl::fromLocalFile(top.filePath(QStringLiteral("usr/share/orvanta/help/orvanta.htm")))
+            .toString());
+    // Nothing shipped: the maker's page.
+    EXPECT_EQ(HelpPageAddress(top.filePath(QStringLiteral("usr"))),
+              "http://orvanta.example/onlinehelp/orvanta.htm");
 }
 
 TEST_F(Shell, AboutBoxLinksOpenTheSiteAndANewMessage) {
