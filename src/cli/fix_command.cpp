@@ -126,7 +126,7 @@ int RunFix(const FixOptions& options) {
     ProgressDisplay display(stderr, totalSeconds);
     const CancelOnSignals cancelOnSignals;
     const JobResult result = RunCorrectionJob(
-        JobRequest{line, totalSeconds, options.source, std::move(*output)},
+        JobRequest{line, totalSeconds, options.source, std::move(*output), MissingTrackText(info)},
         [&display](const JobProgress& progress) { display.show(progress); },
         [] { return cancelRequested != 0; });
     display.finish();

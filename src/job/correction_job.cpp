@@ -13,7 +13,9 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
         RunJob(request.commandLine, request.totalSeconds, onProgress, shouldCancel, pump);
     if (outcome.verdict != JobVerdict::Succeeded) {
         request.output.discard();
-        return {outcome.verdict, outcome.failureText};
+        const bool explained =
+            outcome.verdict == JobVerdict::Failed && !request.missingTrack.empty();
+        return {outcome.verdict, explained ? request.missingTrack : outcome.failureText};
     }
     if (const std::optional<std::string> failure = request.output.commit()) {
         const std::string target = request.output.targetPath();
@@ -22,6 +24,16 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
                                         "\"."};
     }
     return {JobVerdict::Succeeded, {}};
+}
+
+std::string MissingTrackText(const Tffinfo& info) {
+    if (!info.HasAudio) {
+        return "This video has no sound track to shift.";
+    }
+    if (!info.HasVideo) {
+        return "This video has no picture to shift.";
+    }
+    return {};
 }
 
 double JobTotalSeconds(bool testFix, const std::string& duration) {

@@ -8,6 +8,7 @@
 #include "job/job_run.h"
 #include "job/progress_reader.h"
 #include "job/safe_output.h"
+#include "media/media_info.h"
 
 namespace orvanta {
 
@@ -20,6 +21,9 @@ struct JobRequest {
     double totalSeconds = 0;  // what the gauge's 100 stands for
     std::string sourcePath;   // named in the failure message
     SafeOutput output;        // the temporary output and the target it is to replace
+    // Said instead of the encoder's words when the job fails: what the source lacks, from
+    // MissingTrackText; empty when it lacks nothing.
+    std::string missingTrack = {};
 };
 
 struct JobResult {
@@ -36,6 +40,11 @@ using ProgressHook = std::function<void(const JobProgress&)>;
 // cancelled job leaves nothing behind and an existing target untouched.
 JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
                            const CancelQuery& shouldCancel, const MessagePump& pump = {});
+
+// "This video has no sound track to shift." when the probe saw no sound, "This video has no
+// picture to shift." when it saw no picture, else empty: a job on such a source cannot succeed,
+// and the encoder's own words would not say why.
+std::string MissingTrackText(const Tffinfo& info);
 
 // The job's total: a minute for a test, the source's duration (a time code) otherwise. Raises
 // ConversionError for a duration that is no time code.

@@ -16,6 +16,11 @@ public:
     std::string Width;         // largest frame width found
     std::string Height;        // largest frame height found
 
+    // Beyond the seven fields above, which keep their rules:
+    std::string DisplayAspect;  // the first video stream's display aspect, "16:9"; may be empty
+    bool HasAudio = false;      // a stream line described sound
+    bool HasVideo = false;      // a stream line described a picture
+
     bool isLoaded() const { return !FileName.empty(); }
 };
 

@@ -8,7 +8,8 @@
 
 namespace orvanta {
 
-int PreviewHeight(const std::string& widthText, const std::string& heightText) {
+int PreviewHeight(const std::string& widthText, const std::string& heightText,
+                  const std::string& displayAspect) {
     const std::optional<double> width = ReadDecimal(widthText);
     const std::optional<double> height = ReadDecimal(heightText);
     if (!width || *width <= 0) {
@@ -16,6 +17,14 @@ int PreviewHeight(const std::string& widthText, const std::string& heightText) {
     }
     if (!height || *height <= 0) {
         throw ConversionError("'" + heightText + "' is not a valid frame height");
+    }
+    const std::size_t colon = displayAspect.find(':');
+    if (colon != std::string::npos) {
+        const std::optional<double> across = ReadDecimal(displayAspect.substr(0, colon));
+        const std::optional<double> down = ReadDecimal(displayAspect.substr(colon + 1));
+        if (across && down && *across > 0 && *down > 0) {
+            return static_cast<int>(std::nearbyint(*down / *across * kPreviewWidth));
+        }
     }
     return static_cast<int>(std::nearbyint(*height / *width * kPreviewWidth));
 }
@@ -34,7 +43,7 @@ CommandLine BuildPreviewCommandLine(const std::string& encoderPath, const std::s
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
                                   const Tffinfo& info, const std::string& bitmapPath,
                                   const MessagePump& pump) {
-    const int height = PreviewHeight(info.Width, info.Height);
+    const int height = PreviewHeight(info.Width, info.Height, info.DisplayAspect);
     const CommandLine line = BuildPreviewCommandLine(EncoderPath(), videoPath, timeText,
                                                      kPreviewWidth, height, bitmapPath);
     const auto ignore = [](const std::string&, const std::string&) {

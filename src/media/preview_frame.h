@@ -11,9 +11,12 @@ namespace orvanta {
 // Width of the preview picture, and so of every extracted frame.
 inline constexpr int kPreviewWidth = 429;
 
-// The frame height that keeps the video's proportions at kPreviewWidth, rounded half to even.
-// Raises ConversionError when the width or height text is not a usable number.
-int PreviewHeight(const std::string& widthText, const std::string& heightText);
+// The frame height that keeps the video's proportions at kPreviewWidth, rounded half to even:
+// those of its display aspect ("16:9") when the probe found one, so that an anamorphic picture is
+// not shown squashed, else those of its stored frame size. Raises ConversionError when the width
+// or height text is not a usable number.
+int PreviewHeight(const std::string& widthText, const std::string& heightText,
+                  const std::string& displayAspect = {});
 
 // <encoder> -ss <time> -i "<video>" -y -vframes 1 -s <w>x<h> "<bitmap>"
 CommandLine BuildPreviewCommandLine(const std::string& encoderPath, const std::string& videoPath,

@@ -141,6 +141,42 @@ void parseFrameSize(std::string_view transcript, Tffinfo& info) {
     info.Height = bestHeight == "0" ? std::string() : bestHeight;
 }
 
+// The stream lines, each starting its line: which kinds of stream there are, and the first
+// picture's display aspect ("  Stream #0:0: Video: ... 720x576 [SAR 64:45 DAR 16:9], ...").
+void parseStreams(std::string_view transcript, Tffinfo& info) {
+    bool firstPicture = true;
+    std::string_view rest = transcript;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = trimmed(rest.substr(0, end));
+        rest = end == npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.starts_with("Stream #")) {
+            continue;
+        }
+        const std::size_t audio = line.find(": Audio:");
+        const std::size_t video = line.find(": Video:");
+        if (audio != npos && (video == npos || audio < video)) {
+            info.HasAudio = true;
+        }
+        if (video == npos || (audio != npos && audio < video)) {
+            continue;
+        }
+        info.HasVideo = true;
+        if (!firstPicture) {
+            continue;
+        }
+        firstPicture = false;
+        if (const auto aspect = after(line, " DAR ")) {
+            const std::string_view ratio = aspect->substr(0, aspect->find_first_of("],"));
+            const std::size_t colon = ratio.find(':');
+            if (colon != npos && isWholeNumber(ratio.substr(0, colon)) &&
+                isWholeNumber(ratio.substr(colon + 1))) {
+                info.DisplayAspect = std::string(ratio);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void ParseProbeTranscript(const std::string& transcript, Tffinfo& info) {
@@ -148,6 +184,7 @@ void ParseProbeTranscript(const std::string& transcript, Tffinfo& info) {
     parseOverallBitrate(transcript, info);
     parseStreamBitrates(transcript, info);
     parseFrameSize(transcript, info);
+    parseStreams(transcript, info);
 }
 
 bool HasUsableDuration(const Tffinfo& info) {

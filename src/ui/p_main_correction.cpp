@@ -90,7 +90,8 @@ void Tmain::btn_fixClick() {
         ReportUnexpectedError(this, error);
         return;
     }
-    JobRequest request{*JobCommandLine, totalSeconds, MediaInfo.FileName, std::move(*output)};
+    JobRequest request{*JobCommandLine, totalSeconds, MediaInfo.FileName, std::move(*output),
+                       MissingTrackText(MediaInfo)};
 
     progress_->Label1->clear();
     progress_->Gauge1->setProgress(0);

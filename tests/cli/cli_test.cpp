@@ -47,6 +47,12 @@ const std::string kSoundLate =
     MakeClip("cli-sound-late.mp4", testing::MarkedClipArguments(6, {1, 3, 5}, {1.5, 3.5, 5.5}))
         .string();
 
+const std::string kSilent =
+    MakeClip("cli-silent.mp4", "-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -c:v libx264")
+        .string();
+const std::string kPictureless =
+    MakeClip("cli-pictureless.mkv", "-f lavfi -i sine=duration=2 -c:a libvorbis").string();
+
 class Cli : public ::testing::Test {
 protected:
     Cli() { folder.useRealEncoder(); }

@@ -12,16 +12,20 @@ TEST(PreviewHeight, KeepsTheProportionsRoundingHalfToEven) {
     const struct {
         const char* width;
         const char* height;
+        const char* aspect;
         int expected;
     } rows[] = {
-        {"1920", "1080", 241},  // 241.3125
-        {"640", "480", 322},    // 321.75
-        {"858", "481", 240},    // 240.5 goes to the even neighbour
-        {"1200", "1200", 429},
+        {"1920", "1080", "", 241},  // 241.3125
+        {"640", "480", "", 322},    // 321.75
+        {"858", "481", "", 240},    // 240.5 goes to the even neighbour
+        {"1200", "1200", "", 429},
+        {"720", "576", "16:9", 241},  // an anamorphic DVD frame, shown as meant
+        {"720", "576", "4:3", 322},
+        {"720", "576", "0:1", 343},  // no usable aspect: the stored frame's 429 x 343.2
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(PreviewHeight(row.width, row.height), row.expected)
-            << row.width << "x" << row.height;
+        EXPECT_EQ(PreviewHeight(row.width, row.height, row.aspect), row.expected)
+            << row.width << "x" << row.height << " " << row.aspect;
     }
 }
 

@@ -95,6 +95,37 @@ INSTANTIATE_TEST_SUITE_P(
                  fields("", "", "", "", "", "")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ParseProbe, StreamLinesTellTheTracksAndTheDisplayAspect) {
+    const struct {
+        const char* name;
+        std::string transcript;
+        bool audio;
+        bool video;
+        const char* aspect;
+    } rows[] = {
+        {"worked example", kWorkedExample, true, true, "4:3"},
+        {"anamorphic DVD without sound",
+         kHeader + "  Stream #0:0: Video: mpeg2video (Main), yuv420p(tv, top first), 720x576 "
+                   "[SAR 64:45 DAR 16:9], 25 fps\n",
+         false, true, "16:9"},
+        {"sound only", kHeader + "  Stream #0:0: Audio: mp3, 44100 Hz, mono, fltp, 64 kb/s\n", true,
+         false, ""},
+        {"the first picture gives no aspect",
+         kHeader + "  Stream #0:0: Video: h264, yuv420p, 640x360, 80 kb/s\n"
+                   "  Stream #0:1: Video: png, rgb24, 640x480 [SAR 1:1 DAR 4:3]\n",
+         false, true, ""},
+        {"a name is no stream", "Input #0, mp4, from 'Stream #1: Audio: x.mp4':\n", false, false,
+         ""},
+    };
+    for (const auto& row : rows) {
+        Tffinfo info;
+        ParseProbeTranscript(row.transcript, info);
+        EXPECT_EQ(info.HasAudio, row.audio) << row.name;
+        EXPECT_EQ(info.HasVideo, row.video) << row.name;
+        EXPECT_EQ(info.DisplayAspect, row.aspect) << row.name;
+    }
+}
+
 TEST(ParseProbe, FieldsWithoutMarkerKeepTheirValueButFrameSizeIsAlwaysWritten) {
     Tffinfo info = fields("00:00:09.00", "1", "2", "3", "4", "5");
     ParseProbeTranscript("nothing useful", info);

@@ -167,6 +167,18 @@ TEST_F(MainWindowLoad, SliderBeforeAnyLoadDoesNothing) {
     EXPECT_TRUE(window.ImageEnView1->picture().isNull());
 }
 
+TEST_F(MainWindowLoad, AnamorphicPictureIsPreviewedAtItsDisplayAspect) {
+    const QString clip = QString::fromStdString(
+        MakeClip("anamorphic.mpg",
+                 "-f lavfi -i testsrc=size=720x576:rate=25:duration=2 -vf setdar=16/9 "
+                 "-c:v mpeg2video")
+            .string());
+    window.loadvideofile(clip);
+    ASSERT_TRUE(window.MediaInfo.isLoaded());
+    EXPECT_EQ(window.MediaInfo.DisplayAspect, "16:9");
+    EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(429, 241));  // not 429 x 343
+}
+
 // A scripted encoder that describes a 4 s, 640 x 480 video to every run and counts the runs.
 constexpr const char* kCountingEncoder =
     "mark runs.txt\n"
