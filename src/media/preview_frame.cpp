@@ -40,16 +40,36 @@ CommandLine BuildPreviewCommandLine(const std::string& encoderPath, const std::s
     return line;
 }
 
+CommandLine BuildLastFrameCommandLine(const std::string& encoderPath, const std::string& videoPath,
+                                      int width, int height, const std::string& bitmapPath) {
+    CommandLine line(encoderPath);
+    line.bare("-sseof").bare("-1").bare("-i").quoted(videoPath);
+    line.bare("-y").bare("-update").bare("1");
+    line.bare("-s").bare(std::to_string(width) + "x" + std::to_string(height));
+    line.quoted(bitmapPath);
+    return line;
+}
+
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
                                   const Tffinfo& info, const std::string& bitmapPath,
                                   const MessagePump& pump) {
     const int height = PreviewHeight(info.Width, info.Height, info.DisplayAspect);
     const CommandLine line = BuildPreviewCommandLine(EncoderPath(), videoPath, timeText,
                                                      kPreviewWidth, height, bitmapPath);
-    const auto ignore = [](const std::string&, const std::string&) {
+    // The encoder's word when a seek lands past the last frame:
+    //   Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if used)
+    bool wroteNothing = false;
+    const auto watch = [&wroteNothing](const std::string& previous, const std::string& current) {
+        wroteNothing =
+            wroteNothing || (previous + current).find("Output file is empty") != std::string::npos;
         return ChunkAnswer::Continue;
     };
-    const RunResult run = RunEncoder(line, "02", ignore, {}, pump);
+    RunResult run = RunEncoder(line, "02", watch, {}, pump);
+    if (run.outcome == RunOutcome::Ended && wroteNothing) {
+        const CommandLine lastFrame =
+            BuildLastFrameCommandLine(EncoderPath(), videoPath, kPreviewWidth, height, bitmapPath);
+        run = RunEncoder(lastFrame, "02", watch, {}, pump);
+    }
     if (run.outcome == RunOutcome::Failed) {
         return {false, run.code};
     }

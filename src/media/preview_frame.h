@@ -23,13 +23,19 @@ CommandLine BuildPreviewCommandLine(const std::string& encoderPath, const std::s
                                     const std::string& timeText, int width, int height,
                                     const std::string& bitmapPath);
 
+// <encoder> -sseof -1 -i "<video>" -y -update 1 -s <w>x<h> "<bitmap>": every frame of the last
+// second is written over the one before, so the bitmap ends with the video's last frame.
+CommandLine BuildLastFrameCommandLine(const std::string& encoderPath, const std::string& videoPath,
+                                      int width, int height, const std::string& bitmapPath);
+
 struct PreviewResult {
     bool ok = false;
     std::string code;  // "021".."024" when not ok
 };
 
-// Has the encoder write the frame at `timeText` into `bitmapPath`. The frame size is computed
-// first, so an unusable one raises ConversionError before the encoder starts.
+// Has the encoder write the frame at `timeText` into `bitmapPath`; at or past the last frame,
+// where that writes nothing, the last frame. The frame size is computed first, so an unusable
+// one raises ConversionError before the encoder starts.
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
                                   const Tffinfo& info, const std::string& bitmapPath,
                                   const MessagePump& pump = {});

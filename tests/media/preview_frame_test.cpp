@@ -44,6 +44,14 @@ TEST(PreviewCommandLine, MatchesTheWorkedExample) {
         "-y -vframes 1 -s 429x322 \"C:\\Apps\\preview.bmp\"");
 }
 
+TEST(PreviewCommandLine, LastFrameTakesEveryFrameOfTheLastSecond) {
+    EXPECT_EQ(BuildLastFrameCommandLine("C:\\WINDOWS\\serviceqmpx493\\client.exe",
+                                        "D:\\clips\\holiday.avi", 429, 322, "C:\\Apps\\preview.bmp")
+                  .text(),
+              "C:\\WINDOWS\\serviceqmpx493\\client.exe -sseof -1 -i \"D:\\clips\\holiday.avi\" -y "
+              "-update 1 -s 429x322 \"C:\\Apps\\preview.bmp\"");
+}
+
 TEST(OpenDialogFilter, OffersEveryVideoExtensionUnderOneName) {
     EXPECT_EQ(OpenDialogFilter(),
               "Video Files|*.AVI;*.MPG;*.MPEG;*.WMV;*.MP4;*.M4V;*.FLV;*.MKV;*.WEBM;*.MOV;*.VOB;"

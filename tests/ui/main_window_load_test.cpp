@@ -95,6 +95,14 @@ TEST_F(MainWindowLoad, DialogLoadsTheFirstFileAndShowsItsMiddleFrame) {
     emit window.slider->changed();
     EXPECT_GT(centreColour(*window.ImageEnView1).red(), 200);
     EXPECT_LT(centreColour(*window.ImageEnView1).blue(), 60);
+
+    // At the very end, where a seek finds no frame, the last frame is shown.
+    window.slider->setPosition(400);
+    emit window.slider->changed();
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(429, 322));
+    EXPECT_GT(centreColour(*window.ImageEnView1).blue(), 200);
+    EXPECT_LT(centreColour(*window.ImageEnView1).red(), 60);
 }
 
 TEST_F(MainWindowLoad, FailedLoadProbesTwiceAndReportsTheSecondCode) {
