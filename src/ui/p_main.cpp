@@ -101,6 +101,7 @@ void Tmain::buildCorrectionControls() {
     QFont delayFont = ProgramFont(13);  // 10 point
 
     radio_delayaudio = new QRadioButton(QStringLiteral("Delay Audio"), client_);
+    radio_delayaudio->setToolTip(QStringLiteral("Choose this when the sound comes too early"));
     radio_delayaudio->setGeometry(45, 265, 98, 17);
     radio_delayaudio->setFont(bold);
     radio_delayaudio->setChecked(true);
@@ -110,6 +111,7 @@ void Tmain::buildCorrectionControls() {
     placedLabel(QStringLiteral("Sec."), 208, 266, client_)->setObjectName(QStringLiteral("Label4"));
 
     radio_delayvideo = new QRadioButton(QStringLiteral("Delay Video"), client_);
+    radio_delayvideo->setToolTip(QStringLiteral("Choose this when the sound comes too late"));
     radio_delayvideo->setGeometry(249, 265, 98, 17);
     radio_delayvideo->setFont(bold);
     edit_delayvideo = new DelayEdit(client_);

@@ -12,6 +12,7 @@
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 #include "ui/p_main.h"
+#include "ui/path_label.h"
 #include "ui/position_slider.h"
 #include "ui/preview_bitmap.h"
 #include "ui/preview_view.h"
@@ -59,7 +60,7 @@ void Tmain::loadvideofile(const QString& path) {
         return;
     }
     MediaInfo.FileName = file;
-    Label1->setText(path);
+    ShowPath(Label1, path);
     if (!PassesExtensionTest(file)) {
         return;  // Not a video by its name: the slider and the picture stay as they were.
     }

@@ -34,6 +34,9 @@ TEST(SettingsControls, StartFromTheirDefaults) {
     EXPECT_EQ(window.edit_delayvideo->text(), "0.00");
     EXPECT_EQ(window.spin_tempo->value(), 100);
     EXPECT_EQ(window.spin_motion->value(), 100);
+    // The radio buttons say which one to choose.
+    EXPECT_EQ(window.radio_delayaudio->toolTip(), "Choose this when the sound comes too early");
+    EXPECT_EQ(window.radio_delayvideo->toolTip(), "Choose this when the sound comes too late");
     const CorrectionSettings settings = window.currentSettings();
     EXPECT_EQ(settings.delayMode, DelayMode::DelayAudio);
     EXPECT_EQ(settings.tempoPercent, 100);
