@@ -9,10 +9,10 @@
 namespace orvanta {
 
 int PreviewHeight(const std::string& widthText, const std::string& heightText,
-                  const std::string& displayAspect) {
-    const std::optional<double> width = ReadDecimal(widthText);
+                  const std::string& displayAspect, int width) {
+    const std::optional<double> storedWidth = ReadDecimal(widthText);
     const std::optional<double> height = ReadDecimal(heightText);
-    if (!width || *width <= 0) {
+    if (!storedWidth || *storedWidth <= 0) {
         throw ConversionError("'" + widthText + "' is not a valid frame width");
     }
     if (!height || *height <= 0) {
@@ -23,10 +23,10 @@ int PreviewHeight(const std::string& widthText, const std::string& heightText,
         const std::optional<double> across = ReadDecimal(displayAspect.substr(0, colon));
         const std::optional<double> down = ReadDecimal(displayAspect.substr(colon + 1));
         if (across && down && *across > 0 && *down > 0) {
-            return static_cast<int>(std::nearbyint(*down / *across * kPreviewWidth));
+            return static_cast<int>(std::nearbyint(*down / *across * width));
         }
     }
-    return static_cast<int>(std::nearbyint(*height / *width * kPreviewWidth));
+    return static_cast<int>(std::nearbyint(*height / *storedWidth * width));
 }
 
 CommandLine BuildPreviewCommandLine(const std::string& encoderPath, const std::string& videoPath,
@@ -52,10 +52,10 @@ CommandLine BuildLastFrameCommandLine(const std::string& encoderPath, const std:
 
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
                                   const Tffinfo& info, const std::string& bitmapPath,
-                                  const MessagePump& pump) {
-    const int height = PreviewHeight(info.Width, info.Height, info.DisplayAspect);
-    const CommandLine line = BuildPreviewCommandLine(EncoderPath(), videoPath, timeText,
-                                                     kPreviewWidth, height, bitmapPath);
+                                  const MessagePump& pump, int width) {
+    const int height = PreviewHeight(info.Width, info.Height, info.DisplayAspect, width);
+    const CommandLine line =
+        BuildPreviewCommandLine(EncoderPath(), videoPath, timeText, width, height, bitmapPath);
     // The encoder's word when a seek lands past the last frame:
     //   Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if used)
     bool wroteNothing = false;

@@ -11,12 +11,12 @@ namespace orvanta {
 // Width of the preview picture, and so of every extracted frame.
 inline constexpr int kPreviewWidth = 429;
 
-// The frame height that keeps the video's proportions at kPreviewWidth, rounded half to even:
+// The frame height that keeps the video's proportions at `width` pixels, rounded half to even:
 // those of its display aspect ("16:9") when the probe found one, so that an anamorphic picture is
 // not shown squashed, else those of its stored frame size. Raises ConversionError when the width
 // or height text is not a usable number.
 int PreviewHeight(const std::string& widthText, const std::string& heightText,
-                  const std::string& displayAspect = {});
+                  const std::string& displayAspect = {}, int width = kPreviewWidth);
 
 // <encoder> -ss <time> -i "<video>" -y -vframes 1 -s <w>x<h> "<bitmap>"
 CommandLine BuildPreviewCommandLine(const std::string& encoderPath, const std::string& videoPath,
@@ -33,11 +33,12 @@ struct PreviewResult {
     std::string code;  // "021".."024" when not ok
 };
 
-// Has the encoder write the frame at `timeText` into `bitmapPath`; at or past the last frame,
-// where that writes nothing, the last frame. The frame size is computed first, so an unusable
-// one raises ConversionError before the encoder starts.
+// Has the encoder write the frame at `timeText` into `bitmapPath`, `width` pixels wide (more than
+// kPreviewWidth on a high-density screen); at or past the last frame, where that writes nothing,
+// the last frame. The frame size is computed first, so an unusable one raises ConversionError
+// before the encoder starts.
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
                                   const Tffinfo& info, const std::string& bitmapPath,
-                                  const MessagePump& pump = {});
+                                  const MessagePump& pump = {}, int width = kPreviewWidth);
 
 }  // namespace orvanta

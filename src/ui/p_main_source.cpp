@@ -76,8 +76,11 @@ void Tmain::sliderChanged() {
     }
     const BusyWindow busy(this, Qt::WaitCursor);
     const std::string timeText = SecondsToTimeCode(slider->value() / 100.0);
-    const PreviewResult preview = ExtractPreviewFrame(MediaInfo.FileName, timeText, MediaInfo,
-                                                      ToPathBytes(PreviewBitmapPath()), PumpEvents);
+    // As many pixels as the screen shows in the picture's 429, so a dense screen gets it sharp.
+    const int width = qRound(kPreviewWidth * ImageEnView1->devicePixelRatioF());
+    const PreviewResult preview =
+        ExtractPreviewFrame(MediaInfo.FileName, timeText, MediaInfo,
+                            ToPathBytes(PreviewBitmapPath()), PumpEvents, width);
     if (!preview.ok) {
         ShowBox({this, QStringLiteral("Preview error! ") + FromEncoderText(preview.code), QString(),
                  BoxIcon::Error, BoxButtons::Ok});

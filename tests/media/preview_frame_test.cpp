@@ -29,6 +29,11 @@ TEST(PreviewHeight, KeepsTheProportionsRoundingHalfToEven) {
     }
 }
 
+TEST(PreviewHeight, FollowsTheWidthAskedFor) {
+    EXPECT_EQ(PreviewHeight("640", "480", "", 858), 644);      // 643.5 to the even neighbour
+    EXPECT_EQ(PreviewHeight("720", "576", "16:9", 858), 483);  // 482.625
+}
+
 TEST(PreviewHeight, UnusableFrameSizeRaisesAConversionError) {
     EXPECT_THROW(PreviewHeight("", ""), ConversionError);
     EXPECT_THROW(PreviewHeight("640", ""), ConversionError);

@@ -1,0 +1,43 @@
+// The preview on a screen with two device pixels to a pixel: a test program of its own, since the
+// scale is fixed when the application starts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "support/clips.h"
+#include "support/encoder_folder.h"
+#include "support/window_seams.h"
+#include "ui/p_main.h"
+#include "ui/preview_view.h"
+
+namespace orvanta {
+namespace {
+
+TEST(HighDensityPreview, IsExtractedAtTheScreensPixelsAndShownInTheSameArea) {
+    testing::EncoderFolder folder;
+    folder.useRealEncoder();
+    testing::WindowSeams seams;
+    Tmain window;
+    const std::string clip =
+        testing::MakeClip("hidpi.mp4",
+                          "-f lavfi -i testsrc=size=640x480:rate=25:duration=2 "
+                          "-c:v libx264 -pix_fmt yuv420p")
+            .string();
+    window.loadvideofile(QString::fromStdString(clip));
+    ASSERT_TRUE(window.MediaInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
+    EXPECT_EQ(window.ImageEnView1->devicePixelRatioF(), 2.0);
+    EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(858, 644));
+    EXPECT_EQ(window.ImageEnView1->size(), QSize(429, 143));
+}
+
+}  // namespace
+}  // namespace orvanta
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("QT_SCALE_FACTOR", "2", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
