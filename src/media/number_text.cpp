@@ -16,6 +16,15 @@ std::optional<double> ReadDecimal(std::string_view text) {
     return value;
 }
 
+std::optional<double> ReadPlainDecimal(std::string_view text) {
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    const bool plain = std::count(digits.begin(), digits.end(), '.') <= 1 &&
+                       std::any_of(digits.begin(), digits.end(), ::isdigit) &&
+                       std::all_of(digits.begin(), digits.end(),
+                                   [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    return plain ? ReadDecimal(text) : std::nullopt;
+}
+
 std::optional<long long> ReadInteger(std::string_view text) {
     long long value = 0;
     const char* end = text.data() + text.size();

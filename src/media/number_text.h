@@ -17,6 +17,10 @@ public:
 // locale. Nothing for an empty text, stray characters, "inf" or "nan".
 std::optional<double> ReadDecimal(std::string_view text);
 
+// The same for a plain decimal only: an optional "-", digits and at most one ".", with at least
+// one digit; no blanks, "+", exponent or hexadecimal.
+std::optional<double> ReadPlainDecimal(std::string_view text);
+
 // Reads a whole text as a decimal integer (an optional "-" and digits only).
 std::optional<long long> ReadInteger(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "media/preview_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -7,6 +8,17 @@
 #include "media/number_text.h"
 
 namespace orvanta {
+
+namespace {
+
+// The tallest preview the encoder is asked for: far beyond any real picture, and an int.
+constexpr double kTallestPreview = 16384;
+
+int heldHeight(double height) {
+    return static_cast<int>(std::clamp(std::nearbyint(height), 1.0, kTallestPreview));
+}
+
+}  // namespace
 
 int PreviewHeight(const std::string& widthText, const std::string& heightText,
                   const std::string& displayAspect, int width) {
@@ -23,10 +35,10 @@ int PreviewHeight(const std::string& widthText, const std::string& heightText,
         const std::optional<double> across = ReadDecimal(displayAspect.substr(0, colon));
         const std::optional<double> down = ReadDecimal(displayAspect.substr(colon + 1));
         if (across && down && *across > 0 && *down > 0) {
-            return static_cast<int>(std::nearbyint(*down / *across * width));
+            return heldHeight(*down / *across * width);
         }
     }
-    return static_cast<int>(std::nearbyint(*height / *storedWidth * width));
+    return heldHeight(*height / *storedWidth * width);
 }
 
 CommandLine BuildPreviewCommandLine(const std::string& encoderPath, const std::string& videoPath,

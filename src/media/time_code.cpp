@@ -24,13 +24,14 @@ std::optional<double> ReadTimeCode(std::string_view timeCode) {
     const std::string_view seconds =
         secondColon == std::string_view::npos ? std::string_view() : rest.substr(secondColon + 1);
 
-    const std::optional<double> h = ReadDecimal(hours);
-    const std::optional<double> m = ReadDecimal(minutes);
-    const std::optional<double> s = ReadDecimal(seconds);
+    const std::optional<double> h = ReadPlainDecimal(hours);
+    const std::optional<double> m = ReadPlainDecimal(minutes);
+    const std::optional<double> s = ReadPlainDecimal(seconds);
     if (!h || !m || !s) {
         return std::nullopt;
     }
-    return *h * 60 * 60 + *m * 60 + *s;
+    const double total = *h * 60 * 60 + *m * 60 + *s;
+    return std::isfinite(total) ? std::optional(total) : std::nullopt;
 }
 
 double TimeCodeToSeconds(std::string_view timeCode) {

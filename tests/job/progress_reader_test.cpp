@@ -44,6 +44,7 @@ TEST(ReadJobChunk, ChunksWithoutAReadableProgressLineGiveNothing) {
              std::string("size=  1kB time=00:00 bitrate=1"),          // two fields
              std::string("size=  1kB time=aa:bb:cc bitrate=1"),
              std::string("size=  1kB bitrate=1 time=00:00:01.00"),  // bitrate before time
+             std::string("size=  1kB time=1e308:00:00 bitrate=1"),  // would overflow the gauge
          }) {
         const ChunkReading reading = ReadJobChunk("", chunk, 60);
         EXPECT_FALSE(reading.progress) << chunk;

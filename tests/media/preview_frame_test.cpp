@@ -22,6 +22,8 @@ TEST(PreviewHeight, KeepsTheProportionsRoundingHalfToEven) {
         {"720", "576", "16:9", 241},  // an anamorphic DVD frame, shown as meant
         {"720", "576", "4:3", 322},
         {"720", "576", "0:1", 343},  // no usable aspect: the stored frame's 429 x 343.2
+        {"1", "40000", "", 16384},   // held to what the encoder is sensibly asked for
+        {"1e300", "1e300", "1e-300:1e300", 16384},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(PreviewHeight(row.width, row.height, row.aspect), row.expected)

@@ -43,7 +43,10 @@ TEST(TimeCode, WorkedExamples) {
 }
 
 TEST(TimeCode, MalformedTextRaisesAConversionErrorNamingIt) {
-    for (const char* text : {"83.45", "", "1:2", "00:01:23:45", "a:b:c", "00:01:N/A", "::"}) {
+    for (const char* text : {"83.45", "", "1:2", "00:01:23:45", "a:b:c", "00:01:N/A", "::",
+                             // only plain decimals: no exponent, sign, blank or hexadecimal
+                             "1e308:00:00.00", "00:00:1e3", "+1:00:00", "0x10:00:00", " 1:00:00",
+                             "00:00:.", "00:-:00"}) {
         try {
             TimeCodeToSeconds(text);
             ADD_FAILURE() << "no error for '" << text << "'";
