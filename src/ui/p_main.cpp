@@ -67,7 +67,7 @@ void Tmain::buildSourceControls() {
     BitBtn2 = new QPushButton(OpenFolderPicture(), QStringLiteral("Load Video File..."), client_);
     BitBtn2->setGeometry(10, 6, 159, 35);
     BitBtn2->setIconSize(QSize(32, 32));
-    connect(BitBtn2, &QPushButton::clicked, this, &Tmain::loadvideoClick);
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded(this, [this] { loadvideoClick(); }));
 
     Label1 = new QLabel(client_);
     Label1->setGeometry(173, 7, kClientWidth - 173 - 8, 40);
@@ -86,13 +86,7 @@ void Tmain::buildSourceControls() {
 
     slider = new PositionSlider(Panel1);
     slider->setGeometry(9, 159, 431, 30);
-    connect(slider, &PositionSlider::changed, this, [this] {
-        try {
-            sliderChanged();
-        } catch (const std::exception& error) {
-            ReportUnexpectedError(this, error);
-        }
-    });
+    connect(slider, &PositionSlider::changed, this, Guarded(this, [this] { sliderChanged(); }));
 }
 
 void Tmain::buildCorrectionControls() {
@@ -138,16 +132,16 @@ void Tmain::buildCorrectionControls() {
 
     Button1 = new QPushButton(QStringLiteral("Test Fix (One Minute)"), client_);
     Button1->setGeometry(73, 377, 132, 42);
-    connect(Button1, &QPushButton::clicked, this, &Tmain::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, [this] { Button1Click(); }));
     BitBtn1 = new QPushButton(LoopArrowsPicture(), QStringLiteral(" Fix"), client_);
     BitBtn1->setGeometry(233, 377, 129, 42);
     BitBtn1->setIconSize(QSize(32, 32));
-    connect(BitBtn1, &QPushButton::clicked, this, &Tmain::btn_fixClick);
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, [this] { btn_fixClick(); }));
 
     Timer_endmsg = new QTimer(this);
     Timer_endmsg->setSingleShot(true);
     Timer_endmsg->setInterval(2);
-    connect(Timer_endmsg, &QTimer::timeout, this, &Tmain::Timer_endmsgTimer);
+    connect(Timer_endmsg, &QTimer::timeout, this, Guarded(this, [this] { Timer_endmsgTimer(); }));
 }
 
 }  // namespace orvanta

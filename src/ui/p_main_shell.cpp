@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "ui/desktop_services.h"
+#include "ui/error_report.h"
 #include "ui/help_page.h"
 #include "ui/message_box.h"
 #include "ui/p_about.h"
@@ -18,17 +19,19 @@ namespace orvanta {
 
 void Tmain::buildMenu() {
     File1 = menuBar()->addMenu(QStringLiteral(" File "));
-    loadvideo = File1->addAction(QStringLiteral("Load File"), this, &Tmain::loadvideoClick);
+    loadvideo = File1->addAction(QStringLiteral("Load File"), this,
+                                 Guarded(this, [this] { loadvideoClick(); }));
     N3 = File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("Exit"), this, &Tmain::Exit1Click);
 
     Help1 = menuBar()->addMenu(QStringLiteral(" Help "));
-    HelpContents1 =
-        Help1->addAction(QStringLiteral("Help Contents "), this, &Tmain::HelpContents1Click);
+    HelpContents1 = Help1->addAction(QStringLiteral("Help Contents "), this,
+                                     Guarded(this, [this] { HelpContents1Click(); }));
     HelpContents1->setShortcut(QKeySequence(Qt::Key_F1));
     HelpContents1->setShortcutContext(Qt::WindowShortcut);
     N2 = Help1->addSeparator();
-    About1 = Help1->addAction(QStringLiteral("About"), this, &Tmain::About1Click);
+    About1 =
+        Help1->addAction(QStringLiteral("About"), this, Guarded(this, [this] { About1Click(); }));
 }
 
 void Tmain::About1Click() {

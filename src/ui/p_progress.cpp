@@ -37,15 +37,22 @@ JobResult Tprogress::runJob(JobRequest request, bool& cancelRequested) {
     request_.emplace(std::move(request));
     cancelRequested_ = &cancelRequested;
     result_ = JobResult();
+    jobStarted_ = false;
     exec();
+    timer_do->stop();  // closed before the job began: it must not begin now
     request_.reset();  // a job that never started leaves nothing behind either
     cancelRequested_ = nullptr;
     return result_;
 }
 
+// One job per showing: a show event while it runs (the dialog restored after being minimised)
+// starts nothing.
 void Tprogress::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    timer_do->start();
+    if (!jobStarted_) {
+        jobStarted_ = true;
+        timer_do->start();
+    }
 }
 
 void Tprogress::Button1Click() {
@@ -74,7 +81,7 @@ void Tprogress::closeEvent(QCloseEvent* event) {
 
 void Tprogress::timer_doTimer() {
     timer_do->stop();  // first, so the job cannot start again from its own message processing
-    if (!request_) {
+    if (!request_ || cancelRequested_ == nullptr) {
         QDialog::reject();  // shown without a job
         return;
     }

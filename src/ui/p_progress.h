@@ -44,6 +44,7 @@ private:
     std::optional<JobRequest> request_;
     JobResult result_;
     bool* cancelRequested_ = nullptr;
+    bool jobStarted_ = false;  // in this showing
     bool jobRunning_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -225,6 +226,39 @@ TEST_F(FixJob, CancelStopsTheEncoderAndLeavesTheTargetAsItWas) {
     EXPECT_NE(::kill(std::stoi(pid), 0), 0);  // gone, and reaped
     EXPECT_EQ(testing::FileContents(existing), "earlier");
     EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder), fs::directory_iterator()), 2);
+}
+
+TEST_F(FixJob, ShowingTheDialogAgainDuringTheJobDoesNotStartASecondOne) {
+    load(MakeClip("show-again.mp4", testing::MarkedClipArguments(2, {1}, {1})));
+    folder.useFakeEncoder(
+        "mark runs.txt\nerr frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s\\r\nhang\n");
+    auto* poll = new QTimer(&progress);
+    QObject::connect(poll, &QTimer::timeout, &progress, [&] {
+        if (progress.jobRunning() && !progress.Label1->text().isEmpty()) {
+            poll->stop();
+            // As when the minimised dialog is restored: a new show event while the job runs.
+            QShowEvent shown;
+            QCoreApplication::sendEvent(&progress, &shown);
+            QTest::qWait(50);
+            progress.Button1->click();
+        }
+    });
+    poll->start(10);
+    fix(outputFolder / "once.mp4");
+    EXPECT_EQ(folder.readEncoderFile("runs.txt"), "run\n");
+    EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
+}
+
+TEST_F(FixJob, CancelBeforeTheJobStartsRunsNoEncoder) {
+    load(MakeClip("early-escape.mp4", testing::MarkedClipArguments(2, {1}, {1})));
+    folder.useFakeEncoder("mark runs.txt\nhang\n");
+    // Escape in the instant between the dialog's showing and the start of the job.
+    QTimer::singleShot(0, &progress, [this] { QTest::keyClick(&progress, Qt::Key_Escape); });
+    fix(outputFolder / "never.mp4");
+    QTest::qWait(50);  // long past the job's start timer
+    EXPECT_EQ(folder.readEncoderFile("runs.txt"), "");
+    EXPECT_FALSE(testing::PendingFileIn(outputFolder));
+    EXPECT_FALSE(progress.timer_do->isActive());
 }
 
 TEST_F(FixJob, EscapeDuringTheJobCancelsItAndTheDialogStaysUntilTheEncoderIsGone) {

@@ -2,10 +2,12 @@
 // generated clips and the dialogs and boxes answered by the test.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -213,6 +215,21 @@ TEST_F(MainWindowLoad, SliderKeepsTheKeyboardFocusAcrossPreviews) {
         EXPECT_EQ(encoderRuns(folder), 3 + press);
         EXPECT_TRUE(window.slider->hasFocus());
     }
+}
+
+TEST_F(MainWindowLoad, AnErrorInAHandlerIsReportedNotPassedOn) {
+    SetFileDialogHandler([](const FileDialogRequest&) -> std::optional<QStringList> {
+        throw std::runtime_error("the dialog broke");
+    });
+    const QString source = redThenBlueClip();
+    window.MediaInfo.FileName = source.toStdString();  // loaded, so Fix reaches its dialog
+    for (QPushButton* button : {window.BitBtn2, window.BitBtn1, window.Button1}) {
+        EXPECT_NO_THROW(button->click());
+    }
+    EXPECT_NO_THROW(window.loadvideo->trigger());
+    SetFileDialogHandler({});
+    EXPECT_EQ(seams.boxTexts(), QStringList({"the dialog broke", "the dialog broke",
+                                             "the dialog broke", "the dialog broke"}));
 }
 
 TEST_F(MainWindowLoad, PreviewWithoutEncoderReportsItsCode) {
