@@ -1,5 +1,6 @@
 #include "job/safe_output.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -13,6 +14,9 @@ namespace orvanta {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The longest file name most file systems take, in bytes.
+constexpr std::size_t kLongestName = 255;
 
 std::string randomTag() {
     static std::mt19937 generator{std::random_device{}()};
@@ -29,7 +33,14 @@ std::string randomTag() {
 
 std::optional<SafeOutput> SafeOutput::Create(const std::string& targetPath) {
     const std::string extension = FileExtension(targetPath);
-    const std::string stem = targetPath.substr(0, targetPath.size() - extension.size());
+    std::string stem = targetPath.substr(0, targetPath.size() - extension.size());
+    // The temporary name is longer than the target's by its tag: where that would pass the
+    // longest name, the name's stem gives way, never its folder or extension.
+    const std::size_t nameStart = stem.find_last_of("/\\") + 1;
+    const std::size_t pendingLength = stem.size() - nameStart + 15 + extension.size();
+    if (pendingLength > kLongestName) {
+        stem.resize(std::max(nameStart + 1, stem.size() - (pendingLength - kLongestName)));
+    }
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::string pending = stem + ".pending-" + randomTag() + extension;
         if (CreateNewFile(pending)) {
@@ -53,6 +64,15 @@ SafeOutput::~SafeOutput() {
 
 std::optional<std::string> SafeOutput::commit() {
     std::error_code error;
+    // A file that is replaced keeps who may read it, and whose it is.
+    if (fs::is_regular_file(targetPath_, error)) {
+        const fs::perms mode = fs::status(targetPath_, error).permissions();
+        if (!error) {
+            fs::permissions(pendingPath_, mode, error);
+        }
+        CopyOwner(targetPath_, pendingPath_);
+    }
+    error.clear();
     fs::rename(pendingPath_, targetPath_, error);
     if (error) {
         return error.message();

@@ -20,7 +20,8 @@ public:
     const std::string& pendingPath() const { return pendingPath_; }
     const std::string& targetPath() const { return targetPath_; }
 
-    // Moves the file over the target; on failure the file stays and the reason is returned.
+    // Moves the file over the target, which it replaces with the target's permissions and owner;
+    // on failure the file stays and the reason is returned.
     std::optional<std::string> commit();
     // Removes the file.
     void discard();

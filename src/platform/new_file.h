@@ -9,4 +9,8 @@ namespace orvanta {
 // or the folder refuses.
 bool CreateNewFile(const std::string& path);
 
+// Gives `to` the owner and group of `from`, as far as this user may; failures change nothing.
+// Windows keeps owners with the folder's rules, so nothing is done there.
+void CopyOwner(const std::string& from, const std::string& to);
+
 }  // namespace orvanta

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/new_file.h"
@@ -12,6 +13,13 @@ bool CreateNewFile(const std::string& path) {
     }
     ::close(fd);
     return true;
+}
+
+void CopyOwner(const std::string& from, const std::string& to) {
+    struct stat owner {};
+    if (::stat(from.c_str(), &owner) == 0) {
+        [[maybe_unused]] const int ignored = ::chown(to.c_str(), owner.st_uid, owner.st_gid);
+    }
 }
 
 }  // namespace orvanta

@@ -14,4 +14,6 @@ bool CreateNewFile(const std::string& path) {
     return true;
 }
 
+void CopyOwner(const std::string&, const std::string&) {}
+
 }  // namespace orvanta

@@ -43,6 +43,20 @@ TEST_F(SafeOutputTest, CommitReplacesTheTargetAndDiscardLeavesItUntouched) {
     EXPECT_FALSE(fs::exists(pending));
 }
 
+// Windows has no mode bits to keep, and its paths end at 260 characters whatever the name's length.
+#ifndef _WIN32
+TEST_F(SafeOutputTest, ReplacedFileKeepsItsPermissions) {
+    std::ofstream(target) << "private";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    std::optional<SafeOutput> output = SafeOutput::Create(target.string());
+    ASSERT_TRUE(output);
+    EXPECT_FALSE(output->commit());
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+#endif
+
 TEST_F(SafeOutputTest, FailedMoveKeepsThePendingFileAndSaysWhy) {
     fs::create_directory(target);  // a folder where the file should go
     fs::create_directory(target / "inside");
@@ -62,6 +76,23 @@ TEST_F(SafeOutputTest, NewFileIsCreatedOnlyWhereNothingStands) {
     EXPECT_EQ(testing::FileContents(target), "earlier");
     EXPECT_FALSE(CreateNewFile(scratch.root().string()));  // a folder stands there
 }
+
+#ifndef _WIN32
+TEST_F(SafeOutputTest, TargetWithTheLongestNameGetsATemporaryFileBesideIt) {
+    for (const std::size_t length : {240u, 241u, 255u}) {
+        const fs::path longTarget = scratch.root() / (std::string(length - 4, 'a') + ".mp4");
+        std::optional<SafeOutput> output = SafeOutput::Create(longTarget.string());
+        ASSERT_TRUE(output) << length;
+        const fs::path pending(output->pendingPath());
+        EXPECT_EQ(pending.parent_path(), scratch.root());
+        EXPECT_EQ(pending.extension(), ".mp4");
+        EXPECT_LE(pending.filename().string().size(), 255u);
+        EXPECT_FALSE(output->commit());
+        EXPECT_TRUE(fs::exists(longTarget));
+    }
+}
+
+#endif
 
 TEST_F(SafeOutputTest, CannotCreateInAMissingFolder) {
     EXPECT_FALSE(SafeOutput::Create((scratch.root() / "missing" / "x.mp4").string()));
