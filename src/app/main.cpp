@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/startup.h"
+#include "platform/child_signals.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 1;
     }
+    orvanta::RestoreChildSignalDefault();
     QApplication app(argc, argv);
     std::optional<orvanta::ProgramWindows> windows = orvanta::StartOrvanta();
     if (!windows) {

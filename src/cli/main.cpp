@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/fix_command.h"
 #include "cli/probe_command.h"
+#include "platform/child_signals.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr const char* kExitStatuses =
 
 int main(int argc, char** argv) {
     using namespace orvanta::cli;
+    orvanta::RestoreChildSignalDefault();
     CLI::App app("Puts the sound and the picture of a video back in step, with ffmpeg.",
                  "orvanta-cli");
     app.set_version_flag("--version", "orvanta-cli " ORVANTA_VERSION);

@@ -99,7 +99,7 @@ public:
         if (exitStatus_) {
             return;
         }
-        ::kill(pid_, SIGKILL);
+        sendKill();
         int status = 0;
         pid_t waited;
         do {
@@ -109,6 +109,18 @@ public:
     }
 
 private:
+    // Through the process descriptor where there is one: it names this very process even if its
+    // id were to be reused.
+    void sendKill() {
+#ifdef SYS_pidfd_send_signal
+        if (exitWatch_ >= 0 &&
+            ::syscall(SYS_pidfd_send_signal, exitWatch_, SIGKILL, nullptr, 0) == 0) {
+            return;
+        }
+#endif
+        ::kill(pid_, SIGKILL);
+    }
+
     static int decode(int status) {
         if (WIFEXITED(status)) {
             return WEXITSTATUS(status);

@@ -164,6 +164,15 @@ TEST_F(Cli, FixBringsLateSoundInStep) {
     EXPECT_FALSE(PendingFileIn(work));
 }
 
+TEST_F(Cli, EncodersAreWaitedForEvenWhenTheParentIgnoresTheirEnds) {
+    // A parent that ignores SIGCHLD hands that on; the system would then reap every encoder.
+    const fs::path output = work / "ignored.mp4";
+    const Finished run = RunProgram({"/bin/bash", "-c", "trap '' CHLD; exec \"$0\" \"$@\"",
+                                     ORVANTA_CLI, "fix", kSoundLate, output.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(output));
+}
+
 TEST_F(Cli, TestFromWritesOneMinuteFromThatTime) {
     const std::string clip =
         MakeClip("cli-long.mp4", testing::MarkedClipArguments(80, {11, 41}, {11, 41})).string();

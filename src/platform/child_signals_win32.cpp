@@ -1,0 +1,7 @@
+#include "platform/child_signals.h"
+
+namespace orvanta {
+
+void RestoreChildSignalDefault() {}
+
+}  // namespace orvanta
