@@ -12,6 +12,7 @@
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
 #include "job/job_command.h"
+#include "job/output_filter.h"
 #include "job/safe_output.h"
 #include "media/probe.h"
 #include "media/time_code.h"
@@ -101,6 +102,9 @@ int RunFix(const FixOptions& options) {
     if (testStart && TimeCodeToSeconds(*testStart) >= TimeCodeToSeconds(info.Duration)) {
         return fail(kUsage, "orvanta-cli: --test-from " + *testStart +
                                 " is not before the end of the source (" + info.Duration + ")");
+    }
+    if (const std::string problem = OutputNameProblem(options.output); !problem.empty()) {
+        return fail(kUsage, problem);
     }
     if (IsSameFile(options.source, options.output)) {
         return fail(kUsage, "The target file name is as same as source file");

@@ -22,4 +22,12 @@ OutputFilter BuildOutputFilter(std::string_view sourcePath) {
     return result;
 }
 
+std::string OutputNameProblem(std::string_view outputPath) {
+    if (FileExtension(outputPath).size() < 2) {
+        return "The name of the corrected video needs an extension, such as .mp4, which tells "
+               "the encoder what kind of file to write.";
+    }
+    return {};
+}
+
 }  // namespace orvanta

@@ -14,4 +14,8 @@ struct OutputFilter {
 // extension that differs from it.
 OutputFilter BuildOutputFilter(std::string_view sourcePath);
 
+// Why the output cannot be written under this name, or empty when it can: the encoder chooses
+// what to write by the extension, so a name without one is refused before the job.
+std::string OutputNameProblem(std::string_view outputPath);
+
 }  // namespace orvanta

@@ -64,6 +64,10 @@ void Tmain::btn_fixClick() {
     }
     const QString target = chosen->first();
     const std::string targetBytes = ToPathBytes(target);
+    if (const std::string problem = OutputNameProblem(targetBytes); !problem.empty()) {
+        showError(FromEncoderText(problem));
+        return;
+    }
     if (IsSameFile(MediaInfo.FileName, targetBytes)) {
         showError(QStringLiteral("The target file name is as same as source file"));
         return;

@@ -8,7 +8,6 @@
 #include "app/p_flash.h"
 #include "support/encoder_folder.h"
 #include "ui/application_title.h"
-#include "ui/application_title.h"
 #include "ui/message_box.h"
 
 namespace orvanta {

@@ -183,6 +183,15 @@ TEST(VideoSpeedChain, WritesTheExactFactor) {
     }
 }
 
+TEST(OutputNameProblem, AsksForAnExtension) {
+    for (const char* fine : {"/o/a.mp4", "/o/a.b.MKV", "C:\\out\\x.3gp"}) {
+        EXPECT_EQ(OutputNameProblem(fine), "") << fine;
+    }
+    for (const char* refused : {"/o/fixed", "/o/fixed.", "/o.d/fixed", "C:\\o.d\\fixed"}) {
+        EXPECT_NE(OutputNameProblem(refused), "") << refused;
+    }
+}
+
 TEST(OutputFilter, PutsTheSourceExtensionFirst) {
     const OutputFilter mp4 = BuildOutputFilter("C:\\Videos\\clip.mp4");
     EXPECT_EQ(mp4.defaultExtension, "mp4");

@@ -281,6 +281,19 @@ TEST_F(FixJob, EscapeDuringTheJobCancelsItAndTheDialogStaysUntilTheEncoderIsGone
     EXPECT_TRUE(seams.boxes.empty());
 }
 
+TEST_F(FixJob, OutputNameWithoutExtensionIsRefusedBeforeTheJob) {
+    load(MakeClip("no-extension.mp4", testing::MarkedClipArguments(2, {1}, {1})));
+    folder.useFakeEncoder("mark runs.txt\n");
+    fix(outputFolder / "fixed");
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text,
+              "The name of the corrected video needs an extension, such as .mp4, which tells the "
+              "encoder what kind of file to write.");
+    EXPECT_EQ(seams.boxes[0].title, "Error");
+    EXPECT_EQ(folder.readEncoderFile("runs.txt"), "");
+    EXPECT_FALSE(testing::PendingFileIn(outputFolder));
+}
+
 TEST_F(FixJob, FailuresShowTheSourceAndWhatWentWrongAndLeaveNoOutput) {
     const fs::path clip = MakeClip("failing.mp4", testing::MarkedClipArguments(2, {1}, {1}));
     load(clip);
