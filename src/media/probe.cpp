@@ -1,5 +1,7 @@
 #include "media/probe.h"
 
+#include <algorithm>
+
 #include "encoder/encoder_path.h"
 #include "media/probe_parser.h"
 
@@ -11,11 +13,17 @@ CommandLine BuildProbeCommandLine(const std::string& encoderPath, const std::str
     return line;
 }
 
+namespace {
+// Far above any real description of a file: a flooding encoder cannot fill the memory.
+constexpr std::size_t kLongestTranscript = std::size_t{1} << 20;
+}  // namespace
+
 ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const MessagePump& pump) {
     ProbeResult result;
     // The output is kept verbatim: a read boundary may fall anywhere, even inside "Duration: ".
     const auto gather = [&result](const std::string&, const std::string& current) {
-        result.transcript += current;
+        const std::size_t room = kLongestTranscript - result.transcript.size();
+        result.transcript.append(current, 0, std::min(room, current.size()));
         return ChunkAnswer::Continue;
     };
     const RunResult run =

@@ -14,7 +14,7 @@ CommandLine BuildProbeCommandLine(const std::string& encoderPath, const std::str
 struct ProbeResult {
     bool ok = false;
     std::string code;        // "011".."014" or "No duration!" when not ok
-    std::string transcript;  // everything the encoder printed, verbatim
+    std::string transcript;  // what the encoder printed, verbatim, up to its first megabyte
 };
 
 // Runs the encoder on the video and fills `info` from what it printed, as far as it goes, whenever

@@ -87,55 +87,44 @@ void parseStreamBitrates(std::string_view transcript, Tffinfo& info) {
     }
 }
 
-std::size_t findLastBlank(std::string_view text) {
-    for (std::size_t i = text.size(); i > 0; --i) {
-        if (isBlank(text[i - 1])) {
-            return i - 1;
-        }
-    }
-    return npos;
-}
-
-std::size_t findFirstBlank(std::string_view text) {
-    const auto blank = std::find_if(text.begin(), text.end(), isBlank);
-    return blank == text.end() ? npos : static_cast<std::size_t>(blank - text.begin());
-}
-
 // Every "<number>x<number>" between commas and blanks counts as a frame size; width and height
-// are the largest found, each on its own. A codec tag such as 0x0055 has 0 before its "x".
+// are the largest found, each on its own. A codec tag such as 0x0055 has 0 before its "x". Each
+// "x" pairs the text since the word's start or its previous "x" with the rest of the word, so
+// the text is read once, however long it is.
 void parseFrameSize(std::string_view transcript, Tffinfo& info) {
     std::string bestWidth;
     std::string bestHeight;
-    std::string_view rest = transcript;
-    for (std::size_t x = rest.find('x'); x != npos; x = rest.find('x')) {
-        std::string_view left = rest.substr(0, x);
-        if (const std::size_t comma = left.rfind(','); comma != npos) {
-            left = left.substr(comma + 1);
+    const auto endsWord = [](char c) { return c == ',' || isBlank(c); };
+    std::size_t wordStart = 0;
+    while (wordStart < transcript.size()) {
+        std::size_t wordEnd = wordStart;
+        while (wordEnd < transcript.size() && !endsWord(transcript[wordEnd])) {
+            ++wordEnd;
         }
-        if (const std::size_t blank = findLastBlank(left); blank != npos) {
-            left = left.substr(blank + 1);
+        const std::string_view word = transcript.substr(wordStart, wordEnd - wordStart);
+        std::size_t leftStart = 0;
+        for (std::size_t x = word.find('x'); x != npos; x = word.find('x', x + 1)) {
+            const std::string_view left = word.substr(leftStart, x - leftStart);
+            const std::string_view right = word.substr(x + 1);
+            leftStart = x + 1;
+            const std::optional<long long> width = ReadInteger(left);
+            const std::optional<long long> height = width ? ReadInteger(right) : std::nullopt;
+            if (width && height && *width != 0 && *height != 0) {
+                if (bestWidth.empty()) {
+                    bestWidth = "0";
+                }
+                if (bestHeight.empty()) {
+                    bestHeight = "0";
+                }
+                if (*width > *ReadInteger(bestWidth)) {
+                    bestWidth = std::string(left);
+                }
+                if (*height > *ReadInteger(bestHeight)) {
+                    bestHeight = std::string(right);
+                }
+            }
         }
-        std::string_view right = before(rest.substr(x + 1), ",");
-        if (const std::size_t blank = findFirstBlank(right); blank != npos) {
-            right = right.substr(0, blank);
-        }
-        const std::optional<long long> width = ReadInteger(left);
-        const std::optional<long long> height = ReadInteger(right);
-        if (width && height && *width != 0 && *height != 0) {
-            if (bestWidth.empty()) {
-                bestWidth = "0";
-            }
-            if (bestHeight.empty()) {
-                bestHeight = "0";
-            }
-            if (*width > *ReadInteger(bestWidth)) {
-                bestWidth = std::string(left);
-            }
-            if (*height > *ReadInteger(bestHeight)) {
-                bestHeight = std::string(right);
-            }
-        }
-        rest = rest.substr(x + 1);
+        wordStart = wordEnd + 1;
     }
     info.Width = bestWidth == "0" ? std::string() : bestWidth;
     info.Height = bestHeight == "0" ? std::string() : bestHeight;

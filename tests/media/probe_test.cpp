@@ -109,6 +109,18 @@ TEST(Probe, RepeatedOutputIsKeptVerbatim) {
     EXPECT_EQ(probe.code, "No duration!");
 }
 
+TEST(Probe, KeepsAtMostAMegabyteOfAFloodingEncoder) {
+    EncoderFolder folder;
+    folder.useFakeEncoder(
+        "err Input #0, avi, from 'x.avi':\\n  Duration: 00:00:05.00, start: 0.000000, bitrate: "
+        "99 kb/s\\n\npattern 3000000\n");
+    Tffinfo info;
+    const ProbeResult probe = ProbeMediaInfo("x.avi", info);
+    EXPECT_TRUE(probe.ok) << probe.code;
+    EXPECT_EQ(probe.transcript.size(), std::size_t{1} << 20);
+    EXPECT_EQ(info.Duration, "00:00:05.00");
+}
+
 TEST(Probe, UnreadableFileHasNoDuration) {
     ORVANTA_SKIP_WITHOUT_REAL_FFMPEG();
     EncoderFolder folder;
