@@ -81,7 +81,9 @@ void Tmain::buildSourceControls() {
 
     ImageEnView1 = new PreviewView(Panel1);
     ImageEnView1->setGeometry(11, 10, kPreviewWidth, 143);
-    connect(ImageEnView1, &PreviewView::filesDropped, this, &Tmain::dragFiles);
+    // Queued: the drop returns at once, so the file manager is not held for the probes.
+    connect(ImageEnView1, &PreviewView::filesDropped, this, &Tmain::dragFiles,
+            Qt::QueuedConnection);
     connect(ImageEnView1, &PreviewView::mousePressed, this, &Tmain::ImageEnView1MouseDown);
 
     slider = new PositionSlider(Panel1);

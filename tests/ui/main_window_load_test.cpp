@@ -59,8 +59,12 @@ void dropOnPreview(Tmain& window, const QStringList& paths) {
     QCoreApplication::sendEvent(window.ImageEnView1, &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const std::string loadedBefore = window.MediaInfo.FileName;
     QCoreApplication::sendEvent(window.ImageEnView1, &drop);
     ASSERT_TRUE(drop.isAccepted());
+    // The drop itself returns at once, before any probe, so the file manager is not held up.
+    EXPECT_EQ(window.MediaInfo.FileName, loadedBefore);
+    QCoreApplication::processEvents();
 }
 
 class MainWindowLoad : public ::testing::Test {
@@ -146,6 +150,7 @@ TEST_F(MainWindowLoad, AudioFileTypedIntoTheDialogLoadsButLeavesSliderAndPicture
 }
 
 TEST_F(MainWindowLoad, DropLoadsEveryAcceptedFileInOrderAndSkipsOthers) {
+
     const QString first = redThenBlueClip("first.mp4");
     const QString second = redThenBlueClip("second.mkv");
     const QString song = audioClip("dropped-song.mp3");
