@@ -150,7 +150,6 @@ TEST_F(MainWindowLoad, AudioFileTypedIntoTheDialogLoadsButLeavesSliderAndPicture
 }
 
 TEST_F(MainWindowLoad, DropLoadsEveryAcceptedFileInOrderAndSkipsOthers) {
-
     const QString first = redThenBlueClip("first.mp4");
     const QString second = redThenBlueClip("second.mkv");
     const QString song = audioClip("dropped-song.mp3");
