@@ -119,6 +119,8 @@ int RunFix(const FixOptions& options) {
         return fail(kUsage,
                     "orvanta-cli: " + options.output + " already exists; add -y to replace it");
     }
+    // From the moment the temporary output exists, Ctrl+C cancels instead of leaving it behind.
+    const CancelOnSignals cancelOnSignals;
     std::optional<SafeOutput> output = SafeOutput::Create(options.output);
     if (!output) {
         return fail(kJobFailed, "Can not write into the folder of " + options.output);
@@ -128,7 +130,6 @@ int RunFix(const FixOptions& options) {
     const CommandLine line = BuildJobCommandLine(reading.settings, info, output->pendingPath(),
                                                  testStart, EncoderPath());
     ProgressDisplay display(stderr, totalSeconds);
-    const CancelOnSignals cancelOnSignals;
     const JobResult result = RunCorrectionJob(
         JobRequest{line, totalSeconds, options.source, std::move(*output), MissingTrackText(info)},
         [&display](const JobProgress& progress) { display.show(progress); },
