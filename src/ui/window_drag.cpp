@@ -26,14 +26,19 @@ bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
     if (watched != surface_) {
         return false;
     }
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::MouseMove &&
+        static_cast<QMouseEvent*>(event)->buttons().testFlag(button_)) {
         const auto* move = static_cast<QMouseEvent*>(event);
         const QPoint travelled = move->globalPosition().toPoint() - pressedAt_;
         window_->setGeometry(QRect(windowAtPress_ + travelled, window_->size()));
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == button_) {
+    // Ends on the button's release, or on a move without it should that release have gone
+    // elsewhere.
+    const bool released = (event->type() == QEvent::MouseButtonRelease &&
+                           static_cast<QMouseEvent*>(event)->button() == button_) ||
+                          event->type() == QEvent::MouseMove;
+    if (released) {
         surface_->removeEventFilter(this);
         deleteLater();
         return true;
