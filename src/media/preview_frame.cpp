@@ -79,7 +79,7 @@ PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::strin
     RunResult run = RunEncoder(line, "02", watch, {}, pump);
     if (run.outcome == RunOutcome::Ended && wroteNothing) {
         const CommandLine lastFrame =
-            BuildLastFrameCommandLine(EncoderPath(), videoPath, kPreviewWidth, height, bitmapPath);
+            BuildLastFrameCommandLine(EncoderPath(), videoPath, width, height, bitmapPath);
         run = RunEncoder(lastFrame, "02", watch, {}, pump);
     }
     if (run.outcome == RunOutcome::Failed) {

@@ -9,6 +9,7 @@
 #include "support/encoder_folder.h"
 #include "support/window_seams.h"
 #include "ui/p_main.h"
+#include "ui/position_slider.h"
 #include "ui/preview_view.h"
 
 namespace orvanta {
@@ -29,6 +30,12 @@ TEST(HighDensityPreview, IsExtractedAtTheScreensPixelsAndShownInTheSameArea) {
     EXPECT_EQ(window.ImageEnView1->devicePixelRatioF(), 2.0);
     EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(858, 644));
     EXPECT_EQ(window.ImageEnView1->size(), QSize(429, 143));
+
+    // The last frame, taken another way, comes at the same density.
+    window.slider->setPosition(window.slider->maximum());
+    emit window.slider->changed();
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(858, 644));
 }
 
 }  // namespace
