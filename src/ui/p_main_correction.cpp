@@ -13,7 +13,6 @@
 #include "media/time_code.h"
 #include "ui/core_crossing.h"
 #include "ui/delay_edit.h"
-#include "ui/error_report.h"
 #include "ui/file_dialog.h"
 #include "ui/gauge.h"
 #include "ui/message_box.h"
@@ -83,17 +82,12 @@ void Tmain::btn_fixClick() {
         showError(QStringLiteral("Can not write into the folder of ") + target);
         return;
     }
-    double totalSeconds = 0;
-    try {
-        const std::optional<std::string> testFixStart =
-            TestFixMode ? std::optional(SecondsToTimeCode(slider->value() / 100.0)) : std::nullopt;
-        JobCommandLine = BuildJobCommandLine(currentSettings(), MediaInfo, output->pendingPath(),
-                                             testFixStart, EncoderPath());
-        totalSeconds = JobTotalSeconds(TestFixMode, MediaInfo.Duration);
-    } catch (const std::exception& error) {
-        ReportUnexpectedError(this, error);
-        return;
-    }
+    // An unexpected error here reaches the handler's guard; the temporary file goes with it.
+    const std::optional<std::string> testFixStart =
+        TestFixMode ? std::optional(SecondsToTimeCode(slider->value() / 100.0)) : std::nullopt;
+    JobCommandLine = BuildJobCommandLine(currentSettings(), MediaInfo, output->pendingPath(),
+                                         testFixStart, EncoderPath());
+    const double totalSeconds = JobTotalSeconds(TestFixMode, MediaInfo.Duration);
     JobRequest request{*JobCommandLine, totalSeconds, MediaInfo.FileName, std::move(*output),
                        MissingTrackText(MediaInfo)};
 

@@ -78,15 +78,15 @@ void Tmain::sliderChanged() {
     const std::string timeText = SecondsToTimeCode(slider->value() / 100.0);
     // As many pixels as the screen shows in the picture's 429, so a dense screen gets it sharp.
     const int width = qRound(kPreviewWidth * ImageEnView1->devicePixelRatioF());
-    const PreviewResult preview =
-        ExtractPreviewFrame(MediaInfo.FileName, timeText, MediaInfo,
-                            ToPathBytes(PreviewBitmapPath()), PumpEvents, width);
+    const QString bitmap = PreviewBitmapPath();
+    const PreviewResult preview = ExtractPreviewFrame(MediaInfo.FileName, timeText, MediaInfo,
+                                                      ToPathBytes(bitmap), PumpEvents, width);
     if (!preview.ok) {
         ShowBox({this, QStringLiteral("Preview error! ") + FromEncoderText(preview.code), QString(),
                  BoxIcon::Error, BoxButtons::Ok});
         return;
     }
-    ImageEnView1->loadFromFile(PreviewBitmapPath());
+    ImageEnView1->loadFromFile(bitmap);
 }
 
 }  // namespace orvanta
