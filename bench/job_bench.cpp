@@ -66,7 +66,8 @@ int main() {
     CpuTimes before = cpuNow();
     const double ourTime = bench::MedianSeconds(kRepeats, [&] {
         RunJob(
-            ours, 90, [](const JobProgress&) {}, [] { return false; }, [] {});
+            ours, 90, {info.FileName, ourOutput}, [](const JobProgress&) {}, [] { return false; },
+            [] {});
     });
     CpuTimes after = cpuNow();
     const double ownShare = (after.self - before.self) / (after.children - before.children);

@@ -126,18 +126,19 @@ int RunFix(const FixOptions& options) {
         return fail(kJobFailed, "Can not write into the folder of " + options.output);
     }
 
-    const double totalSeconds = JobTotalSeconds(testStart.has_value(), info.Duration);
-    const CommandLine line = BuildJobCommandLine(reading.settings, info, output->pendingPath(),
-                                                 testStart, EncoderPath());
-    ProgressDisplay display(stderr, totalSeconds);
+    JobRequest request =
+        PrepareJob(reading.settings, info, testStart, std::move(*output), EncoderPath());
+    ProgressDisplay display(stderr, request.totalSeconds);
     const JobResult result = RunCorrectionJob(
-        JobRequest{line, totalSeconds, options.source, std::move(*output), MissingTrackText(info)},
-        [&display](const JobProgress& progress) { display.show(progress); },
+        std::move(request), [&display](const JobProgress& progress) { display.show(progress); },
         [] { return cancelRequested != 0; });
     display.finish();
     switch (result.verdict) {
         case JobVerdict::Succeeded:
             std::printf("The process completed successfully!\n");
+            if (!result.notice.empty()) {
+                std::printf("%s\n", result.notice.c_str());
+            }
             return kSuccess;
         case JobVerdict::Cancelled:
             return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");

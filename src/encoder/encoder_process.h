@@ -36,6 +36,10 @@ public:
     // The exit status once the encoder has ended (128 + signal for a crash), else nothing.
     virtual std::optional<int> exitStatus() = 0;
 
+    // The signal that ended the encoder, once it has ended; 0 when it exited by itself (and
+    // always on Windows, which has no signals).
+    virtual int endingSignal() const = 0;
+
     // Blocks for at most `timeout` until output arrives, so an idle run does not spin.
     virtual void waitForOutput(std::chrono::milliseconds timeout) = 0;
 

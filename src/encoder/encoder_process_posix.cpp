@@ -89,6 +89,8 @@ public:
         return exitStatus_;
     }
 
+    int endingSignal() const override { return endingSignal_; }
+
     void waitForOutput(std::chrono::milliseconds timeout) override {
         // Wake for output, and also the moment the encoder ends, when the kernel can tell us.
         pollfd watched[2] = {{readEnd_, POLLIN, 0}, {exitWatch_, POLLIN, 0}};
@@ -105,7 +107,12 @@ public:
         do {
             waited = ::waitpid(pid_, &status, 0);
         } while (waited < 0 && errno == EINTR);
-        exitStatus_ = waited == pid_ ? decode(status) : 128 + SIGKILL;
+        if (waited == pid_) {
+            exitStatus_ = decode(status);
+        } else {
+            exitStatus_ = 128 + SIGKILL;
+            endingSignal_ = SIGKILL;
+        }
     }
 
 private:
@@ -121,12 +128,13 @@ private:
         ::kill(pid_, SIGKILL);
     }
 
-    static int decode(int status) {
+    int decode(int status) {
         if (WIFEXITED(status)) {
             return WEXITSTATUS(status);
         }
         if (WIFSIGNALED(status)) {
-            return 128 + WTERMSIG(status);
+            endingSignal_ = WTERMSIG(status);
+            return 128 + endingSignal_;
         }
         return -1;
     }
@@ -139,6 +147,7 @@ private:
     // Readable once the encoder has ended; -1 where the kernel has no process descriptors.
     int exitWatch_;
     std::optional<int> exitStatus_;
+    int endingSignal_ = 0;
 };
 
 // posix_spawn's helper objects, released on every way out.

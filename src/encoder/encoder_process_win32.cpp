@@ -72,6 +72,8 @@ public:
         ::WaitForSingleObject(process_, static_cast<DWORD>(timeout.count()));
     }
 
+    int endingSignal() const override { return 0; }
+
     void terminate() override {
         if (exitStatus_) {
             return;

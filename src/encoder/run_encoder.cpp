@@ -97,7 +97,7 @@ private:
                 return failed(FailedStep::Peek);
             }
             if (!*waiting) {
-                return {RunOutcome::Ended, {}, exitStatus};
+                return {RunOutcome::Ended, {}, exitStatus, process_.endingSignal()};
             }
             if (std::optional<RunResult> end = handOverChunk()) {
                 return *end;

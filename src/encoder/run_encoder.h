@@ -29,6 +29,7 @@ struct RunResult {
     RunOutcome outcome = RunOutcome::Failed;
     std::string code;     // prefix + failed step digit when Failed, else empty
     int exitStatus = -1;  // the encoder's exit status when Ended, else -1
+    int signal = 0;       // the signal that ended the encoder when Ended by one, else 0
 };
 
 // The largest chunk handed to a hook.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "encoder/command_line.h"
 #include "encoder/run_encoder.h"
+#include "job/correction_settings.h"
 #include "job/job_run.h"
 #include "job/progress_reader.h"
 #include "job/safe_output.h"
@@ -24,6 +26,10 @@ struct JobRequest {
     // Said instead of the encoder's words when the job fails: what the source lacks, from
     // MissingTrackText; empty when it lacks nothing.
     std::string missingTrack = {};
+    // The output's length when all goes well, and whether that is the source's length; an
+    // output clearly shorter is reported with the success. 0 when unknown.
+    double expectedSeconds = {};
+    bool expectedIsSourceLength = {};
 };
 
 struct JobResult {
@@ -31,13 +37,34 @@ struct JobResult {
     // For a failure: the message's second line (the marker, the runner's code, the encoder's last
     // line, or why the finished output could not take the target's place).
     std::string failureText;
+    // For a success: a second line for the message when the output may be damaged (shorter than
+    // expected, or the encoder reported errors decoding the source); empty when all is well.
+    std::string notice = {};
 };
+
+// The request for a correction of `info`'s file with these settings into `output`, a one-minute
+// test from `testFixStart` when given. Raises ConversionError for an unreadable duration.
+JobRequest PrepareJob(const CorrectionSettings& settings, const Tffinfo& info,
+                      const std::optional<std::string>& testFixStart, SafeOutput output,
+                      const std::string& encoderPath);
+
+// The output's expected length: the source's span (from the test's start when given) at the
+// slower of the two speeds, at most a minute for a test.
+double ExpectedOutputSeconds(const CorrectionSettings& settings, double durationSeconds,
+                             std::optional<double> testStartSeconds);
+
+// The success's second line: "The output is 3.8 s long, the source 10.0 s: the source may be
+// damaged." for an output under 95 % of its expected length, else the encoder's reported error,
+// else empty.
+std::string SuccessNotice(double outputSeconds, double expectedSeconds, bool expectedIsSourceLength,
+                          const std::string& reportedError);
 
 using ProgressHook = std::function<void(const JobProgress&)>;
 
-// Runs the job to its verdict. Only a successful job's output replaces the target; when that move
-// fails the job fails and the output is kept, under a name the failure text gives. A failed or
-// cancelled job leaves nothing behind and an existing target untouched.
+// Runs the job to its verdict. Only a successful job's output replaces the target, and only when
+// it is not empty and reads back as a video with sound; when the move fails the job fails and
+// the output is kept, under a name the failure text gives. A failed or cancelled job leaves
+// nothing behind and an existing target untouched.
 JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
                            const CancelQuery& shouldCancel, const MessagePump& pump = {});
 

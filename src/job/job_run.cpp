@@ -1,14 +1,35 @@
 #include "job/job_run.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "encoder/encoder_echo.h"
+#include "platform/child_signals.h"
 
 namespace orvanta {
 
 namespace {
 
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
 bool isBlankLine(const std::string& line) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return static_cast<unsigned char>(c) <= 32; });
+    return std::all_of(line.begin(), line.end(), isBlank);
+}
+
+std::string trimmed(std::string line) {
+    line.erase(line.begin(), std::find_if_not(line.begin(), line.end(), isBlank));
+    line.erase(std::find_if_not(line.rbegin(), line.rend(), isBlank).base(), line.end());
+    return line;
+}
+
+std::string lowered(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
 }
 
 // A line longer than this is cut to its end: it only has to say what went wrong.
@@ -16,8 +37,72 @@ constexpr std::size_t kLongestLine = 1024;
 
 }  // namespace
 
+bool IsEncoderErrorLine(std::string_view line) {
+    const std::string lower = lowered(line);
+    if (lower.find("time=") != std::string::npos && lower.find("bitrate=") != std::string::npos) {
+        return false;  // a progress line
+    }
+    if (trimmed(lower) == "conversion failed!") {
+        return false;
+    }
+    static constexpr std::array kErrorWords = {
+        "error",        "failed",    "invalid", "no space left",      "permission denied",
+        "no such file", "not found", "corrupt", "matches no streams", "could not",
+        "cannot",       "unable to", "truncat", "partial file",       "not supported"};
+    return std::any_of(kErrorWords.begin(), kErrorWords.end(), [&lower](const char* word) {
+        return lower.find(word) != std::string::npos;
+    });
+}
+
+std::string MissingStreamText(std::string_view line) {
+    // Stream map '1:a' matches no streams.
+    constexpr std::string_view opening = "Stream map '";
+    const std::size_t start = line.find(opening);
+    if (start == std::string_view::npos ||
+        line.find("' matches no streams") == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view specifier = line.substr(start + opening.size());
+    const std::size_t kind = specifier.find(':');
+    if (kind == std::string_view::npos || kind + 1 >= specifier.size()) {
+        return {};
+    }
+    switch (specifier[kind + 1]) {
+        case 'a':
+            return kNoSoundText;
+        case 'v':
+            return kNoPictureText;
+        default:
+            return {};
+    }
+}
+
+void EncoderReport::add(const std::string& words) {
+    for (const char c : words) {
+        if (c == '\n' || c == '\r') {
+            finishLine();
+        } else if (partial_.size() < kLongestLine) {
+            partial_ += c;
+        }
+    }
+}
+
+void EncoderReport::finishLine() {
+    if (!isBlankLine(partial_)) {
+        complete_ = trimmed(partial_);
+        if (IsEncoderErrorLine(complete_)) {
+            errorLine_ = complete_;
+        }
+    }
+    partial_.clear();
+}
+
+std::string EncoderReport::lastLine() const {
+    return isBlankLine(partial_) ? complete_ : trimmed(partial_);
+}
+
 JobOutcome DecideJobOutcome(const RunResult& run, bool sawProgress,
-                            const std::string& failureMarker, const std::string& lastOutputLine) {
+                            const std::string& failureMarker, const EncoderReport& report) {
     switch (run.outcome) {
         case RunOutcome::Cancelled:
             return {JobVerdict::Cancelled, {}};
@@ -28,54 +113,62 @@ JobOutcome DecideJobOutcome(const RunResult& run, bool sawProgress,
         case RunOutcome::Ended:
             break;
     }
+    if (run.signal != 0) {
+        return {JobVerdict::Failed, "The encoder was ended by signal " +
+                                        std::to_string(run.signal) + " (" +
+                                        SignalDescription(run.signal) + ")."};
+    }
     if (run.exitStatus != 0) {
-        return {JobVerdict::Failed, lastOutputLine};
+        if (std::string missing = MissingStreamText(report.errorLine()); !missing.empty()) {
+            return {JobVerdict::Failed, missing};
+        }
+        return {JobVerdict::Failed,
+                report.errorLine().empty() ? report.lastLine() : report.errorLine()};
     }
     return sawProgress ? JobOutcome{JobVerdict::Succeeded, {}} : JobOutcome{JobVerdict::Failed, {}};
 }
 
-void LastLine::add(const std::string& chunk) {
-    for (const char c : chunk) {
-        if (c == '\n' || c == '\r') {
-            if (!isBlankLine(partial_)) {
-                complete_ = partial_;
-            }
-            partial_.clear();
-        } else if (partial_.size() < kLongestLine) {
-            partial_ += c;
-        }
-    }
-}
-
-std::string LastLine::text() const {
-    std::string line = isBlankLine(partial_) ? complete_ : partial_;
-    const auto notBlank = [](char c) { return static_cast<unsigned char>(c) > 32; };
-    line.erase(line.begin(), std::find_if(line.begin(), line.end(), notBlank));
-    line.erase(std::find_if(line.rbegin(), line.rend(), notBlank).base(), line.end());
-    return line;
-}
-
 JobOutcome RunJob(const CommandLine& commandLine, double totalSeconds,
+                  const std::vector<std::string>& echoedNames,
                   const std::function<void(const JobProgress&)>& onProgress,
                   const CancelQuery& shouldCancel, const MessagePump& pump) {
+    EncoderEchoFilter echoes(echoedNames);
+    EncoderReport report;
     bool sawProgress = false;
+    double lastSeconds = 0;
     std::string failureMarker;
-    LastLine lastLine;
-    const auto readChunk = [&](const std::string& previous, const std::string& current) {
-        lastLine.add(current);
-        const ChunkReading reading = ReadJobChunk(previous, current, totalSeconds);
+    std::string previousWords;
+    const auto readWords = [&](const std::string& words) {
+        if (words.empty()) {
+            return ChunkAnswer::Continue;
+        }
+        report.add(words);
+        const ChunkReading reading = ReadJobChunk(previousWords, words, totalSeconds);
+        previousWords = words;
         if (reading.failureMarker) {
             failureMarker = *reading.failureMarker;
             return ChunkAnswer::Stop;
         }
         if (reading.progress) {
             sawProgress = true;
+            lastSeconds = reading.progress->seconds;
             onProgress(*reading.progress);
         }
         return ChunkAnswer::Continue;
     };
-    const RunResult run = RunEncoder(commandLine, "03", readChunk, shouldCancel, pump);
-    return DecideJobOutcome(run, sawProgress, failureMarker, lastLine.text());
+    RunResult run = RunEncoder(
+        commandLine, "03",
+        [&](const std::string&, const std::string& current) {
+            return readWords(echoes.add(current));
+        },
+        shouldCancel, pump);
+    if (run.outcome == RunOutcome::Ended && readWords(echoes.finish()) == ChunkAnswer::Stop) {
+        run.outcome = RunOutcome::Stopped;
+    }
+    JobOutcome outcome = DecideJobOutcome(run, sawProgress, failureMarker, report);
+    outcome.lastProgressSeconds = lastSeconds;
+    outcome.reportedError = report.errorLine();
+    return outcome;
 }
 
 }  // namespace orvanta

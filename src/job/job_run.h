@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "encoder/run_encoder.h"
 #include "job/progress_reader.h"
@@ -12,28 +14,57 @@ enum class JobVerdict { Succeeded, Failed, Cancelled };
 
 struct JobOutcome {
     JobVerdict verdict = JobVerdict::Failed;
-    // For a failure: the marker found, the runner's code, or the encoder's last output line.
+    // For a failure: the marker found, the runner's code, or the encoder's words on why.
     std::string failureText;
+    // The encoder's last progress time, in seconds.
+    double lastProgressSeconds = {};
+    // The last error the encoder reported on the way (for a success, a damaged source), or empty.
+    std::string reportedError = {};
+};
+
+// What a job says when its source lacks a track the job shifts.
+inline constexpr const char* kNoSoundText = "This video has no sound track to shift.";
+inline constexpr const char* kNoPictureText = "This video has no picture to shift.";
+
+// Whether a line of the encoder's own words reports an error, for example
+//
+//   av_interleaved_write_frame(): No space left on device
+//   [h264 @ 0x5581c0] error while decoding MB 12 3
+//
+// The closing "Conversion failed!" is no cause and does not count, nor does a progress line.
+bool IsEncoderErrorLine(std::string_view line);
+
+// The missing track a line such as "Stream map '1:a' matches no streams." names: kNoSoundText
+// for a sound stream, kNoPictureText for a picture, else empty.
+std::string MissingStreamText(std::string_view line);
+
+// The encoder's own words, line by line (ended by "\n" or "\r"), reduced to what a message
+// needs: the last non-empty line and the last line that reports an error.
+class EncoderReport {
+public:
+    void add(const std::string& words);
+    std::string lastLine() const;
+    const std::string& errorLine() const { return errorLine_; }
+
+private:
+    void finishLine();
+
+    std::string partial_;   // the line being written
+    std::string complete_;  // the last finished non-empty line
+    std::string errorLine_;
 };
 
 // How a job ended, decided in one place: it succeeded only when the encoder ended by itself with
-// status 0 after at least one progress line.
+// status 0 after at least one progress line. A failure says why in the encoder's own words: the
+// signal that ended it, the missing track, its last error line, else its last line.
 JobOutcome DecideJobOutcome(const RunResult& run, bool sawProgress,
-                            const std::string& failureMarker, const std::string& lastOutputLine);
+                            const std::string& failureMarker, const EncoderReport& report);
 
-// Keeps the last non-empty line of a stream of chunks, and nothing more of it.
-class LastLine {
-public:
-    void add(const std::string& chunk);
-    std::string text() const;
-
-private:
-    std::string partial_;   // the line being written
-    std::string complete_;  // the last finished non-empty line
-};
-
-// Runs the job's command line with the code prefix "03", reporting each progress reading.
+// Runs the job's command line with the code prefix "03", reporting each progress reading. The
+// names the encoder was given (source, output) are not its words: they are read past, as are the
+// source's tags.
 JobOutcome RunJob(const CommandLine& commandLine, double totalSeconds,
+                  const std::vector<std::string>& echoedNames,
                   const std::function<void(const JobProgress&)>& onProgress,
                   const CancelQuery& shouldCancel, const MessagePump& pump);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "encoder/encoder_echo.h"
 #include "encoder/encoder_path.h"
 #include "media/probe_parser.h"
 
@@ -32,7 +33,8 @@ ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const Me
         result.code = run.code;
         return result;
     }
-    ParseProbeTranscript(result.transcript, info);
+    // The rules read the encoder's words only: the file's name and tags could say anything.
+    ParseProbeTranscript(WithoutEncoderEchoes(result.transcript, {videoPath}), info);
     result.ok = HasUsableDuration(info);
     if (!result.ok) {
         result.code = "No duration!";

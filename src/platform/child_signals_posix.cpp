@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstring>
 
 #include "platform/child_signals.h"
 
@@ -6,6 +7,11 @@ namespace orvanta {
 
 void RestoreChildSignalDefault() {
     std::signal(SIGCHLD, SIG_DFL);
+}
+
+std::string SignalDescription(int signal) {
+    const char* words = ::strsignal(signal);
+    return words != nullptr ? words : "signal " + std::to_string(signal);
 }
 
 }  // namespace orvanta

@@ -4,4 +4,8 @@ namespace orvanta {
 
 void RestoreChildSignalDefault() {}
 
+std::string SignalDescription(int signal) {
+    return "signal " + std::to_string(signal);
+}
+
 }  // namespace orvanta

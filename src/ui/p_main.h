@@ -44,6 +44,8 @@ public:
 
     // The job handed to the progress dialog.
     std::optional<CommandLine> JobCommandLine;
+    // The success message's second line for the last job: why its output may be damaged.
+    QString CompletionNotice;
     bool TestFixMode = false;
     bool CancelRequested = false;
 

@@ -85,16 +85,16 @@ void Tmain::btn_fixClick() {
     // An unexpected error here reaches the handler's guard; the temporary file goes with it.
     const std::optional<std::string> testFixStart =
         TestFixMode ? std::optional(SecondsToTimeCode(slider->value() / 100.0)) : std::nullopt;
-    JobCommandLine = BuildJobCommandLine(currentSettings(), MediaInfo, output->pendingPath(),
-                                         testFixStart, EncoderPath());
-    const double totalSeconds = JobTotalSeconds(TestFixMode, MediaInfo.Duration);
-    JobRequest request{*JobCommandLine, totalSeconds, MediaInfo.FileName, std::move(*output),
-                       MissingTrackText(MediaInfo)};
+    JobRequest request =
+        PrepareJob(currentSettings(), MediaInfo, testFixStart, std::move(*output), EncoderPath());
+    JobCommandLine = request.commandLine;
 
     progress_->Label1->clear();
     progress_->Gauge1->setProgress(0);
     CancelRequested = false;
-    if (progress_->runJob(std::move(request), CancelRequested).verdict == JobVerdict::Succeeded) {
+    const JobResult result = progress_->runJob(std::move(request), CancelRequested);
+    if (result.verdict == JobVerdict::Succeeded) {
+        CompletionNotice = FromEncoderText(result.notice);
         Timer_endmsg->start();
     }
 }
@@ -107,8 +107,11 @@ void Tmain::Button1Click() {
 
 void Tmain::Timer_endmsgTimer() {
     Timer_endmsg->stop();
-    ShowBox({this, QStringLiteral("The process completed successfully!"), QString(),
-             BoxIcon::Warning, BoxButtons::Ok});
+    QString text = QStringLiteral("The process completed successfully!");
+    if (!CompletionNotice.isEmpty()) {
+        text += QLatin1Char('\n') + CompletionNotice;
+    }
+    ShowBox({this, text, QString(), BoxIcon::Warning, BoxButtons::Ok});
 }
 
 }  // namespace orvanta

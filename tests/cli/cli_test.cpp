@@ -164,6 +164,38 @@ TEST_F(Cli, FixBringsLateSoundInStep) {
     EXPECT_FALSE(PendingFileIn(work));
 }
 
+// Words the job watches for, in the source's name and tags, are echoed by the encoder but are
+// not its words.
+TEST_F(Cli, MarkersInTheSourcesNameAndTagsDoNotFailTheFix) {
+    const std::string clip =
+        MakeClip("No such file.mp4", testing::MarkedClipArguments(2, {1}, {1}) +
+                                         " -metadata comment='Assertion failed!'")
+            .string();
+    const fs::path output = work / "No such file either.mp4";
+    const Finished run = cli({"fix", clip, output.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "The process completed successfully!\n");
+    EXPECT_NEAR(testing::MediaDuration(output.string()), 2, 0.2);
+}
+
+// A source cut short still converts, but the user is told how much came out.
+TEST_F(Cli, ACutShortSourceSucceedsWithANoteOnTheLength) {
+    const fs::path clip = work / "cut-short.mp4";
+    fs::copy_file(MakeClip("cli-whole.mp4",
+                           "-f lavfi -i testsrc=size=320x240:rate=25:duration=10 -f lavfi -i "
+                           "sine=duration=10 -c:v libx264 -c:a aac -movflags +faststart"),
+                  clip);
+    fs::resize_file(clip, fs::file_size(clip) * 4 / 10);
+    const fs::path output = work / "from-cut-short.mp4";
+    const Finished run = cli({"fix", clip.string(), output.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("The process completed successfully!\nThe output is ", 0), 0u)
+        << run.out;
+    EXPECT_NE(run.out.find(" long, the source 10.0 s: the source may be damaged.\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(Cli, EncodersAreWaitedForEvenWhenTheParentIgnoresTheirEnds) {
     // A parent that ignores SIGCHLD hands that on; the system would then reap every encoder.
     const fs::path output = work / "ignored.mp4";

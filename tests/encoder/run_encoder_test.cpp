@@ -77,6 +77,7 @@ TEST(RunEncoder, OutputOfStdoutAndStderrWrittenRightBeforeTheEndIsHandedOver) {
     const RunResult run = RunEncoder(CommandLine(EncoderPath()), "09", recorded.hook());
     EXPECT_EQ(run.outcome, RunOutcome::Ended);
     EXPECT_EQ(run.exitStatus, 3);
+    EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(recorded.joined(), "first second third");
 }
 
@@ -87,6 +88,7 @@ TEST(RunEncoder, CrashIsReportedAsEndedWithItsStatus) {
     const RunResult run = RunEncoder(CommandLine(EncoderPath()), "09", recorded.hook());
     EXPECT_EQ(run.outcome, RunOutcome::Ended);
     EXPECT_EQ(run.exitStatus, testing::AbortExitStatus());
+    EXPECT_EQ(run.signal, testing::AbortSignal());
 }
 
 TEST(RunEncoder, NulCutsItsChunk) {

@@ -12,6 +12,7 @@
 //   args FILE       write the arguments it was given, one a line, to FILE in its folder
 //   pid FILE        write its process id to FILE in its folder
 //   mark FILE       add a line to FILE in its folder (counts the runs)
+//   output TEXT     write TEXT (escapes as for out) into the file named by its last argument
 //
 // At the end of the script it exits with status 0.
 #include <chrono>
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
             write(stderr, unescape(argument));
         } else if (command == "pattern") {
             writePattern(std::stoll(argument));
+        } else if (command == "output") {
+            std::ofstream(argv[argc - 1], std::ios::binary) << unescape(argument);
         } else if (command == "pause") {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(argument)));
         } else if (command == "hang") {

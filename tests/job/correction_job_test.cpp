@@ -17,6 +17,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProgressLine =
     "err frame=25 fps=0.0 q=-0.0 size=       1kB time=00:00:05.00 bitrate=   1.6kbits/s\\r\n";
+// What the fake encoder says of a file, so that the finished output reads back as a video.
+constexpr const char* kDescription =
+    "err Input #0, mov, from 'x.mp4':\\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 9 "
+    "kb/s\\n  Stream #0:0: Video: h264, yuv420p, 320x240\\n  Stream #0:1: Audio: aac\\n\n";
+// A job that runs to its end and writes its output.
+const std::string kWritingJob = std::string(kDescription) + kProgressLine + "output video\n";
 
 class CorrectionJob : public ::testing::Test {
 protected:
@@ -24,13 +30,15 @@ protected:
 
     // Runs a job whose encoder is the fake one with this script; Cancel once a progress line came
     // when `cancelOnProgress`.
-    JobResult run(const std::string& script, bool cancelOnProgress = false) {
+    JobResult run(const std::string& script, bool cancelOnProgress = false,
+                  const std::string& source = "/videos/holiday.mp4") {
         folder.useFakeEncoder(script);
         std::optional<SafeOutput> output = SafeOutput::Create(target.string());
         EXPECT_TRUE(output);
         bool cancel = false;
-        JobRequest request{CommandLine(EncoderPath()), 10.0, "/videos/holiday.mp4",
-                           std::move(*output)};
+        CommandLine line(EncoderPath());
+        line.bare("-i").quoted(source).quoted(output->pendingPath());
+        JobRequest request{line, 10.0, source, std::move(*output)};
         return RunCorrectionJob(
             std::move(request),
             [&](const JobProgress& progress) {
@@ -46,11 +54,24 @@ protected:
 };
 
 TEST_F(CorrectionJob, SuccessReplacesTheTarget) {
-    const JobResult result = run(std::string(kProgressLine) + "exit 0\n");
+    const JobResult result = run(kWritingJob + "exit 0\n");
     EXPECT_EQ(result.verdict, JobVerdict::Succeeded);
+    EXPECT_EQ(result.notice, "");
     EXPECT_EQ(gauges, std::vector<int>{50});
-    EXPECT_EQ(testing::FileContents(target), "");  // the fake encoder wrote nothing into its output
+    EXPECT_EQ(testing::FileContents(target), "video");
     EXPECT_FALSE(testing::PendingFileIn(folder.root()));
+}
+
+// The source's name and tags come back in the encoder's output; markers there are not its words.
+TEST_F(CorrectionJob, MarkersInEchoedNamesAndTagsDoNotFailTheJob) {
+    const std::string echoes =
+        "err Input #0, mov, from '/videos/No such file.mp4':\\n  Metadata:\\n    comment         "
+        ": Assertion failed!\\n                    : No such file\\n"
+        "  Duration: 00:00:10.00, start: 0.000000\\n\n";
+    const JobResult result =
+        run(echoes + kWritingJob + "exit 0\n", false, "/videos/No such file.mp4");
+    EXPECT_EQ(result.verdict, JobVerdict::Succeeded) << result.failureText;
+    EXPECT_EQ(testing::FileContents(target), "video");
 }
 
 TEST_F(CorrectionJob, FailureAndCancelLeaveTheTargetAndNoTemporaryFile) {
@@ -66,6 +87,20 @@ TEST_F(CorrectionJob, FailureAndCancelLeaveTheTargetAndNoTemporaryFile) {
         {"marker", "err x.mp4: No such file or directory\\n\nhang\n", false, JobVerdict::Failed,
          "No such file"},
         {"no progress", "exit 0\n", false, JobVerdict::Failed, ""},
+        {"nothing written", std::string(kDescription) + kProgressLine, false, JobVerdict::Failed,
+         "The encoder ended without writing the corrected video."},
+        {"unreadable output", std::string(kProgressLine) + "output x\n", false, JobVerdict::Failed,
+         "The encoder's output cannot be read back as a video with sound."},
+        {"full disk",
+         std::string(kProgressLine) +
+             "err av_interleaved_write_frame(): No space left on device\\n\n"
+             "err Error writing trailer of x.mp4: No space left on device\\n\n"
+             "err Conversion failed!\\n\nexit 1\n",
+         false, JobVerdict::Failed, "Error writing trailer of x.mp4: No space left on device"},
+        {"missing stream",
+         "err Stream map '1:a' matches no streams.\\n"
+         "To ignore this, add a trailing '?' to the map.\\n\nexit 1\n",
+         false, JobVerdict::Failed, "This video has no sound track to shift."},
         {"cancel", std::string(kProgressLine) + "hang\n", true, JobVerdict::Cancelled, ""},
     };
     for (const auto& row : rows) {
@@ -77,10 +112,19 @@ TEST_F(CorrectionJob, FailureAndCancelLeaveTheTargetAndNoTemporaryFile) {
     }
 }
 
+#ifndef _WIN32
+TEST_F(CorrectionJob, ACrashIsNamedWithItsSignal) {
+    const JobResult result = run(std::string(kProgressLine) + "crash\n");
+    EXPECT_EQ(result.verdict, JobVerdict::Failed);
+    EXPECT_EQ(result.failureText, "The encoder was ended by signal 6 (Aborted).");
+    EXPECT_EQ(testing::FileContents(target), "earlier");
+}
+#endif
+
 TEST_F(CorrectionJob, OutputThatCannotTakeTheTargetsPlaceIsKeptAndNamed) {
     fs::remove(target);
     fs::create_directories(target / "inside");  // a folder that a file cannot replace
-    const JobResult result = run(std::string(kProgressLine) + "exit 0\n");
+    const JobResult result = run(kWritingJob + "exit 0\n");
     EXPECT_EQ(result.verdict, JobVerdict::Failed);
     const std::string prefix =
         "The corrected video could not replace \"" + target.string() + "\" (";
@@ -90,6 +134,28 @@ TEST_F(CorrectionJob, OutputThatCannotTakeTheTargetsPlaceIsKeptAndNamed) {
     const std::string keptPath =
         result.failureText.substr(kept + 15, result.failureText.size() - kept - 17);
     EXPECT_TRUE(fs::is_regular_file(keptPath)) << keptPath;
+}
+
+TEST(JobTexts, SuccessNoticeForShortOutputOrDecodingErrors) {
+    EXPECT_EQ(SuccessNotice(9.6, 10, true, ""), "");
+    EXPECT_EQ(SuccessNotice(3.8, 10, true, ""),
+              "The output is 3.8 s long, the source 10.0 s: the source may be damaged.");
+    EXPECT_EQ(SuccessNotice(3.8, 60, false, "x"),
+              "The output is 3.8 s long, 60.0 s were expected: the source may be damaged.");
+    EXPECT_EQ(SuccessNotice(10, 10, true, "[h264 @ 0x1] error while decoding MB 1 2"),
+              "The encoder reported errors decoding the source ([h264 @ 0x1] error while "
+              "decoding MB 1 2): the output may show them.");
+    EXPECT_EQ(SuccessNotice(1, 0, false, ""), "");  // nothing expected: nothing to compare
+}
+
+TEST(JobTexts, ExpectedLengthFollowsTheSlowerSpeedAndTheTestsMinute) {
+    CorrectionSettings settings;
+    EXPECT_EQ(ExpectedOutputSeconds(settings, 100, std::nullopt), 100);
+    settings.tempoPercent = 200;
+    settings.motionPercent = 50;
+    EXPECT_EQ(ExpectedOutputSeconds(settings, 100, std::nullopt), 200);
+    EXPECT_EQ(ExpectedOutputSeconds(settings, 100, 90.0), 20);
+    EXPECT_EQ(ExpectedOutputSeconds(settings, 100, 10.0), 60);
 }
 
 TEST(JobTexts, TotalAndFailureMessage) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "job/job_run.h"
+#include "platform/child_signals.h"
 
 namespace orvanta {
 namespace {
@@ -74,37 +75,68 @@ TEST(ReadJobChunk, FindsMarkersSplitBetweenChunks) {
 }
 
 TEST(DecideJobOutcome, SucceedsOnlyOnACleanEndAfterProgress) {
+    EncoderReport report;
+    report.add("[mp4 @ 0x1] Error writing trailer: No space left on device\nConversion failed!\n");
     const struct {
         const char* name;
         RunResult run;
         bool sawProgress;
         JobVerdict verdict;
-        const char* failureText;
+        std::string failureText;
     } rows[] = {
         {"clean end", {RunOutcome::Ended, "", 0}, true, JobVerdict::Succeeded, ""},
         {"no progress", {RunOutcome::Ended, "", 0}, false, JobVerdict::Failed, ""},
-        {"error status", {RunOutcome::Ended, "", 1}, true, JobVerdict::Failed, "last line"},
-        {"crash", {RunOutcome::Ended, "", 139}, true, JobVerdict::Failed, "last line"},
+        {"error status",
+         {RunOutcome::Ended, "", 1},
+         true,
+         JobVerdict::Failed,
+         "[mp4 @ 0x1] Error writing trailer: No space left on device"},
+        {"signal",
+         {RunOutcome::Ended, "", 137, 9},
+         true,
+         JobVerdict::Failed,
+         "The encoder was ended by signal 9 (" + SignalDescription(9) + ")."},
         {"marker", {RunOutcome::Stopped, "", -1}, true, JobVerdict::Failed, "No such file"},
         {"runner failed", {RunOutcome::Failed, "032", -1}, false, JobVerdict::Failed, "032"},
         {"cancelled", {RunOutcome::Cancelled, "", -1}, true, JobVerdict::Cancelled, ""},
     };
     for (const auto& row : rows) {
         const JobOutcome outcome =
-            DecideJobOutcome(row.run, row.sawProgress, "No such file", "last line");
+            DecideJobOutcome(row.run, row.sawProgress, "No such file", report);
         EXPECT_EQ(outcome.verdict, row.verdict) << row.name;
         EXPECT_EQ(outcome.failureText, row.failureText) << row.name;
     }
 }
 
-TEST(LastLine, KeepsTheLastNonEmptyLineAcrossChunks) {
-    LastLine last;
-    last.add("frame=1 size=1kB time=00:00:01.00 bitrate=1\r");
-    last.add("Error writing trailer of out.mp4: No space ");
-    last.add("left on device\n\n  \r\n");
-    EXPECT_EQ(last.text(), "Error writing trailer of out.mp4: No space left on device");
-    last.add("  partial tail");
-    EXPECT_EQ(last.text(), "partial tail");
+TEST(EncoderReport, KeepsTheLastLineAndTheLastErrorAcrossChunks) {
+    EncoderReport report;
+    report.add("frame=1 size=1kB time=00:00:01.00 bitrate=1\r");
+    EXPECT_EQ(report.errorLine(), "");
+    report.add("Error writing trailer of out.mp4: No space ");
+    report.add("left on device\n\n  \r\nConversion failed!\n");
+    EXPECT_EQ(report.lastLine(), "Conversion failed!");
+    EXPECT_EQ(report.errorLine(), "Error writing trailer of out.mp4: No space left on device");
+    report.add("  partial tail");
+    EXPECT_EQ(report.lastLine(), "partial tail");
+}
+
+TEST(EncoderErrorLines, ErrorsAndMissingStreamsAreRecognised) {
+    for (const char* line :
+         {"av_interleaved_write_frame(): No space left on device",
+          "[h264 @ 0x55] error while decoding MB 12 3",
+          "[mov,mp4 @ 0x1] stream 0, offset 0x30: partial file", "out.mp4: Permission denied",
+          "Stream map '1:a' matches no streams."}) {
+        EXPECT_TRUE(IsEncoderErrorLine(line)) << line;
+    }
+    for (const char* line :
+         {"Conversion failed!", "To ignore this, add a trailing '?' to the map.",
+          "frame=9 size=1kB time=00:00:01.00 bitrate=1 error=0", "  Stream #0:0: Video: h264"}) {
+        EXPECT_FALSE(IsEncoderErrorLine(line)) << line;
+    }
+    EXPECT_EQ(MissingStreamText("Stream map '1:a' matches no streams."), kNoSoundText);
+    EXPECT_EQ(MissingStreamText("Stream map '0:v:0' matches no streams."), kNoPictureText);
+    EXPECT_EQ(MissingStreamText("Stream map '0:s' matches no streams."), "");
+    EXPECT_EQ(MissingStreamText("Conversion failed!"), "");
 }
 
 }  // namespace

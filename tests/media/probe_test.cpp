@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "media/time_code.h"
 #include "support/clips.h"
@@ -84,8 +85,31 @@ INSTANTIATE_TEST_SUITE_P(
                 false, true, "1200", "1200"},
         ClipRow{"SizeInName", "trip 1280x720 final.mp4",
                 "-f lavfi -i testsrc=size=640x360:rate=25:duration=1 -c:v libx264", true, false,
-                "1280", "720"}),
+                "640", "360"}),  // the name is the file's word, not the encoder's
     [](const auto& info) { return std::string(info.param.name); });
+
+// The file's name and tags are echoed in the encoder's output; they must not count as its words.
+TEST(Probe, NamesAndTagsThatLookLikeFieldsAreNotRead) {
+    ORVANTA_SKIP_WITHOUT_REAL_FFMPEG();
+    std::filesystem::create_directories(testing::ClipFolder() / "bitrate: 1 kb");
+    const std::string tags =
+        "-metadata title='Duration: 99:00:00.00, bitrate: 2 kb/s' "
+        "-metadata comment=\"$(printf 'a\\n  Duration: 98:00:00.00, x 1x40000,\\nStream')\"";
+    const std::string clip =
+        MakeClip("bitrate: 1 kb/s Duration: 10:00:00.00, ,1x40000, \x01holiday.mp4",
+                 kVideo + " " + kAudio + " -c:v libx264 -c:a aac " + tags)
+            .string();
+    EncoderFolder folder;
+    folder.useRealEncoder();
+    Tffinfo info;
+    const ProbeResult probe = ProbeMediaInfo(clip, info);
+    ASSERT_TRUE(probe.ok) << probe.code;
+    ASSERT_NE(probe.transcript.find("98:00:00.00"), std::string::npos) << probe.transcript;
+    EXPECT_NEAR(TimeCodeToSeconds(info.Duration), 1.0, 0.1);
+    EXPECT_GT(std::stoi(info.Bitrate), 2);
+    EXPECT_EQ(info.Width, "320");
+    EXPECT_EQ(info.Height, "240");
+}
 
 TEST(Probe, DurationSplitAcrossReadsStillLoads) {
     EncoderFolder folder;

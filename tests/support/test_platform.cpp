@@ -61,6 +61,10 @@ int AbortExitStatus() {
     return 3;  // what the C runtime's abort() ends a program with
 }
 
+int AbortSignal() {
+    return 0;
+}
+
 #else
 
 void SetEnvironment(const char* name, const std::string& value) {
@@ -85,6 +89,10 @@ bool ProcessExists(const std::string& pidText) {
 
 int AbortExitStatus() {
     return 128 + SIGABRT;
+}
+
+int AbortSignal() {
+    return SIGABRT;
 }
 
 #endif

@@ -21,5 +21,7 @@ bool ProcessExists(const std::string& pidText);
 
 // The exit status the runner reports for an encoder that called abort().
 int AbortExitStatus();
+// The signal abort() ends a program with, as the runner reports it: 0 where there are none.
+int AbortSignal();
 
 }  // namespace orvanta::testing

@@ -306,7 +306,7 @@ TEST_F(FixJob, FailuresShowTheSourceAndWhatWentWrongAndLeaveNoOutput) {
          "err Error writing trailer: No space left on device\\n\nexit 1\n",
          "Error writing trailer: No space left on device"},
         {"err frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s\\r\ncrash\n",
-         "frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s"},
+         "The encoder was ended by signal 6 (Aborted)."},
         {"err x.mp4: No such f\npause 100\nerr ile or directory\\n\nhang\n", "No such file"},
         {"err Unrecognized option 'bad'.\\n\nexit 0\n", ""},
     };

@@ -1,0 +1,138 @@
+#include "encoder/encoder_echo.h"
+
+#include <algorithm>
+
+namespace orvanta {
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+// A line that never ends is handed on at this length: far beyond any name or line the encoder
+// prints, so the filter's memory stays bounded.
+constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
+// The encoder's log replaces control characters other than \b, \t, \n, \v, \f and \r by "?"
+// before printing; a name is searched in that form.
+std::string asLogged(std::string text) {
+    for (char& c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x08 || (code > 0x0D && code < 0x20)) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> splitAtLineEnds(const std::string& text) {
+    std::vector<std::string> pieces(1);
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            pieces.emplace_back();
+        } else {
+            pieces.back() += c;
+        }
+    }
+    return pieces;
+}
+
+void eraseAll(std::string& line, const std::string& piece) {
+    if (piece.empty()) {
+        return;
+    }
+    for (std::size_t at = line.find(piece); at != npos; at = line.find(piece, at)) {
+        line.erase(at, piece.size());
+    }
+}
+
+long indentation(const std::string& line) {
+    return static_cast<long>(std::min(line.find_first_not_of(' '), line.size()));
+}
+
+bool isMetadataHeading(const std::string& line) {
+    const std::size_t start = line.find_first_not_of(' ');
+    return start != npos && line.compare(start, npos, "Metadata:") == 0;
+}
+
+}  // namespace
+
+EncoderEchoFilter::EncoderEchoFilter(const std::vector<std::string>& names) {
+    std::vector<std::string> sorted;
+    for (const std::string& name : names) {
+        if (!name.empty()) {
+            sorted.push_back(asLogged(name));
+        }
+    }
+    // The longest first, so a name holding another is removed whole.
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& name : sorted) {
+        namePieces_.push_back(splitAtLineEnds(name));
+    }
+}
+
+std::string EncoderEchoFilter::ownWords(const std::string& line, char lineEnd) {
+    if (metadataIndent_ >= 0) {
+        if (line.empty() || indentation(line) > metadataIndent_) {
+            return {};  // a tag, or the continuation of a tag's value
+        }
+        metadataIndent_ = -1;
+    }
+    std::string words = line;
+    for (const std::vector<std::string>& pieces : namePieces_) {
+        if (pieces.size() == 1) {
+            eraseAll(words, pieces.front());
+            continue;
+        }
+        // The name's first piece ends its line, the last begins one, the others fill theirs.
+        const std::string& first = pieces.front();
+        const std::string& last = pieces.back();
+        if (!first.empty() && words.ends_with(first)) {
+            words.erase(words.size() - first.size());
+        }
+        if (!last.empty() && words.starts_with(last)) {
+            words.erase(0, last.size());
+        }
+        if (std::find(pieces.begin() + 1, pieces.end() - 1, words) != pieces.end() - 1) {
+            words.clear();
+        }
+    }
+    if (isMetadataHeading(words)) {
+        metadataIndent_ = indentation(words);
+    }
+    if (lineEnd != '\0') {
+        words += lineEnd;
+    }
+    return words;
+}
+
+std::string EncoderEchoFilter::add(const std::string& chunk) {
+    std::string words;
+    for (const char c : chunk) {
+        if (c == '\n' || c == '\r') {
+            words += ownWords(partial_, c);
+            partial_.clear();
+        } else {
+            partial_ += c;
+            if (partial_.size() >= kLongestLine) {
+                words += ownWords(partial_, '\0');
+                partial_.clear();
+            }
+        }
+    }
+    return words;
+}
+
+std::string EncoderEchoFilter::finish() {
+    std::string words = partial_.empty() ? std::string() : ownWords(partial_, '\0');
+    partial_.clear();
+    return words;
+}
+
+std::string WithoutEncoderEchoes(const std::string& output, const std::vector<std::string>& names) {
+    EncoderEchoFilter filter(names);
+    std::string words = filter.add(output);
+    return words + filter.finish();
+}
+
+}  // namespace orvanta
