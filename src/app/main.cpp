@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/startup.h"
 #include "platform/child_signals.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -37,5 +39,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     windows->main->show();
+    // SIGTERM, SIGINT and SIGHUP cancel a running job (its cancel query sees them) and then end
+    // the program as the window's close would.
+    orvanta::CatchStopSignals();
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &app, [] {
+        if (orvanta::StopRequested()) {
+            QCoreApplication::quit();
+        }
+    });
+    stopWatch.start(100);
     return app.exec();
 }

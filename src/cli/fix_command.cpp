@@ -1,7 +1,6 @@
 #include "cli/fix_command.h"
 
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -16,33 +15,12 @@
 #include "job/safe_output.h"
 #include "media/probe.h"
 #include "media/time_code.h"
+#include "platform/stop_signals.h"
 #include "platform/terminal.h"
 
 namespace orvanta::cli {
 
 namespace {
-
-volatile std::sig_atomic_t cancelRequested = 0;
-
-extern "C" void requestCancel(int) {
-    cancelRequested = 1;
-}
-
-// While it lives, Ctrl+C and SIGTERM ask the job to cancel instead of ending the program.
-class CancelOnSignals {
-public:
-    CancelOnSignals() {
-        cancelRequested = 0;
-        std::signal(SIGINT, requestCancel);
-        std::signal(SIGTERM, requestCancel);
-    }
-    ~CancelOnSignals() {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-    }
-    CancelOnSignals(const CancelOnSignals&) = delete;
-    CancelOnSignals& operator=(const CancelOnSignals&) = delete;
-};
 
 int fail(int status, const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -120,7 +98,7 @@ int RunFix(const FixOptions& options) {
                     "orvanta-cli: " + options.output + " already exists; add -y to replace it");
     }
     // From the moment the temporary output exists, Ctrl+C cancels instead of leaving it behind.
-    const CancelOnSignals cancelOnSignals;
+    CatchStopSignals();
     std::optional<SafeOutput> output = SafeOutput::Create(options.output);
     if (!output) {
         return fail(kJobFailed, "Can not write into the folder of " + options.output);
@@ -131,7 +109,7 @@ int RunFix(const FixOptions& options) {
     ProgressDisplay display(stderr, request.totalSeconds);
     const JobResult result = RunCorrectionJob(
         std::move(request), [&display](const JobProgress& progress) { display.show(progress); },
-        [] { return cancelRequested != 0; });
+        [] { return StopRequested(); });
     display.finish();
     switch (result.verdict) {
         case JobVerdict::Succeeded:

@@ -18,7 +18,7 @@ constexpr const char* kExitStatuses =
     "  3    a source could not be loaded (missing, or the probe failed)\n"
     "  4    the encoder check failed\n"
     "  5    the job failed\n"
-    "  130  cancelled by Ctrl+C or SIGTERM\n";
+    "  130  cancelled by Ctrl+C, SIGTERM or SIGHUP\n";
 
 }  // namespace
 

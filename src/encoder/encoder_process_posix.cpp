@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -9,11 +11,10 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "encoder/encoder_process.h"
-
-extern char** environ;
 
 namespace orvanta {
 
@@ -39,13 +40,50 @@ void closeDescriptor(int& fd) {
     }
 }
 
+// A descriptor owned from the moment it exists, closed on every way out unless handed on.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { closeDescriptor(fd_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd = -1) {
+        closeDescriptor(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+// Makes a pipe whose two ends are owned at once; false when the system gives none.
+bool makePipe(Descriptor& readEnd, Descriptor& writeEnd) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return false;
+    }
+    readEnd.reset(ends[0]);
+    writeEnd.reset(ends[1]);
+    return true;
+}
+
 class PosixEncoderProcess final : public EncoderProcess {
 public:
-    PosixEncoderProcess(pid_t pid, int readEnd, int writeEnd)
-        : pid_(pid), readEnd_(readEnd), writeEnd_(writeEnd), exitWatch_(openExitWatch(pid)) {}
+    // Takes the pipe before the encoder exists, so nothing started can be left behind.
+    PosixEncoderProcess(Descriptor& readEnd, Descriptor& writeEnd)
+        : readEnd_(readEnd.release()), writeEnd_(writeEnd.release()) {}
+
+    // The started encoder, from then on this object's to end and reap.
+    void attach(pid_t pid) noexcept {
+        pid_ = pid;
+        exitWatch_ = openExitWatch(pid);
+    }
 
     ~PosixEncoderProcess() override {
-        if (!exitStatus_) {
+        if (pid_ > 0 && !exitStatus_) {
             terminate();
         }
         closeDescriptor(readEnd_);
@@ -91,6 +129,9 @@ public:
 
     int endingSignal() const override { return endingSignal_; }
 
+    // The pipe's write end, which the child makes its output.
+    int outputEnd() const { return writeEnd_; }
+
     void waitForOutput(std::chrono::milliseconds timeout) override {
         // Wake for output, and also the moment the encoder ends, when the kernel can tell us.
         pollfd watched[2] = {{readEnd_, POLLIN, 0}, {exitWatch_, POLLIN, 0}};
@@ -117,15 +158,18 @@ public:
 
 private:
     // Through the process descriptor where there is one: it names this very process even if its
-    // id were to be reused.
+    // id were to be reused. Then to its process group, whatever it started; the group's id is the
+    // encoder's, which cannot be reused before the encoder is reaped.
     void sendKill() {
+        bool sent = false;
 #ifdef SYS_pidfd_send_signal
-        if (exitWatch_ >= 0 &&
-            ::syscall(SYS_pidfd_send_signal, exitWatch_, SIGKILL, nullptr, 0) == 0) {
-            return;
-        }
+        sent = exitWatch_ >= 0 &&
+               ::syscall(SYS_pidfd_send_signal, exitWatch_, SIGKILL, nullptr, 0) == 0;
 #endif
-        ::kill(pid_, SIGKILL);
+        if (!sent) {
+            ::kill(pid_, SIGKILL);
+        }
+        ::kill(-pid_, SIGKILL);
     }
 
     int decode(int status) {
@@ -139,43 +183,59 @@ private:
         return -1;
     }
 
-    pid_t pid_;
+    pid_t pid_ = -1;
     int readEnd_;
     // Our copy of the write end stays open for the whole run, so the pipe never reports its end:
     // the end of the encoder is learnt from the process alone.
     int writeEnd_;
     // Readable once the encoder has ended; -1 where the kernel has no process descriptors.
-    int exitWatch_;
+    int exitWatch_ = -1;
     std::optional<int> exitStatus_;
     int endingSignal_ = 0;
 };
 
-// posix_spawn's helper objects, released on every way out.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
+// What the child does between fork() and exec(): only async-signal-safe calls, as the program
+// may run other threads. It never returns.
+[[noreturn]] void becomeEncoder(char* const argv[], int output, int errorReport, pid_t parent) {
+    // A group of its own, so a cancel ends whatever the encoder started as well.
+    ::setpgid(0, 0);
+#ifdef PR_SET_PDEATHSIG
+    // It dies with the program (strictly, with the thread that started it: the runner's
+    // callers run it on their main thread), should the program end without cancelling.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) {
+        ::_exit(127);  // the program ended before the line above took effect
     }
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
+#else
+    (void)parent;
+#endif
+    // The encoder starts with default signal handling, whatever the program has set up.
+    struct sigaction defaults = {};
+    defaults.sa_handler = SIG_DFL;
+    for (int number = 1; number < NSIG; ++number) {
+        ::sigaction(number, &defaults, nullptr);
     }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-};
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+    ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
+        ::dup2(output, STDERR_FILENO) < 0) {
+        const int error = errno;
+        (void)!::write(errorReport, &error, sizeof error);
+        ::_exit(127);
+    }
+    ::execv(argv[0], argv);
+    const int error = errno;
+    (void)!::write(errorReport, &error, sizeof error);
+    ::_exit(127);
+}
 
 }  // namespace
 
 EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-        return {nullptr, StartStep::CreatePipe};
-    }
-    int readEnd = ends[0];
-    int writeEnd = ends[1];
-
+    // Everything that allocates comes first: after fork() the child may not allocate.
     std::vector<std::string> texts;
     for (const CommandLine::Argument& argument : commandLine.arguments()) {
         texts.push_back(argument.text);
@@ -186,27 +246,37 @@ EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine
     }
     argv.push_back(nullptr);
 
-    SpawnSetup setup;
-    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd, STDERR_FILENO);
-    // The encoder starts with default signal handling, whatever the program has set up.
-    sigset_t allSignals;
-    sigfillset(&allSignals);
-    posix_spawnattr_setsigdefault(&setup.attributes, &allSignals);
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    posix_spawnattr_setsigmask(&setup.attributes, &noSignals);
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ) !=
-        0) {
-        closeDescriptor(readEnd);
-        closeDescriptor(writeEnd);
+    Descriptor readEnd;
+    Descriptor writeEnd;
+    if (!makePipe(readEnd, writeEnd)) {
+        return {nullptr, StartStep::CreatePipe};
+    }
+    // The child reports a failed exec here; a successful one closes it unwritten.
+    Descriptor reportRead;
+    Descriptor reportWrite;
+    if (!makePipe(reportRead, reportWrite)) {
         return {nullptr, StartStep::StartProcess};
     }
-    return {std::make_unique<PosixEncoderProcess>(pid, readEnd, writeEnd), StartStep::CreatePipe};
+    auto process = std::make_unique<PosixEncoderProcess>(readEnd, writeEnd);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        becomeEncoder(argv.data(), process->outputEnd(), reportWrite.get(), parent);
+    }
+    if (pid < 0) {
+        return {nullptr, StartStep::StartProcess};
+    }
+    process->attach(pid);
+    reportWrite.reset();
+    int childError = 0;
+    ssize_t reported;
+    do {
+        reported = ::read(reportRead.get(), &childError, sizeof childError);
+    } while (reported < 0 && errno == EINTR);
+    if (reported > 0) {
+        return {nullptr, StartStep::StartProcess};  // the process object reaps the child
+    }
+    return {std::move(process), StartStep::CreatePipe};
 }
 
 }  // namespace orvanta

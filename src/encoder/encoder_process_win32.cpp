@@ -22,22 +22,46 @@ void closeHandle(HANDLE& handle) {
     }
 }
 
+// A job object that ends every process in it when its last handle closes: the encoder, and
+// whatever it starts, die with the program. Null where the system gives none.
+HANDLE createKillOnCloseJob() {
+    HANDLE job = ::CreateJobObjectA(nullptr, nullptr);
+    if (job == nullptr) {
+        return nullptr;
+    }
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                                   sizeof limits)) {
+        closeHandle(job);
+    }
+    return job;
+}
+
 class Win32EncoderProcess final : public EncoderProcess {
 public:
-    Win32EncoderProcess(HANDLE readEnd, HANDLE writeEnd, const PROCESS_INFORMATION& started)
-        : readEnd_(readEnd),
-          writeEnd_(writeEnd),
-          thread_(started.hThread),
-          process_(started.hProcess) {}
+    // Takes the pipe before the encoder exists, so nothing started can be left behind.
+    Win32EncoderProcess(HANDLE readEnd, HANDLE writeEnd)
+        : readEnd_(readEnd), writeEnd_(writeEnd), job_(createKillOnCloseJob()) {}
+
+    // The started encoder, from then on this object's to end.
+    void attach(const PROCESS_INFORMATION& started) noexcept {
+        thread_ = started.hThread;
+        process_ = started.hProcess;
+        if (job_ != nullptr) {
+            ::AssignProcessToJobObject(job_, process_);
+        }
+    }
 
     ~Win32EncoderProcess() override {
-        if (!exitStatus()) {
+        if (process_ != nullptr && !exitStatus()) {
             terminate();
         }
         closeHandle(readEnd_);
         closeHandle(writeEnd_);
         closeHandle(thread_);
         closeHandle(process_);
+        closeHandle(job_);
     }
 
     std::optional<std::size_t> bytesWaiting() override {
@@ -79,6 +103,9 @@ public:
             return;
         }
         ::TerminateProcess(process_, 0);
+        if (job_ != nullptr) {
+            ::TerminateJobObject(job_, 0);  // and whatever the encoder started
+        }
         // Only once the process is gone are its files released, so the caller can remove them.
         ::WaitForSingleObject(process_, INFINITE);
         exitStatus_ = recordedExitCode();
@@ -97,8 +124,9 @@ private:
     // Our copy of the write end stays open for the whole run, so the pipe never reports its end:
     // the end of the encoder is learnt from the process alone.
     HANDLE writeEnd_;
-    HANDLE thread_;
-    HANDLE process_;
+    HANDLE job_;
+    HANDLE thread_ = nullptr;
+    HANDLE process_ = nullptr;
     std::optional<int> exitStatus_;
 };
 
@@ -113,6 +141,15 @@ EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine
     HANDLE writeEnd = nullptr;
     if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
         return {nullptr, StartStep::CreatePipe};
+    }
+    // The pipe is owned from here on; the only thing that may throw comes before the encoder.
+    std::unique_ptr<Win32EncoderProcess> process;
+    try {
+        process = std::make_unique<Win32EncoderProcess>(readEnd, writeEnd);
+    } catch (...) {
+        closeHandle(readEnd);
+        closeHandle(writeEnd);
+        throw;
     }
 
     STARTUPINFOA startup = {};
@@ -130,12 +167,10 @@ EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine
     PROCESS_INFORMATION started = {};
     if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                           &startup, &started)) {
-        closeHandle(readEnd);
-        closeHandle(writeEnd);
-        return {nullptr, StartStep::StartProcess};
+        return {nullptr, StartStep::StartProcess};  // the process object closes the pipe
     }
-    return {std::make_unique<Win32EncoderProcess>(readEnd, writeEnd, started),
-            StartStep::CreatePipe};
+    process->attach(started);
+    return {std::move(process), StartStep::CreatePipe};
 }
 
 }  // namespace orvanta

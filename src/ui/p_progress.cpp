@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/stop_signals.h"
 #include "ui/core_crossing.h"
 #include "ui/error_report.h"
 #include "ui/gauge.h"
@@ -94,7 +95,7 @@ void Tprogress::timer_doTimer() {
                 Gauge1->setProgress(progress.gauge);
                 Label1->setText(FromEncoderText(progress.status));
             },
-            [this] { return *cancelRequested_; }, PumpEvents);
+            [this] { return *cancelRequested_ || StopRequested(); }, PumpEvents);
     } catch (const std::exception& error) {
         jobRunning_ = false;
         ReportUnexpectedError(this, error);
@@ -102,7 +103,7 @@ void Tprogress::timer_doTimer() {
         return;
     }
     jobRunning_ = false;
-    if (result_.verdict == JobVerdict::Failed && !*cancelRequested_) {
+    if (result_.verdict == JobVerdict::Failed && !*cancelRequested_ && !StopRequested()) {
         ShowBox({this, FromEncoderText(JobFailureMessage(source, result_.failureText)),
                  QStringLiteral("Error!"), BoxIcon::Error, BoxButtons::Ok});
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "support/child_process.h"
@@ -232,28 +233,53 @@ TEST_F(Cli, ExistingOutputIsReplacedOnlyWithYes) {
     EXPECT_FALSE(PendingFileIn(work));
 }
 
-TEST_F(Cli, InterruptCancelsTheJobAndLeavesNothing) {
-    const std::string clip =
+// A fix long enough to be ended while it runs.
+const std::string& longClip() {
+    static const std::string clip =
         MakeClip("cli-cancel.mp4",
                  "-f lavfi -i testsrc=size=1280x720:rate=25:duration=120 -f lavfi -i "
                  "sine=duration=120 -c:v libx264 -preset ultrafast -c:a aac")
             .string();
-    for (const int signal : {SIGINT, SIGTERM}) {
+    return clip;
+}
+
+// Starts `orvanta-cli fix` of the long clip into `output` and returns once its encoder runs.
+void startLongFix(std::optional<testing::ChildProcess>& child, const fs::path& output) {
+    child.emplace(std::vector<std::string>{ORVANTA_CLI, "fix", longClip(), output.string(), "-y"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (child->standardError().find("% ") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+TEST_F(Cli, InterruptCancelsTheJobAndLeavesNothing) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         const fs::path output = work / "cancelled.mp4";
         std::ofstream(output) << "earlier";
-        testing::ChildProcess child({ORVANTA_CLI, "fix", clip, output.string(), "-y"});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (child.standardError().find("% ") == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        std::optional<testing::ChildProcess> child;
+        startLongFix(child, output);
         ASSERT_TRUE(encoderMentioning(work.string())) << "the encoder should be running";
-        child.signal(signal);
-        EXPECT_EQ(child.wait(), 130) << child.standardError();
-        EXPECT_FALSE(encoderMentioning(work.string()));
-        EXPECT_FALSE(PendingFileIn(work));
+        child->signal(signal);
+        EXPECT_EQ(child->wait(), 130) << signal << child->standardError();
+        EXPECT_FALSE(encoderMentioning(work.string())) << signal;
+        EXPECT_FALSE(PendingFileIn(work)) << signal;
         EXPECT_EQ(FileContents(output), "earlier");
     }
+}
+
+// A program killed outright cannot clean up, but its encoder must not run on without it.
+TEST_F(Cli, TheEncoderDiesWithAKilledProgram) {
+    std::optional<testing::ChildProcess> child;
+    startLongFix(child, work / "orphaned.mp4");
+    ASSERT_TRUE(encoderMentioning(work.string())) << "the encoder should be running";
+    child->signal(SIGKILL);
+    child->wait();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (encoderMentioning(work.string()) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(encoderMentioning(work.string()));
 }
 
 TEST_F(Cli, EachFailureHasItsExitStatus) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "encoder/encoder_path.h"
@@ -134,6 +135,29 @@ TEST(RunEncoder, CancelKillsAndReapsTheEncoderAndStopsTheHook) {
     EXPECT_GE(pumps, 1);
     EXPECT_FALSE(ProcessExists(folder.readEncoderFile("encoder.pid")));
 }
+
+#ifndef _WIN32
+TEST(RunEncoder, CancelAlsoEndsWhatTheEncoderStarted) {
+    EncoderFolder folder;
+    folder.useFakeEncoder("spawn helper.pid\nout started\nhang\n");
+    bool cancel = false;
+    const RunResult run = RunEncoder(
+        CommandLine(EncoderPath()), "09",
+        [&](const std::string&, const std::string&) {
+            cancel = true;
+            return ChunkAnswer::Continue;
+        },
+        [&] { return cancel; });
+    EXPECT_EQ(run.outcome, RunOutcome::Cancelled);
+    const std::string helper = folder.readEncoderFile("helper.pid");
+    ASSERT_FALSE(helper.empty());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (ProcessExists(helper) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(ProcessExists(helper));
+}
+#endif
 
 TEST(RunEncoder, MissingEncoderFailsAtStartAndLeavesNoHandleOpen) {
     EncoderFolder folder;  // no client.exe in it

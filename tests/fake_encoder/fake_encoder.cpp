@@ -12,6 +12,8 @@
 //   args FILE       write the arguments it was given, one a line, to FILE in its folder
 //   pid FILE        write its process id to FILE in its folder
 //   mark FILE       add a line to FILE in its folder (counts the runs)
+//   spawn FILE      start a helper process that sleeps until killed; its id goes to FILE
+//                   (POSIX only)
 //   output TEXT     write TEXT (escapes as for out) into the file named by its last argument
 //
 // At the end of the script it exits with status 0.
@@ -132,6 +134,16 @@ int main(int argc, char** argv) {
             std::ofstream(folder + "/" + argument, std::ios::app) << "run\n";
         } else if (command == "pid") {
             std::ofstream(folder + "/" + argument) << getpid() << '\n';
+        } else if (command == "spawn") {
+#ifndef _WIN32
+            const pid_t helper = ::fork();
+            if (helper == 0) {
+                for (;;) {
+                    ::pause();
+                }
+            }
+            std::ofstream(folder + "/" + argument) << helper << '\n';
+#endif
         }
     }
     return 0;

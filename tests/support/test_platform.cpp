@@ -1,6 +1,8 @@
 #include "support/test_platform.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -84,7 +86,18 @@ std::size_t OpenHandleCount() {
 }
 
 bool ProcessExists(const std::string& pidText) {
-    return !pidText.empty() && ::kill(std::stoi(pidText), 0) == 0;
+    if (pidText.empty()) {
+        return false;
+    }
+    // A zombie has ended: where nobody reaps orphans (a container's first process) it stays.
+    std::ifstream stat("/proc/" + std::to_string(std::stoi(pidText)) + "/stat");
+    std::string fields((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = fields.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= fields.size()) {
+        return false;
+    }
+    const char state = fields[nameEnd + 2];
+    return state != 'Z' && state != 'X';
 }
 
 int AbortExitStatus() {

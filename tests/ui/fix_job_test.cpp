@@ -6,12 +6,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/stop_signals.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
 #include "support/files.h"
@@ -226,6 +229,25 @@ TEST_F(FixJob, CancelStopsTheEncoderAndLeavesTheTargetAsItWas) {
     EXPECT_NE(::kill(std::stoi(pid), 0), 0);  // gone, and reaped
     EXPECT_EQ(testing::FileContents(existing), "earlier");
     EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder), fs::directory_iterator()), 2);
+}
+
+// SIGTERM (a logout, `kill`) during a job cancels it cleanly instead of leaving the encoder and
+// a temporary file behind.
+TEST_F(FixJob, APoliteStopSignalCancelsTheJob) {
+    load(MakeClip("stopped.mp4", testing::MarkedClipArguments(2, {1}, {1})));
+    folder.useFakeEncoder(
+        "pid encoder.pid\nerr frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s\\r\nhang\n");
+    CatchStopSignals();
+    const auto forget = qScopeGuard([] { ForgetStopRequest(); });
+    QTimer::singleShot(300, [] { std::raise(SIGTERM); });
+    fix(outputFolder / "stopped.mp4");
+
+    EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
+    EXPECT_FALSE(progress.isVisible());
+    const std::string pid = folder.readEncoderFile("encoder.pid");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_NE(::kill(std::stoi(pid), 0), 0);
+    EXPECT_FALSE(testing::PendingFileIn(outputFolder));
 }
 
 TEST_F(FixJob, ShowingTheDialogAgainDuringTheJobDoesNotStartASecondOne) {
