@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "encoder/encoder_echo.h"
 #include "encoder/encoder_path.h"
 #include "media/number_text.h"
 
@@ -64,23 +65,31 @@ CommandLine BuildLastFrameCommandLine(const std::string& encoderPath, const std:
 
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
                                   const Tffinfo& info, const std::string& bitmapPath,
-                                  const MessagePump& pump, int width) {
+                                  const MessagePump& pump, int width,
+                                  const CancelQuery& shouldCancel) {
     const int height = PreviewHeight(info.Width, info.Height, info.DisplayAspect, width);
     const CommandLine line =
         BuildPreviewCommandLine(EncoderPath(), videoPath, timeText, width, height, bitmapPath);
     // The encoder's word when a seek lands past the last frame:
     //   Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if used)
+    // It counts only in the encoder's own words, not in the echo of a name.
+    EncoderEchoFilter echoes({videoPath, bitmapPath});
     bool wroteNothing = false;
-    const auto watch = [&wroteNothing](const std::string& previous, const std::string& current) {
+    const auto watch = [&](const std::string&, const std::string& current) {
         wroteNothing =
-            wroteNothing || (previous + current).find("Output file is empty") != std::string::npos;
+            wroteNothing || echoes.add(current).find("Output file is empty") != std::string::npos;
         return ChunkAnswer::Continue;
     };
-    RunResult run = RunEncoder(line, "02", watch, {}, pump);
+    RunResult run = RunEncoder(line, "02", watch, shouldCancel, pump);
+    wroteNothing =
+        wroteNothing || echoes.finish().find("Output file is empty") != std::string::npos;
     if (run.outcome == RunOutcome::Ended && wroteNothing) {
         const CommandLine lastFrame =
             BuildLastFrameCommandLine(EncoderPath(), videoPath, width, height, bitmapPath);
-        run = RunEncoder(lastFrame, "02", watch, {}, pump);
+        run = RunEncoder(lastFrame, "02", watch, shouldCancel, pump);
+    }
+    if (run.outcome == RunOutcome::Cancelled) {
+        return {false, {}, true};
     }
     if (run.outcome == RunOutcome::Failed) {
         return {false, run.code};

@@ -30,7 +30,8 @@ CommandLine BuildLastFrameCommandLine(const std::string& encoderPath, const std:
 
 struct PreviewResult {
     bool ok = false;
-    std::string code;  // "021".."024" when not ok
+    std::string code;        // "021".."024" when not ok and not cancelled
+    bool cancelled = false;  // the cancel query ended the encoder
 };
 
 // Has the encoder write the frame at `timeText` into `bitmapPath`, `width` pixels wide (more than
@@ -39,6 +40,7 @@ struct PreviewResult {
 // before the encoder starts.
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
                                   const Tffinfo& info, const std::string& bitmapPath,
-                                  const MessagePump& pump = {}, int width = kPreviewWidth);
+                                  const MessagePump& pump = {}, int width = kPreviewWidth,
+                                  const CancelQuery& shouldCancel = {});
 
 }  // namespace orvanta

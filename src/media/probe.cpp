@@ -1,6 +1,7 @@
 #include "media/probe.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "encoder/encoder_echo.h"
 #include "encoder/encoder_path.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr std::size_t kLongestTranscript = std::size_t{1} << 20;
 }  // namespace
 
-ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const MessagePump& pump) {
+ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const MessagePump& pump,
+                           const CancelQuery& shouldCancel) {
     ProbeResult result;
     // The output is kept verbatim: a read boundary may fall anywhere, even inside "Duration: ".
     const auto gather = [&result](const std::string&, const std::string& current) {
@@ -27,8 +29,12 @@ ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const Me
         result.transcript.append(current, 0, std::min(room, current.size()));
         return ChunkAnswer::Continue;
     };
-    const RunResult run =
-        RunEncoder(BuildProbeCommandLine(EncoderPath(), videoPath), "01", gather, {}, pump);
+    const RunResult run = RunEncoder(BuildProbeCommandLine(EncoderPath(), videoPath), "01", gather,
+                                     shouldCancel, pump);
+    if (run.outcome == RunOutcome::Cancelled) {
+        result.cancelled = true;
+        return result;
+    }
     if (run.outcome != RunOutcome::Ended) {
         result.code = run.code;
         return result;
@@ -42,9 +48,20 @@ ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const Me
     return result;
 }
 
-ProbeResult ProbeSource(const std::string& videoPath, Tffinfo& info, const MessagePump& pump) {
-    const ProbeResult first = ProbeMediaInfo(videoPath, info, pump);
-    return first.ok ? first : ProbeMediaInfo(videoPath, info, pump);
+ProbeResult ProbeSource(const std::string& videoPath, Tffinfo& info, const MessagePump& pump,
+                        const CancelQuery& shouldCancel) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(videoPath, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        ProbeResult refused;
+        refused.code = kNotAFileCode;
+        return refused;
+    }
+    const ProbeResult first = ProbeMediaInfo(videoPath, info, pump, shouldCancel);
+    if (first.ok || first.cancelled) {
+        return first;
+    }
+    return ProbeMediaInfo(videoPath, info, pump, shouldCancel);
 }
 
 }  // namespace orvanta

@@ -13,17 +13,24 @@ CommandLine BuildProbeCommandLine(const std::string& encoderPath, const std::str
 
 struct ProbeResult {
     bool ok = false;
-    std::string code;        // "011".."014" or "No duration!" when not ok
+    // When not ok: "011".."014", "No duration!", or why the source is no file to read; empty when
+    // cancelled.
+    std::string code;
+    bool cancelled = false;  // the cancel query ended the encoder
     std::string transcript;  // what the encoder printed, verbatim, up to its first megabyte
 };
 
 // Runs the encoder on the video and fills `info` from what it printed, as far as it goes, whenever
 // the encoder ran to its end. FileName is left alone.
 ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info,
-                           const MessagePump& pump = {});
+                           const MessagePump& pump = {}, const CancelQuery& shouldCancel = {});
 
-// The probe as loading a video runs it: a failed probe is tried once more, and the second
-// result stands.
-ProbeResult ProbeSource(const std::string& videoPath, Tffinfo& info, const MessagePump& pump = {});
+// The probe as loading a video runs it: a source that exists but is no regular file (a folder,
+// a pipe, a device, which could keep the encoder waiting forever) is refused with kNotAFileCode
+// before any encoder runs; a failed probe is tried once more, and the second result stands.
+ProbeResult ProbeSource(const std::string& videoPath, Tffinfo& info, const MessagePump& pump = {},
+                        const CancelQuery& shouldCancel = {});
+
+inline constexpr const char* kNotAFileCode = "Not a regular file.";
 
 }  // namespace orvanta

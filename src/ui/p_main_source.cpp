@@ -6,7 +6,7 @@
 #include "media/probe.h"
 #include "media/time_code.h"
 #include "media/video_extensions.h"
-#include "ui/busy_window.h"
+#include "ui/cancellable_wait.h"
 #include "ui/core_crossing.h"
 #include "ui/error_report.h"
 #include "ui/file_dialog.h"
@@ -50,10 +50,15 @@ void Tmain::dragFiles(const QStringList& paths) {
 }
 
 void Tmain::loadvideofile(const QString& path) {
-    const BusyWindow busy(this, Qt::BusyCursor);
+    const CancellableWait wait(this, Qt::BusyCursor);
+    const Tffinfo previous = MediaInfo;
     MediaInfo = Tffinfo();
     const std::string file = ToPathBytes(path);
-    const ProbeResult probe = ProbeSource(file, MediaInfo, PumpEvents);
+    const ProbeResult probe = ProbeSource(file, MediaInfo, PumpEvents, wait.query());
+    if (probe.cancelled) {
+        MediaInfo = previous;  // the user gave up on this file: the one loaded before stays
+        return;
+    }
     if (!probe.ok) {
         ShowBox({this, QStringLiteral("File load error! ") + FromEncoderText(probe.code), QString(),
                  BoxIcon::Error, BoxButtons::Ok});
@@ -74,13 +79,17 @@ void Tmain::sliderChanged() {
     if (!MediaInfo.isLoaded()) {
         return;
     }
-    const BusyWindow busy(this, Qt::WaitCursor);
+    const CancellableWait wait(this, Qt::WaitCursor);
     const std::string timeText = SecondsToTimeCode(slider->value() / 100.0);
     // As many pixels as the screen shows in the picture's 429, so a dense screen gets it sharp.
     const int width = qRound(kPreviewWidth * ImageEnView1->devicePixelRatioF());
     const QString bitmap = PreviewBitmapPath();
-    const PreviewResult preview = ExtractPreviewFrame(MediaInfo.FileName, timeText, MediaInfo,
-                                                      ToPathBytes(bitmap), PumpEvents, width);
+    const PreviewResult preview =
+        ExtractPreviewFrame(MediaInfo.FileName, timeText, MediaInfo, ToPathBytes(bitmap),
+                            PumpEvents, width, wait.query());
+    if (preview.cancelled) {
+        return;  // the picture stays as it was
+    }
     if (!preview.ok) {
         ShowBox({this, QStringLiteral("Preview error! ") + FromEncoderText(preview.code), QString(),
                  BoxIcon::Error, BoxButtons::Ok});

@@ -1,19 +1,23 @@
 // Loading a video and previewing its frames through the main window, with the real ffmpeg on
 // generated clips and the dialogs and boxes answered by the test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/test_platform.h"
 #include "support/window_seams.h"
 #include "ui/p_main.h"
 #include "ui/position_slider.h"
@@ -128,6 +132,61 @@ TEST_F(MainWindowLoad, FailedLoadProbesTwiceAndReportsTheSecondCode) {
     EXPECT_TRUE(window.isEnabled());
     EXPECT_FALSE(window.MediaInfo.isLoaded());
     EXPECT_EQ(window.Label1->text(), "earlier");
+}
+
+// A pipe, a folder or a device is refused before any encoder could wait on it forever.
+TEST_F(MainWindowLoad, ASourceThatIsNoRegularFileIsRefusedAtOnce) {
+    folder.useFakeEncoder("mark runs.txt\nhang\n");
+    const std::filesystem::path pipe = folder.root() / "fifo.mp4";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::filesystem::path& source : {pipe, folder.root()}) {
+        seams.boxes.clear();
+        window.loadvideofile(QString::fromStdString(source.string()));
+        ASSERT_EQ(seams.boxes.size(), 1u);
+        EXPECT_EQ(seams.boxes[0].text, "File load error! Not a regular file.");
+    }
+    EXPECT_EQ(folder.readEncoderFile("runs.txt"), "");
+}
+
+// A probe or a preview that never ends (a stalled share) can be given up: by Escape at once, or
+// by the "Cancel" that shows after two seconds. The file loaded before stays loaded.
+TEST_F(MainWindowLoad, AWaitThatNeverEndsCanBeCancelled) {
+    const QString loaded = redThenBlueClip();
+    window.loadvideofile(loaded);
+    ASSERT_TRUE(window.MediaInfo.isLoaded());
+    folder.useFakeEncoder("pid encoder.pid\nhang\n");
+    const auto cancelButton = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "cancelWait" && widget->isVisible()) {
+                return qobject_cast<QPushButton*>(widget);
+            }
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+
+    QTimer::singleShot(300, [&] {
+        EXPECT_EQ(cancelButton(), nullptr);  // not yet: most waits end well before
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    window.loadvideofile("/videos/stalled.mp4");
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(window.MediaInfo.FileName, loaded.toStdString());
+    EXPECT_TRUE(window.isEnabled());
+
+    QPushButton* shown = nullptr;
+    QTimer::singleShot(2500, [&] {
+        shown = cancelButton();
+        if (shown != nullptr) {
+            shown->click();
+        } else {
+            QTest::keyClick(&window, Qt::Key_Escape);
+        }
+    });
+    emit window.slider->changed();
+    EXPECT_NE(shown, nullptr);
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(cancelButton(), nullptr);
+    EXPECT_FALSE(testing::ProcessExists(folder.readEncoderFile("encoder.pid")));
 }
 
 TEST_F(MainWindowLoad, TypedNameOfAMissingFileHasNoDuration) {

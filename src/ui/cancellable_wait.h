@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+#include "encoder/run_encoder.h"
+#include "ui/busy_window.h"
+
+class QPushButton;
+
+namespace orvanta {
+
+// A wait for the encoder that the user can end. The window takes no input meanwhile; once the
+// wait has lasted two seconds a small "Cancel" appears at the bottom of the window, and it, or
+// Escape at any time, ends the wait: the cancel query then says yes and the runner ends the
+// encoder.
+class CancellableWait : public QObject {
+    Q_OBJECT
+
+public:
+    CancellableWait(QWidget* window, Qt::CursorShape cursor);
+    ~CancellableWait() override;
+
+    bool cancelled() const { return cancelled_; }
+    // For the encoder run: whether the user has asked to end the wait.
+    CancelQuery query() const {
+        return [this] { return cancelled_; };
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showCancel();
+
+    QWidget* window_;
+    BusyWindow busy_;
+    QTimer delay_;
+    std::unique_ptr<QPushButton> cancel_;
+    bool cancelled_ = false;
+};
+
+}  // namespace orvanta
