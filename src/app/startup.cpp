@@ -8,6 +8,7 @@
 #include "ui/application_title.h"
 #include "ui/core_crossing.h"
 #include "ui/message_box.h"
+#include "ui/no_user_settings.h"
 
 namespace orvanta {
 
@@ -17,6 +18,7 @@ std::optional<ProgramWindows> StartOrvanta(const StartupTrace& trace) {
             trace(QString::fromLatin1(name));
         }
     };
+    KeepNoUserSettings();
 
     auto splash = std::make_unique<Tflash>();
     splash->show();

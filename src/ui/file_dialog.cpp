@@ -1,6 +1,8 @@
 #include "ui/file_dialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 
 namespace orvanta {
 
@@ -9,6 +11,22 @@ namespace {
 FileDialogHandler& fileDialogHandler() {
     static FileDialogHandler handler;
     return handler;
+}
+
+// Qt's dialog reads a typed name that holds double quotes as a list of quoted names, so that
+// `say "hi".mp4` would save as `hi`, in another folder. A save takes the name as typed instead;
+// nothing when no such name was typed.
+std::optional<QString> quotedSaveName(const QFileDialog& dialog, const QString& defaultSuffix) {
+    const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit == nullptr || !edit->text().contains(QLatin1Char('"'))) {
+        return std::nullopt;
+    }
+    QString path = QFileInfo(edit->text()).isAbsolute() ? edit->text()
+                                                        : dialog.directory().filePath(edit->text());
+    if (QFileInfo(path).suffix().isEmpty() && !defaultSuffix.isEmpty()) {
+        path += QLatin1Char('.') + defaultSuffix;
+    }
+    return path;
 }
 
 }  // namespace
@@ -52,6 +70,11 @@ std::optional<QStringList> AskForFiles(const FileDialogRequest& request) {
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
+    }
+    if (request.kind == FileDialogRequest::Kind::Save) {
+        if (const std::optional<QString> typed = quotedSaveName(dialog, request.defaultSuffix)) {
+            return QStringList{*typed};
+        }
     }
     return dialog.selectedFiles();
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "app/p_flash.h"
 #include "support/encoder_folder.h"
+#include "support/test_platform.h"
 #include "ui/application_title.h"
 #include "ui/message_box.h"
 
@@ -31,6 +34,23 @@ bool anyMainWindow() {
         }
     }
     return false;
+}
+
+// The program keeps nothing between runs: not even the file dialog's history.
+TEST(Startup, FileDialogsLeaveNothingInTheUsersSettings) {
+    const std::filesystem::path config = testing::MakeTemporaryFolder("orvanta-config");
+    testing::SetEnvironment("XDG_CONFIG_HOME", config.string());
+    EncoderFolder folder;
+    folder.useFakeEncoder("out ffmpeg version 5.1\\n\n");
+    std::optional<ProgramWindows> windows = StartOrvanta();
+    ASSERT_TRUE(windows);
+    {
+        QFileDialog dialog(windows->main.get());
+        dialog.setDirectory(QString::fromStdString(folder.root().string()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(config / "QtProject.conf"));
+    EXPECT_TRUE(std::filesystem::is_empty(config));
+    std::filesystem::remove_all(config);
 }
 
 TEST(Startup, CreatesMainAboutAndProgressInOrderWhileTheSplashStays) {
