@@ -41,6 +41,9 @@ void CancellableWait::showCancel() {
     cancel_ = std::make_unique<QPushButton>(QStringLiteral("Cancel"));
     cancel_->setObjectName(QStringLiteral("cancelWait"));
     cancel_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Shown without taking the focus, which the window gets back when the wait ends; Escape is
+    // caught for the whole program meanwhile.
+    cancel_->setAttribute(Qt::WA_ShowWithoutActivating);
     cancel_->setFont(ProgramFont());
     cancel_->resize(89, 28);
     const QPoint bottomCentre = window_->mapToGlobal(QPoint(
