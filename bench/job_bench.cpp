@@ -1,81 +1,110 @@
-// A correction job through Orvanta's runner against the same command line run by bare ffmpeg, on
-// a 90-second clip: the wall-time ratio (target: at most 1.02) and Orvanta's own CPU time as a
-// share of the encoder's (target: under 1 %).
-#include <sys/resource.h>
-
-#include <cstdio>
+// A correction job as the windows run it (the progress dialog's pump and gauge) against the same
+// command line run by bare ffmpeg, alternating, on a 90-second clip: the wall-time ratio and
+// Orvanta's own CPU time as a share of the encoder's. Then the program's peak memory after a
+// one-minute and after a ten-minute job, which must not grow with the job's length.
+#include <QApplication>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
 #include "encoder/encoder_path.h"
+#include "job/correction_job.h"
 #include "job/job_command.h"
-#include "job/job_run.h"
 #include "media/probe.h"
 #include "support/bench_support.h"
+#include "ui/p_progress.h"
 
 namespace {
 
-struct CpuTimes {
-    double self = 0;
-    double children = 0;
-};
+using namespace orvanta;
 
-double seconds(const timeval& time) {
-    return time.tv_sec + time.tv_usec / 1e6;
+Tffinfo probed(const std::string& clip) {
+    Tffinfo info;
+    if (!ProbeMediaInfo(clip, info).ok) {
+        throw std::runtime_error("cannot probe " + clip);
+    }
+    info.FileName = clip;
+    return info;
 }
 
-CpuTimes cpuNow() {
-    rusage self{};
-    rusage children{};
-    getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_CHILDREN, &children);
-    return {seconds(self.ru_utime) + seconds(self.ru_stime),
-            seconds(children.ru_utime) + seconds(children.ru_stime)};
+// One job through the progress dialog, as " Fix" runs it.
+bool runThroughTheWindows(Tprogress& progress, const CorrectionSettings& settings,
+                          const Tffinfo& info, const std::string& output) {
+    std::optional<SafeOutput> pending = SafeOutput::Create(output);
+    if (!pending) {
+        return false;
+    }
+    bool cancel = false;
+    return progress
+               .runJob(PrepareJob(settings, info, std::nullopt, std::move(*pending), EncoderPath()),
+                       cancel)
+               .verdict == JobVerdict::Succeeded;
 }
 
 }  // namespace
 
-int main() {
-    using namespace orvanta;
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
     if (!bench::EncoderFolderIsSet()) {
         return 2;
     }
+    QWidget owner;
+    Tprogress progress(&owner);
+    CorrectionSettings settings;
+    settings.delayMode = DelayMode::DelayVideo;
+    settings.videoDelayText = "0.5";
+    const std::string ourOutput = "/tmp/orvanta-bench-job-ours.mp4";
+    const std::string bareOutput = "/tmp/orvanta-bench-job-bare.mp4";
+
+    // Memory first, before the timed runs could raise the peak.
+    const auto peakAfterJob = [&](int minutes) {
+        const std::string clip = bench::MakeBenchClip(
+            "/tmp/orvanta-bench-" + std::to_string(minutes) + "min.mp4",
+            bench::Format("-f lavfi -i testsrc2=size=320x240:rate=25:duration=%d -f lavfi -i "
+                          "sine=duration=%d -c:v libx264 -preset ultrafast -c:a aac",
+                          minutes * 60, minutes * 60));
+        if (!runThroughTheWindows(progress, settings, probed(clip), ourOutput)) {
+            throw std::runtime_error("the job failed");
+        }
+        return bench::PeakMemoryMiB();
+    };
+    const double oneMinute = peakAfterJob(1);
+    const double tenMinutes = peakAfterJob(10);
+    bench::PrintRow("Peak memory after a 1-minute job, then after a 10-minute job",
+                    bench::Format("%.1f MiB, then %.1f MiB", oneMinute, tenMinutes),
+                    "the same (within 5 %)", tenMinutes <= oneMinute * 1.05);
+
     const std::string clip = bench::MakeBenchClip(
         "/tmp/orvanta-bench-90s.mp4",
         "-f lavfi -i testsrc2=size=640x360:rate=25:duration=90 -f lavfi -i sine=duration=90 "
         "-c:v libx264 -preset ultrafast -c:a aac");
-    Tffinfo info;
-    ProbeMediaInfo(clip, info);
-    info.FileName = clip;
-    CorrectionSettings settings;
-    settings.delayMode = DelayMode::DelayVideo;
-    settings.videoDelayText = "0.5";
-
-    const std::string ourOutput = "/tmp/orvanta-bench-job-ours.mp4";
-    const std::string bareOutput = "/tmp/orvanta-bench-job-bare.mp4";
-    const CommandLine ours =
-        BuildJobCommandLine(settings, info, ourOutput, std::nullopt, EncoderPath());
+    const Tffinfo info = probed(clip);
     const CommandLine bare =
         BuildJobCommandLine(settings, info, bareOutput, std::nullopt, EncoderPath());
     std::vector<std::string> bareArguments;
     for (const CommandLine::Argument& argument : bare.arguments()) {
         bareArguments.push_back(argument.text);
     }
-
-    constexpr int kRepeats = 3;
-    CpuTimes before = cpuNow();
-    const double ourTime = bench::MedianSeconds(kRepeats, [&] {
-        RunJob(
-            ours, 90, {info.FileName, ourOutput}, [](const JobProgress&) {}, [] { return false; },
-            [] {});
-    });
-    CpuTimes after = cpuNow();
-    const double ownShare = (after.self - before.self) / (after.children - before.children);
-    const double bareTime = bench::MedianSeconds(kRepeats, [&] { bench::RunBare(bareArguments); });
-    std::printf("job: orvanta %.2f s, bare ffmpeg %.2f s, ratio %.3f (target: at most 1.02)\n",
-                ourTime, bareTime, ourTime / bareTime);
-    std::printf("job: orvanta's own CPU %.3f %% of the encoder's (target: under 1 %%)\n",
-                ownShare * 100);
+    bench::CpuTimes ourCpu;
+    const bench::Comparison job = bench::CompareAlternating(
+        3,
+        [&] {
+            const bench::CpuTimes before = bench::CpuNow();
+            const bool succeeded = runThroughTheWindows(progress, settings, info, ourOutput);
+            const bench::CpuTimes after = bench::CpuNow();
+            ourCpu.self += after.self - before.self;
+            ourCpu.children += after.children - before.children;
+            return succeeded;
+        },
+        [&] { return bench::RunBare(bareArguments) == 0; });
+    bench::PrintRow(
+        "Job through the windows against bare ffmpeg (90 s of 640x360)",
+        bench::Format("%.2f s against %.2f s: %.3f", job.ours, job.baseline, job.ratio()),
+        "at most 1.02", job.ratio() <= 1.02);
+    const double share = ourCpu.self / ourCpu.children;
+    bench::PrintRow("Orvanta's own CPU during the job, as a share of the encoder's",
+                    bench::Format("%.3f %%", share * 100), "under 1 %", share < 0.01);
     std::filesystem::remove(ourOutput);
     std::filesystem::remove(bareOutput);
     return 0;

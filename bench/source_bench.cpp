@@ -1,8 +1,7 @@
-// The probe and the preview through Orvanta against bare ffmpeg doing the same, on a 1080p H.264
-// clip of three minutes: the probe over `ffmpeg -i` alone, and a slider release until the frame
-// is on screen over the bare extraction of that frame. Target for both: at most 1.10.
+// The probe and the preview through Orvanta against bare ffmpeg doing the same, alternating, on a
+// 1080p H.264 clip of three minutes: the probe over `ffmpeg -i` alone, and a slider release until
+// the frame is in the picture over the bare extraction of that frame.
 #include <QApplication>
-#include <cstdio>
 #include <cstdlib>
 
 #include "encoder/encoder_path.h"
@@ -11,6 +10,7 @@
 #include "support/bench_support.h"
 #include "ui/p_main.h"
 #include "ui/position_slider.h"
+#include "ui/preview_view.h"
 
 int main(int argc, char** argv) {
     using namespace orvanta;
@@ -25,26 +25,39 @@ int main(int argc, char** argv) {
         "-c:v libx264 -preset ultrafast -g 250 -c:a aac");
     constexpr int kRepeats = 7;
 
-    Tffinfo info;
-    const double ours = bench::MedianSeconds(kRepeats, [&] { ProbeMediaInfo(clip, info); });
-    const double bare = bench::MedianSeconds(kRepeats, [&] {
-        bench::RunBare({EncoderPath(), "-i", clip});
-    });
-    std::printf("probe: orvanta %.4f s, ffmpeg -i %.4f s, ratio %.3f (target: at most 1.10)\n",
-                ours, bare, ours / bare);
+    const bench::Comparison probe = bench::CompareAlternating(
+        kRepeats,
+        [&] {
+            Tffinfo info;
+            return ProbeMediaInfo(clip, info).ok;
+        },
+        // Bare ffmpeg ends with status 1: it was given no output.
+        [&] {
+            return bench::RunBare({EncoderPath(), "-i", clip}) == 1;
+        });
+    bench::PrintRow(
+        "Probe against `ffmpeg -i`",
+        bench::Format("%.3f s against %.3f s: %.3f", probe.ours, probe.baseline, probe.ratio()),
+        "at most 1.10", probe.ratio() <= 1.10);
 
     Tmain window;
     window.loadvideofile(QString::fromStdString(clip));
     window.slider->setPosition(9050);
-    const double release = bench::MedianSeconds(kRepeats, [&] { emit window.slider->changed(); });
     const std::string bitmap = Tmain::PreviewBitmapPath().toStdString();
-    const double extraction = bench::MedianSeconds(kRepeats, [&] {
-        bench::RunBare({EncoderPath(), "-ss", SecondsToTimeCode(90.5), "-i", clip, "-y", "-vframes",
-                        "1", "-s", "429x241", bitmap});
-    });
-    std::printf(
-        "preview: slider release to frame %.4f s, bare extraction %.4f s, ratio %.3f "
-        "(target: at most 1.10)\n",
-        release, extraction, release / extraction);
+    const bench::Comparison preview = bench::CompareAlternating(
+        kRepeats,
+        [&] {
+            window.ImageEnView1->loadFromFile(QStringLiteral("/nonexistent.bmp"));  // cleared
+            emit window.slider->changed();
+            return !window.ImageEnView1->picture().isNull();
+        },
+        [&] {
+            return bench::RunBare({EncoderPath(), "-ss", SecondsToTimeCode(90.5), "-i", clip, "-y",
+                                   "-vframes", "1", "-s", "429x241", bitmap}) == 0;
+        });
+    bench::PrintRow("Slider release to frame, against the bare extraction",
+                    bench::Format("%.3f s against %.3f s: %.3f", preview.ours, preview.baseline,
+                                  preview.ratio()),
+                    "at most 1.10", preview.ratio() <= 1.10);
     return 0;
 }

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,27 @@
 extern char** environ;
 
 namespace orvanta::bench {
+
+namespace {
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double timed(const std::function<bool()>& work, const char* which) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!work()) {
+        throw std::runtime_error(std::string("a run of ") + which + " failed");
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+}  // namespace
 
 bool EncoderFolderIsSet() {
     if (std::getenv("ORVANTA_WINDIR") != nullptr) {
@@ -46,16 +71,46 @@ int RunBare(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-double MedianSeconds(int repeats, const std::function<void()>& work) {
-    std::vector<double> times;
+Comparison CompareAlternating(int repeats, const std::function<bool()>& ours,
+                              const std::function<bool()>& baseline) {
+    std::vector<double> ourTimes;
+    std::vector<double> baselineTimes;
     for (int i = 0; i < repeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ourTimes.push_back(timed(ours, "Orvanta's way"));
+        baselineTimes.push_back(timed(baseline, "the baseline"));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {median(ourTimes), median(baselineTimes)};
+}
+
+CpuTimes CpuNow() {
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return {seconds(self.ru_utime) + seconds(self.ru_stime),
+            seconds(children.ru_utime) + seconds(children.ru_stime)};
+}
+
+double PeakMemoryMiB() {
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    return static_cast<double>(self.ru_maxrss) / 1024.0;  // Linux gives kilobytes
+}
+
+void PrintRow(const std::string& figure, const std::string& measured, const std::string& target,
+              bool met) {
+    std::printf("| %s | %s | %s | %s |\n", figure.c_str(), measured.c_str(), target.c_str(),
+                met ? "yes" : "**no**");
+    std::fflush(stdout);
+}
+
+std::string Format(const char* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
 }
 
 std::string MakeBenchClip(const std::string& path, const std::string& ffmpegArguments) {

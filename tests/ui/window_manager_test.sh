@@ -23,7 +23,13 @@ done
 
 ORVANTA_WINDIR="$work" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
-window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvanta 1\.3\.4' | head -1)"
+# A loaded machine (or a sanitized build) may take a while to show it.
+window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvanta 1\.3\.4' | head -1)" || true
+if [ -z "$window" ]; then
+    echo "FAILED: the main window did not show within 60 s; the program said:"
+    cat "$work/program.log"
+    exit 1
+fi
 sleep 0.5
 
 source "$(dirname "$0")/../install/checks.sh"
