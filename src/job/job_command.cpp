@@ -45,11 +45,12 @@ std::string AudioTempoChain(int tempoPercent) {
     return joined(factors);
 }
 
-std::string VideoSpeedChain(int motionPercent) {
+std::string VideoSpeedChain(int motionPercent, const std::string& frameRate) {
     if (motionPercent == 100 || motionPercent <= 0) {
         return {};
     }
-    return "setpts=" + WriteDecimal(100.0 / motionPercent) + "*PTS";
+    const std::string factor = "setpts=" + WriteDecimal(100.0 / motionPercent) + "*PTS";
+    return frameRate.empty() ? factor : factor + ",fps=" + frameRate;
 }
 
 CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
@@ -78,8 +79,14 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinf
     if (const std::string audio = AudioTempoChain(settings.tempoPercent); !audio.empty()) {
         line.bare("-af").bare(audio);
     }
-    if (const std::string video = VideoSpeedChain(settings.motionPercent); !video.empty()) {
+    if (const std::string video = VideoSpeedChain(settings.motionPercent, info.FrameRate);
+        !video.empty()) {
         line.bare("-vf").bare(video);
+    }
+    // The picture keeps the timestamps the delay gives it, to the millisecond, instead of being
+    // rounded to whole frames. AVI cannot: its time base is its frame rate.
+    if (UpperCased(FileExtension(outputPath)) != ".AVI") {
+        line.bare("-fps_mode:v").bare("passthrough").bare("-enc_time_base:v").bare("-1");
     }
     line.bare("-q:a").bare("0");
     const std::string extension = UpperCased(FileExtension(outputPath));

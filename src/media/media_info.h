@@ -18,6 +18,7 @@ public:
 
     // Beyond the seven fields above, which keep their rules:
     std::string DisplayAspect;  // the first video stream's display aspect, "16:9"; may be empty
+    std::string FrameRate;      // the first video stream's frames a second, "25"; may be empty
     bool HasAudio = false;      // a stream line described sound
     bool HasVideo = false;      // a stream line described a picture
 

@@ -130,6 +130,25 @@ void parseFrameSize(std::string_view transcript, Tffinfo& info) {
     info.Height = bestHeight == "0" ? std::string() : bestHeight;
 }
 
+// The number a stream line gives before `unit` (" fps" or " tbr"), as printed: "29.97" in
+// "..., 29.97 fps, 29.97 tbr, 30k tbn". Empty when there is none, or it is no plain number.
+std::string numberBefore(std::string_view line, std::string_view unit) {
+    for (std::size_t at = line.find(unit); at != npos; at = line.find(unit, at + 1)) {
+        const std::size_t end = at + unit.size();
+        if (end != line.size() && line[end] != ',') {
+            continue;
+        }
+        const std::size_t comma = line.rfind(',', at);
+        const std::string_view number = trimmed(
+            line.substr(comma == npos ? 0 : comma + 1, at - (comma == npos ? 0 : comma + 1)));
+        const std::optional<double> value = ReadPlainDecimal(number);
+        if (value && *value > 0) {
+            return std::string(number);
+        }
+    }
+    return {};
+}
+
 // The stream lines, each starting its line: which kinds of stream there are, and the first
 // picture's display aspect ("  Stream #0:0: Video: ... 720x576 [SAR 64:45 DAR 16:9], ...").
 void parseStreams(std::string_view transcript, Tffinfo& info) {
@@ -155,6 +174,10 @@ void parseStreams(std::string_view transcript, Tffinfo& info) {
             continue;
         }
         firstPicture = false;
+        info.FrameRate = numberBefore(line, " fps");
+        if (info.FrameRate.empty()) {
+            info.FrameRate = numberBefore(line, " tbr");
+        }
         if (const auto aspect = after(line, " DAR ")) {
             const std::string_view ratio = aspect->substr(0, aspect->find_first_of("],"));
             const std::size_t colon = ratio.find(':');

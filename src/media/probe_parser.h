@@ -16,8 +16,9 @@ namespace orvanta {
 //
 // Duration and the three bitrates are written only when found (a bitrate only when it is a whole
 // number); Width and Height are always written, empty when no frame size was found. The stream
-// lines also tell whether there is sound and a picture, and the picture's display aspect ("DAR
-// 4:3" above). FileName is left alone.
+// lines also tell whether there is sound and a picture, the picture's display aspect ("DAR
+// 4:3" above) and its frame rate (the number before " fps", else before " tbr": "25" above).
+// FileName is left alone.
 void ParseProbeTranscript(const std::string& transcript, Tffinfo& info);
 
 // The probe's success test: a duration that is neither empty, "0" nor "N/A".

@@ -114,16 +114,19 @@ TEST(CliDryRun, PrintsTheWorkedCommandLines) {
         {{"--delay-audio", "1.50"},
          "clip_fixed.mp4",
          " -itsoffset 1.50" + in + in +
-             " -y -map 0:a:0 -map 1:v:0 -q:a 0 -q:v 0 -b:a 128k -b:v 1071k -b 1205k"},
+             " -y -map 0:a:0 -map 1:v:0 -fps_mode:v passthrough -enc_time_base:v -1 -q:a 0 -q:v 0 "
+             "-b:a 128k -b:v 1071k -b 1205k"},
         {{"--delay-video", "2.5", "--tempo", "250", "--speed", "300", "--test-from", "90.5"},
          "clip_test.mp4",
          " -itsoffset 2.5 -ss 00:01:30.50" + in + " -ss 00:01:30.50" + in +
              " -y -t 00:01:00 -map 0:v:0 -map 1:a:0 -af atempo=2,atempo=1.25 -vf "
-             "setpts=0.333333333333333*PTS -q:a 0 -q:v 0 -b:a 128k -b:v 1071k -b 1205k"},
+             "setpts=0.333333333333333*PTS,fps=25 -fps_mode:v passthrough -enc_time_base:v -1 -q:a "
+             "0 -q:v 0 -b:a 128k -b:v 1071k -b 1205k"},
         {{"--tempo", "30"},
          "out.3gp",
          " -itsoffset 0.00" + in + in +
-             " -y -map 0:a:0 -map 1:v:0 -af atempo=0.5,atempo=0.6 -q:a 0 -b:a 128k -b:v 1071k "
+             " -y -map 0:a:0 -map 1:v:0 -af atempo=0.5,atempo=0.6 -fps_mode:v passthrough "
+             "-enc_time_base:v -1 -q:a 0 -b:a 128k -b:v 1071k "
              "-b 1205k"},
         // Values the window's controls would correct are corrected the same way.
         {{"--delay-video", "130", "--tempo", "900", "--speed", "0800", "--test-from",
@@ -131,7 +134,8 @@ TEST(CliDryRun, PrintsTheWorkedCommandLines) {
          "x.mkv",
          " -itsoffset 120.00 -ss 00:00:05.00" + in + " -ss 00:00:05.00" + in +
              " -y -t 00:01:00 -map 0:v:0 -map 1:a:0 -af atempo=2,atempo=2,atempo=2 -vf "
-             "setpts=0.125*PTS -q:a 0 -q:v 0 -b:a 128k -b:v 1071k -b 1205k"},
+             "setpts=0.125*PTS,fps=25 -fps_mode:v passthrough -enc_time_base:v -1 -q:a 0 -q:v 0 "
+             "-b:a 128k -b:v 1071k -b 1205k"},
     };
     for (const auto& row : rows) {
         std::vector<std::string> arguments = {"fix", source, (folder.root() / row.output).string(),
@@ -195,6 +199,74 @@ TEST_F(Cli, ACutShortSourceSucceedsWithANoteOnTheLength) {
     EXPECT_NE(run.out.find(" long, the source 10.0 s: the source may be damaged.\n"),
               std::string::npos)
         << run.out;
+}
+
+// The encoder keeps the source's frame rate after the speed change, choosing frames by their new
+// times: the picture stays in step with the stretched sound, to the frame.
+TEST_F(Cli, StretchedPicturesStayInStepWithTheirSound) {
+    const struct {
+        const char* percent;
+        std::string clip;
+    } rows[] = {
+        {"150", MakeClip("cli-marks-150.mp4",
+                         testing::MarkedClipArguments(12, {1, 4, 7, 10}, {1, 4, 7, 10}))},
+        // A flash of eight frames, so that one is left at eight times the speed.
+        {"800",
+         MakeClip("cli-marks-800.mp4",
+                  testing::MarkedClipArguments(48, {2, 18, 34, 46}, {2, 18, 34, 46}, "25", 0.32))},
+    };
+    for (const auto& row : rows) {
+        const fs::path output = work / (std::string("stretched-") + row.percent + ".mp4");
+        const Finished run =
+            cli({"fix", row.clip, output.string(), "--tempo", row.percent, "--speed", row.percent});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
+        ASSERT_EQ(distances.size(), 4u) << row.percent;
+        for (const double distance : distances) {
+            EXPECT_LT(std::abs(distance), 0.04) << row.percent << " %";  // within one frame
+        }
+    }
+}
+
+// A delay keeps the picture where it puts it, to the millisecond, at frame rates whose frames do
+// not fall on it, and for a test that starts inside a frame: measured against the source's own
+// marks, flash by flash and beep by beep.
+TEST_F(Cli, TheDelayLandsToTheMillisecondAtAnyFrameRate) {
+    const struct {
+        const char* rate;
+        const char* output;
+        std::optional<double> testFrom;
+    } rows[] = {
+        {"12", "d12.mp4", std::nullopt},
+        {"25", "d25.mkv", std::nullopt},
+        {"30000/1001", "d2997.mp4", std::nullopt},
+        {"12", "t12.mp4", 0.54},  // inside the frame that starts at 0.5
+    };
+    constexpr double kDelay = 0.35;
+    for (const auto& row : rows) {
+        const std::string clip =
+            MakeClip(std::string("cli-rate-") + (row.rate[0] == '3' ? "2997" : row.rate) + ".mp4",
+                     testing::MarkedClipArguments(5, {1, 3}, {1, 3}, row.rate, 0.17));
+        const fs::path output = work / row.output;
+        std::vector<std::string> arguments = {"fix", clip, output.string(), "--delay-video",
+                                              "0.35"};
+        if (row.testFrom) {
+            arguments.insert(arguments.end(), {"--test-from", std::to_string(*row.testFrom)});
+        }
+        const Finished run = cli(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const double start = row.testFrom.value_or(0);
+        const std::vector<double> sourceFlashes = testing::FlashTimes(clip);
+        const std::vector<double> outputFlashes = testing::FlashTimes(output.string());
+        const std::vector<double> sourceBeeps = testing::BeepTimes(clip);
+        const std::vector<double> outputBeeps = testing::BeepTimes(output.string());
+        ASSERT_EQ(outputFlashes.size(), sourceFlashes.size()) << row.output;
+        ASSERT_EQ(outputBeeps.size(), sourceBeeps.size()) << row.output;
+        for (std::size_t i = 0; i < sourceFlashes.size(); ++i) {
+            EXPECT_NEAR(outputFlashes[i], sourceFlashes[i] - start + kDelay, 0.005) << row.output;
+            EXPECT_NEAR(outputBeeps[i], sourceBeeps[i] - start, 0.005) << row.output;
+        }
+    }
 }
 
 TEST_F(Cli, EncodersAreWaitedForEvenWhenTheParentIgnoresTheirEnds) {

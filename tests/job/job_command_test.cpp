@@ -39,16 +39,19 @@ TEST(JobCommandLine, WorkedExamples) {
             .text(),
         kEncoder +
             " -itsoffset 1.50 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
-            "0:a:0 -map 1:v:0 -q:a 0 -q:v 0 -b:a 128k -b:v 1071k -b 1205k "
+            "0:a:0 -map 1:v:0 -fps_mode:v passthrough -enc_time_base:v -1 -q:a 0 -q:v 0 -b:a 128k "
+            "-b:v 1071k -b 1205k "
             "\"C:\\Videos\\clip_fixed.mp4\"");
-    EXPECT_EQ(BuildJobCommandLine(settings(DelayMode::DelayVideo, "2.5", 250, 300),
-                                  source("128", "1071", "1205"), "C:\\Videos\\clip_test.mp4",
-                                  "00:01:30.50", kEncoder)
+    Tffinfo withRate = source("128", "1071", "1205");
+    withRate.FrameRate = "29.97";
+    EXPECT_EQ(BuildJobCommandLine(settings(DelayMode::DelayVideo, "2.5", 250, 300), withRate,
+                                  "C:\\Videos\\clip_test.mp4", "00:01:30.50", kEncoder)
                   .text(),
               kEncoder +
                   " -itsoffset 2.5 -ss 00:01:30.50 -i \"C:\\Videos\\clip.mp4\" -ss 00:01:30.50 -i "
                   "\"C:\\Videos\\clip.mp4\" -y -t 00:01:00 -map 0:v:0 -map 1:a:0 -af "
-                  "atempo=2,atempo=1.25 -vf setpts=0.333333333333333*PTS -q:a 0 -q:v 0 -b:a 128k "
+                  "atempo=2,atempo=1.25 -vf setpts=0.333333333333333*PTS,fps=29.97 -fps_mode:v "
+                  "passthrough -enc_time_base:v -1 -q:a 0 -q:v 0 -b:a 128k "
                   "-b:v 1071k -b 1205k \"C:\\Videos\\clip_test.mp4\"");
     EXPECT_EQ(
         BuildJobCommandLine(settings(DelayMode::DelayAudio, "0.00", 30, 100), source("", "", "900"),
@@ -56,14 +59,16 @@ TEST(JobCommandLine, WorkedExamples) {
             .text(),
         kEncoder +
             " -itsoffset 0.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
-            "0:a:0 -map 1:v:0 -af atempo=0.5,atempo=0.6 -q:a 0 -b 900k \"D:\\Clips\\out.3gp\"");
+            "0:a:0 -map 1:v:0 -af atempo=0.5,atempo=0.6 -fps_mode:v passthrough -enc_time_base:v "
+            "-1 -q:a 0 -b 900k \"D:\\Clips\\out.3gp\"");
     EXPECT_EQ(
         BuildJobCommandLine(settings(DelayMode::DelayVideo, "120.00", 800, 800), source("", "", ""),
                             "E:\\x.mkv", std::nullopt, kEncoder)
             .text(),
         kEncoder +
             " -itsoffset 120.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
-            "0:v:0 -map 1:a:0 -af atempo=2,atempo=2,atempo=2 -vf setpts=0.125*PTS -q:a 0 -q:v "
+            "0:v:0 -map 1:a:0 -af atempo=2,atempo=2,atempo=2 -vf setpts=0.125*PTS -fps_mode:v "
+            "passthrough -enc_time_base:v -1 -q:a 0 -q:v "
             "0 \"E:\\x.mkv\"");
 }
 
@@ -75,9 +80,10 @@ TEST(JobCommandLine, FragmentRules) {
         return BuildJobCommandLine(s, info, output, start, "enc").text();
     };
     const CorrectionSettings defaults;
-    EXPECT_EQ(text(defaults, "/o/a.mp4"),
-              "enc -itsoffset 0.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
-              "0:a:0 -map 1:v:0 -q:a 0 -q:v 0 \"/o/a.mp4\"");
+    EXPECT_EQ(
+        text(defaults, "/o/a.mp4"),
+        "enc -itsoffset 0.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
+        "0:a:0 -map 1:v:0 -fps_mode:v passthrough -enc_time_base:v -1 -q:a 0 -q:v 0 \"/o/a.mp4\"");
     const std::pair<const char*, const char*> delays[] = {
         {"1.5", "1.5"}, {"007", "007"}, {".5", "0.5"}};
     for (const auto& [delay, written] : delays) {
@@ -111,6 +117,10 @@ TEST(JobCommandLine, FragmentRules) {
         {"/o/out.M", true, true},    {"/o/out.m", true, false},   {"/o/out.3gp", false, false},
         {"/o/out.264", false, true}, {"/o/a b.mkv", true, false},
     };
+    // The picture keeps its exact timestamps, except in AVI, whose time base is its frame rate.
+    EXPECT_EQ(text(defaults, "/o/a.avi").find("-fps_mode:v"), std::string::npos);
+    EXPECT_NE(text(defaults, "/o/a.mkv").find(" -fps_mode:v passthrough -enc_time_base:v -1 "),
+              std::string::npos);
     for (const auto& row : outputs) {
         const std::string line = text(defaults, row.output);
         EXPECT_EQ(line.find(" -q:v 0") != std::string::npos, row.qualityOption) << row.output;

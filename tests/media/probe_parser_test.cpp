@@ -95,27 +95,30 @@ INSTANTIATE_TEST_SUITE_P(
                  fields("", "", "", "", "", "")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ParseProbe, StreamLinesTellTheTracksAndTheDisplayAspect) {
+TEST(ParseProbe, StreamLinesTellTheTracksTheDisplayAspectAndTheFrameRate) {
     const struct {
         const char* name;
         std::string transcript;
         bool audio;
         bool video;
         const char* aspect;
+        const char* rate;
     } rows[] = {
-        {"worked example", kWorkedExample, true, true, "4:3"},
+        {"worked example", kWorkedExample, true, true, "4:3", "25"},
         {"anamorphic DVD without sound",
          kHeader + "  Stream #0:0: Video: mpeg2video (Main), yuv420p(tv, top first), 720x576 "
                    "[SAR 64:45 DAR 16:9], 25 fps\n",
-         false, true, "16:9"},
+         false, true, "16:9", "25"},
         {"sound only", kHeader + "  Stream #0:0: Audio: mp3, 44100 Hz, mono, fltp, 64 kb/s\n", true,
-         false, ""},
-        {"the first picture gives no aspect",
-         kHeader + "  Stream #0:0: Video: h264, yuv420p, 640x360, 80 kb/s\n"
-                   "  Stream #0:1: Video: png, rgb24, 640x480 [SAR 1:1 DAR 4:3]\n",
-         false, true, ""},
+         false, "", ""},
+        {"the first picture gives no aspect, and its rate only as tbr",
+         kHeader + "  Stream #0:0: Video: h264, yuv420p, 640x360, 80 kb/s, 29.97 tbr, 90k tbn\n"
+                   "  Stream #0:1: Video: png, rgb24, 640x480 [SAR 1:1 DAR 4:3], 5 fps\n",
+         false, true, "", "29.97"},
+        {"fps before tbr", kHeader + "  Stream #0:0: Video: h264, 640x360, 23.98 fps, 24 tbr\n",
+         false, true, "", "23.98"},
         {"a name is no stream", "Input #0, mp4, from 'Stream #1: Audio: x.mp4':\n", false, false,
-         ""},
+         "", ""},
     };
     for (const auto& row : rows) {
         Tffinfo info;
@@ -123,6 +126,7 @@ TEST(ParseProbe, StreamLinesTellTheTracksAndTheDisplayAspect) {
         EXPECT_EQ(info.HasAudio, row.audio) << row.name;
         EXPECT_EQ(info.HasVideo, row.video) << row.name;
         EXPECT_EQ(info.DisplayAspect, row.aspect) << row.name;
+        EXPECT_EQ(info.FrameRate, row.rate) << row.name;
     }
 }
 

@@ -79,10 +79,12 @@ double MediaDuration(const std::string& video) {
 }
 
 std::string MarkedClipArguments(double seconds, const std::vector<double>& flashes,
-                                const std::vector<double>& beeps) {
+                                const std::vector<double>& beeps, const std::string& rate,
+                                double flashSeconds) {
     std::ostringstream arguments;
-    arguments << "-f lavfi -i \"color=c=black:size=160x120:rate=25:duration=" << seconds
-              << ",drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:enable='" << windows(flashes, 0.079)
+    arguments << "-f lavfi -i \"color=c=black:size=160x120:rate=" << rate << ":duration=" << seconds
+              << ",drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:enable='"
+              << windows(flashes, flashSeconds)
               << "'\" -f lavfi -i \"sine=frequency=1000:sample_rate=48000:duration=" << seconds
               << ",volume=volume=0:enable='not(" << windows(beeps, 0.1) << ")'\" "
               << "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest";

@@ -19,9 +19,11 @@ std::vector<double> FlashToNearestBeep(const std::string& video);
 // Duration of a file's longest stream as ffprobe reports the container's, in seconds.
 double MediaDuration(const std::string& video);
 
-// ffmpeg arguments for a clip of `seconds` at 160 x 120: a white flash of two frames at each time
-// in `flashes`, and a 1 kHz beep of 0.1 s at each time in `beeps`, silence elsewhere.
+// ffmpeg arguments for a clip of `seconds` at 160 x 120 and `rate` frames a second: a white flash
+// of `flashSeconds` (two frames at 25 fps) at each time in `flashes`, and a 1 kHz beep of 0.1 s
+// at each time in `beeps`, silence elsewhere.
 std::string MarkedClipArguments(double seconds, const std::vector<double>& flashes,
-                                const std::vector<double>& beeps);
+                                const std::vector<double>& beeps, const std::string& rate = "25",
+                                double flashSeconds = 0.079);
 
 }  // namespace orvanta::testing
