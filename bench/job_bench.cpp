@@ -1,7 +1,8 @@
 // A correction job as the windows run it (the progress dialog's pump and gauge) against the same
 // command line run by bare ffmpeg, alternating, on a 90-second clip: the wall-time ratio and
-// Orvanta's own CPU time as a share of the encoder's. Then the program's peak memory after a
-// one-minute and after a ten-minute job, which must not grow with the job's length.
+// Orvanta's own CPU time as a share of the encoder's. Before, the program's peak memory after a
+// one-minute and after a ten-minute job, which must not grow with the job's length; after, a job
+// that copies the picture against one that encodes it again.
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -105,6 +106,21 @@ int main(int argc, char** argv) {
     const double share = ourCpu.self / ourCpu.children;
     bench::PrintRow("Orvanta's own CPU during the job, as a share of the encoder's",
                     bench::Format("%.3f %%", share * 100), "under 1 %", share < 0.01);
+
+    // Copying the picture against encoding it again: a delay-only job on one minute of 720p.
+    const Tffinfo hd = probed(bench::MakeBenchClip(
+        "/tmp/orvanta-bench-720p-60s.mp4",
+        "-f lavfi -i testsrc2=size=1280x720:rate=25:duration=60 -f lavfi -i sine=duration=60 "
+        "-c:v libx264 -preset veryfast -c:a aac"));
+    CorrectionSettings copying = settings;
+    copying.copyVideo = true;
+    const bench::Comparison copy = bench::CompareAlternating(
+        3, [&] { return runThroughTheWindows(progress, copying, hd, ourOutput); },
+        [&] { return runThroughTheWindows(progress, settings, hd, bareOutput); });
+    bench::PrintRow("Delay-only job copying the picture, against encoding it again (60 s of 720p)",
+                    bench::Format("%.2f s against %.2f s: %.1f %%", copy.ours, copy.baseline,
+                                  copy.ratio() * 100),
+                    "at most 5 %", copy.ratio() <= 0.05);
     std::filesystem::remove(ourOutput);
     std::filesystem::remove(bareOutput);
     return 0;

@@ -47,10 +47,11 @@ bool mayReplace(const std::string& output) {
 }  // namespace
 
 int RunFix(const FixOptions& options) {
-    const SettingsReading reading = ReadSettingsArguments(options.settings);
+    SettingsReading reading = ReadSettingsArguments(options.settings);
     if (reading.error) {
         return fail(kUsage, "orvanta-cli: " + *reading.error);
     }
+    reading.settings.copyVideo = options.copyVideo;
     for (const std::string& note : reading.notes) {
         std::fprintf(stderr, "orvanta-cli: %s\n", note.c_str());
     }

@@ -14,6 +14,7 @@ struct FixOptions {
     std::optional<std::string> testFrom;  // as given: seconds or a time code
     bool dryRun = false;                  // print the command line and stop
     bool replaceExisting = false;         // -y
+    bool copyVideo = false;               // copy the picture instead of encoding it again
 };
 
 // `orvanta-cli fix SOURCE OUTPUT`: the checks of the windows' Fix, the job with a progress

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     CLI::Option* testOption = fixCommand->add_option(
         "--test-from", testFrom,
         "Write a one-minute test from TIME (seconds, or HH:MM:SS.hh) instead of the whole video");
+    fixCommand->add_flag("--copy-video", fix.copyVideo,
+                         "Copy the picture instead of encoding it again: exact and fast (a test "
+                         "starts at the key frame at or before TIME)");
     fixCommand->add_flag("--dry-run", fix.dryRun,
                          "Print the encoder's command line for OUTPUT and stop");
     fixCommand->add_flag("-y,--yes", fix.replaceExisting,

@@ -14,6 +14,9 @@ struct CorrectionSettings {
     std::string videoDelayText = "0.00";  // seconds, used with DelayVideo
     int tempoPercent = 100;               // sound speed, 20 to 800
     int motionPercent = 100;              // picture speed, 20 to 800
+    // Copy the picture's stream instead of encoding it again (and the sound's, at tempo 100):
+    // exact and fast, but a test starts at the key frame at or before its start.
+    bool copyVideo = false;
 
     const std::string& selectedDelayText() const {
         return delayMode == DelayMode::DelayAudio ? audioDelayText : videoDelayText;

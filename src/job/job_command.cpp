@@ -53,10 +53,74 @@ std::string VideoSpeedChain(int motionPercent, const std::string& frameRate) {
     return frameRate.empty() ? factor : factor + ",fps=" + frameRate;
 }
 
+namespace {
+
+bool isMp4Family(const std::string& outputPath) {
+    const std::string extension = UpperCased(FileExtension(outputPath));
+    return extension == ".MP4" || extension == ".M4V" || extension == ".MOV" ||
+           extension == ".3GP" || extension == ".3G2";
+}
+
+// The copying job: the streams keep their frames, and the delay and speed go into their
+// timestamps. Input 0 is the shifted copy, as in the encoding job; the sound's side brings every
+// sound and subtitle track, the picture's side every picture track.
+CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+                                    const std::string& outputPath,
+                                    const std::optional<std::string>& testFixStart,
+                                    const std::string& encoderPath) {
+    const bool pictureDelayed = settings.delayMode == DelayMode::DelayVideo;
+    const int pictureInput = pictureDelayed ? 0 : 1;
+    const int soundInput = 1 - pictureInput;
+    CommandLine line(encoderPath);
+    for (int input = 0; input < 2; ++input) {
+        if (input == 0) {
+            line.bare("-itsoffset").bare(offsetText(settings.selectedDelayText()));
+        }
+        if (input == pictureInput && settings.motionPercent != 100 && settings.motionPercent > 0) {
+            line.bare("-itsscale:v").bare(WriteDecimal(100.0 / settings.motionPercent));
+        }
+        if (testFixStart) {
+            line.bare("-ss").bare(*testFixStart);
+        }
+        line.bare("-i").quoted(info.FileName);
+    }
+    line.bare("-y");
+    if (testFixStart) {
+        line.bare("-t").bare("00:01:00");
+    }
+    const std::string picture = std::to_string(pictureInput);
+    const std::string sound = std::to_string(soundInput);
+    line.bare("-map").bare(picture + ":v").bare("-map").bare(sound + ":a");
+    line.bare("-map").bare(sound + ":s?");
+    line.bare("-map_metadata").bare("0").bare("-map_chapters").bare("0");
+    // MP4 holds text subtitles in its own form only.
+    line.bare("-c:v").bare("copy").bare("-c:s").bare(isMp4Family(outputPath) ? "mov_text" : "copy");
+    if (const std::string audio = AudioTempoChain(settings.tempoPercent); !audio.empty()) {
+        line.bare("-af").bare(audio);
+        if (!info.AudioBitrate.empty()) {
+            line.bare("-b:a").bare(info.AudioBitrate + "k");
+        }
+    } else {
+        line.bare("-c:a").bare("copy");
+    }
+    // Readers that ignore MP4 edit lists would lose a delay kept in one; without them the delay
+    // stands in the timestamps themselves.
+    if (isMp4Family(outputPath)) {
+        line.bare("-use_editlist").bare("0");
+    }
+    line.quoted(outputPath);
+    return line;
+}
+
+}  // namespace
+
 CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
                                 const std::string& outputPath,
                                 const std::optional<std::string>& testFixStart,
                                 const std::string& encoderPath) {
+    if (settings.copyVideo) {
+        return buildCopyJobCommandLine(settings, info, outputPath, testFixStart, encoderPath);
+    }
     CommandLine line(encoderPath);
     line.bare("-itsoffset").bare(offsetText(settings.selectedDelayText()));
     if (testFixStart) {

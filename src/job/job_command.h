@@ -20,7 +20,12 @@ std::string VideoSpeedChain(int motionPercent, const std::string& frameRate = {}
 
 // The correcting command line. The source goes in twice, the first copy shifted by the delay;
 // the delayed stream is taken from that copy and the other from the second. `testFixStart`, the
-// start of a one-minute test as a time code, limits the job to that minute.
+// start of a one-minute test as a time code, limits the job to that minute. With copyVideo the
+// picture (and at tempo 100 the sound) is copied, every sound and subtitle track, chapter and
+// tag of the source is kept, and the speed rescales the picture's timestamps, for example
+//
+//   <encoder> -itsoffset 0.4 -i "<in>" -i "<in>" -y -map 1:v -map 0:a -map 0:s? -map_metadata 0
+//   -map_chapters 0 -c:v copy -c:s mov_text -c:a copy -use_editlist 0 "<out>.mp4"
 CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
                                 const std::string& outputPath,
                                 const std::optional<std::string>& testFixStart,

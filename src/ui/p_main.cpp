@@ -1,5 +1,6 @@
 #include "ui/p_main.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -59,7 +60,8 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) 
     setTabOrder(radio_delayaudio, radio_delayvideo);
     setTabOrder(radio_delayvideo, spin_motion);
     setTabOrder(spin_motion, spin_tempo);
-    setTabOrder(spin_tempo, BitBtn1);
+    setTabOrder(spin_tempo, check_copyvideo);
+    setTabOrder(check_copyvideo, BitBtn1);
     setTabOrder(BitBtn1, Button1);
 }
 
@@ -127,6 +129,13 @@ void Tmain::buildCorrectionControls() {
     spin_motion = new PercentSpin(client_);
     spin_motion->setGeometry(139, 337, 53, 22);
     placedLabel(QStringLiteral("%"), 192, 342, client_)->setObjectName(QStringLiteral("Label3"));
+
+    // Unchecked at every start: the picture is encoded again unless the user asks otherwise.
+    check_copyvideo = new QCheckBox(QStringLiteral("Copy the picture (no re-encode)"), client_);
+    check_copyvideo->setObjectName(QStringLiteral("check_copyvideo"));
+    check_copyvideo->setGeometry(249, 339, 220, 17);
+    check_copyvideo->setToolTip(
+        QStringLiteral("Keep the picture's frames exactly as they are: much faster, nothing lost"));
 
     Bevel1 = new QFrame(client_);
     Bevel1->setGeometry(6, 370, 470, 2);

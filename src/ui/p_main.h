@@ -8,6 +8,7 @@
 #include "media/media_info.h"
 
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -69,6 +70,7 @@ public:
     DelayEdit* edit_delayvideo;
     PercentSpin* spin_tempo;
     PercentSpin* spin_motion;
+    QCheckBox* check_copyvideo;  // "Copy the picture (no re-encode)"
     QFrame* Bevel1;
     QPushButton* BitBtn1;  // " Fix"
     QPushButton* Button1;  // "Test Fix (One Minute)"

@@ -1,4 +1,5 @@
 // The correction settings and the two job buttons.
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
@@ -37,6 +38,7 @@ CorrectionSettings Tmain::currentSettings() const {
     settings.videoDelayText = edit_delayvideo->text().toStdString();
     settings.tempoPercent = spin_tempo->percent();
     settings.motionPercent = spin_motion->percent();
+    settings.copyVideo = check_copyvideo->isChecked();
     return settings;
 }
 

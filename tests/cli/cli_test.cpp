@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "support/child_process.h"
@@ -266,6 +268,89 @@ TEST_F(Cli, TheDelayLandsToTheMillisecondAtAnyFrameRate) {
             EXPECT_NEAR(outputFlashes[i], sourceFlashes[i] - start + kDelay, 0.005) << row.output;
             EXPECT_NEAR(outputBeeps[i], sourceBeeps[i] - start, 0.005) << row.output;
         }
+    }
+}
+
+// The decoded frames' checksums of a file's first picture stream, in order.
+std::vector<std::string> pictureChecksums(const std::string& video) {
+    std::vector<std::string> checksums;
+    std::istringstream lines(
+        testing::CommandOutput(testing::RealFfmpeg() + " -nostdin -v error -i " +
+                               testing::ShellQuoted(video) + " -map 0:v:0 -f framemd5 -"));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '#') {
+            checksums.push_back(line.substr(line.rfind(',') + 1));
+        }
+    }
+    return checksums;
+}
+
+// Copying the picture: its frames are the source's own, bit for bit, the marks land in step
+// (also for readers that ignore MP4 edit lists), and every other track, chapter and tag stays.
+TEST_F(Cli, CopyingThePictureKeepsItsFramesAndEveryTrack) {
+    const fs::path subtitles = work / "words.srt";
+    std::ofstream(subtitles) << "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
+    const fs::path chapters = work / "chapters.txt";
+    std::ofstream(chapters) << ";FFMETADATA1\ntitle=Holiday\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\n"
+                               "END=3000\ntitle=Beach\n";
+    const std::string marked =
+        MakeClip("cli-copy-marks.mp4",
+                 testing::MarkedClipArguments(6, {1, 3, 5}, {1.4, 3.4, 5.4}) + " -g 25")
+            .string();
+    const std::string clip =
+        MakeClip("cli-copy-source.mkv",
+                 "-i " + testing::ShellQuoted(marked) +
+                     " -f lavfi -i sine=frequency=300:duration=6 -i " +
+                     testing::ShellQuoted(subtitles.string()) + " -i " +
+                     testing::ShellQuoted(chapters.string()) +
+                     " -map 0:v -map 0:a -map 1:a -map 2:s -map_metadata 3 -map_chapters 3 -c:v "
+                     "copy -c:a aac -c:s srt")
+            .string();
+    const std::vector<std::string> sourceFrames = pictureChecksums(clip);
+    ASSERT_EQ(sourceFrames.size(), 150u);
+    for (const char* name : {"copied.mkv", "copied.mp4"}) {
+        const fs::path output = work / name;
+        const Finished run =
+            cli({"fix", clip, output.string(), "--delay-video", "0.4", "--copy-video"});
+        ASSERT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(pictureChecksums(output.string()), sourceFrames) << name;
+        const bool mp4 = std::string(name).ends_with(".mp4");
+        for (const std::string readerOptions : {"", mp4 ? "-ignore_editlist 1" : ""}) {
+            const std::vector<double> distances =
+                testing::FlashToNearestBeep(output.string(), readerOptions);
+            ASSERT_EQ(distances.size(), 3u) << name << readerOptions;
+            for (const double distance : distances) {
+                EXPECT_LT(std::abs(distance), 0.04) << name << " " << readerOptions;
+            }
+        }
+        const std::string streams = testing::CommandOutput(
+            "ffprobe -v error -show_entries stream=codec_type:format_tags=title:chapter_tags=title "
+            "-of csv=p=0 " +
+            testing::ShellQuoted(output.string()));
+        EXPECT_EQ(std::count(streams.begin(), streams.end(), '\n') >= 4, true) << streams;
+        EXPECT_NE(streams.find("audio\naudio"), std::string::npos) << name << streams;
+        EXPECT_NE(streams.find("Beach"), std::string::npos) << name << streams;
+        EXPECT_NE(streams.find("Holiday"), std::string::npos) << name << streams;
+        EXPECT_NE(streams.find("subtitle"), std::string::npos) << name << streams;
+    }
+}
+
+// Copying with a speed change rescales the picture's timestamps; the stretched sound follows.
+TEST_F(Cli, CopyingThePictureAtAnotherSpeedStaysInStep) {
+    const std::string clip =
+        MakeClip("cli-copy-speed.mp4",
+                 testing::MarkedClipArguments(10, {1, 3, 5, 7, 9}, {1, 3, 5, 7, 9}) + " -g 25")
+            .string();
+    const fs::path output = work / "copied-fast.mp4";
+    const Finished run =
+        cli({"fix", clip, output.string(), "--tempo", "200", "--speed", "200", "--copy-video"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(testing::MediaDuration(output.string()), 5, 0.15);
+    EXPECT_EQ(pictureChecksums(output.string()), pictureChecksums(clip));
+    const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
+    ASSERT_EQ(distances.size(), 5u);
+    for (const double distance : distances) {
+        EXPECT_LT(std::abs(distance), 0.04);
     }
 }
 

@@ -72,6 +72,26 @@ TEST(JobCommandLine, WorkedExamples) {
             "0 \"E:\\x.mkv\"");
 }
 
+TEST(JobCommandLine, CopyingThePicture) {
+    CorrectionSettings sound = settings(DelayMode::DelayAudio, "0.4", 100, 100);
+    sound.copyVideo = true;
+    EXPECT_EQ(
+        BuildJobCommandLine(sound, source("128", "1071", "1205"), "/o/a.mp4", std::nullopt, "enc")
+            .text(),
+        "enc -itsoffset 0.4 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y "
+        "-map 1:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s "
+        "mov_text -c:a copy -use_editlist 0 \"/o/a.mp4\"");
+    CorrectionSettings picture = settings(DelayMode::DelayVideo, "1.5", 150, 200);
+    picture.copyVideo = true;
+    EXPECT_EQ(BuildJobCommandLine(picture, source("128", "1071", "1205"), "/o/a.mkv", "00:01:00.00",
+                                  "enc")
+                  .text(),
+              "enc -itsoffset 1.5 -itsscale:v 0.5 -ss 00:01:00.00 -i \"C:\\Videos\\clip.mp4\" "
+              "-ss 00:01:00.00 -i \"C:\\Videos\\clip.mp4\" -y -t 00:01:00 -map 0:v -map 1:a "
+              "-map 1:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s copy -af atempo=1.5 "
+              "-b:a 128k \"/o/a.mkv\"");
+}
+
 // The fragments that depend on one input, each checked on a command built from the defaults.
 TEST(JobCommandLine, FragmentRules) {
     const Tffinfo info = source("", "", "");

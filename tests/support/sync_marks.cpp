@@ -22,9 +22,9 @@ std::string windows(const std::vector<double>& starts, double length) {
 
 }  // namespace
 
-std::vector<double> FlashTimes(const std::string& video) {
+std::vector<double> FlashTimes(const std::string& video, const std::string& inputOptions) {
     const std::string output = CommandOutput(
-        RealFfmpeg() + " -nostdin -hide_banner -i " + ShellQuoted(video) +
+        RealFfmpeg() + " -nostdin -hide_banner " + inputOptions + " -i " + ShellQuoted(video) +
         " -an -vf signalstats,metadata=mode=print:key=lavfi.signalstats.YAVG -f null -");
     std::vector<double> times;
     std::istringstream lines(output);
@@ -44,10 +44,10 @@ std::vector<double> FlashTimes(const std::string& video) {
     return times;
 }
 
-std::vector<double> BeepTimes(const std::string& video) {
-    const std::string output =
-        CommandOutput(RealFfmpeg() + " -nostdin -hide_banner -i " + ShellQuoted(video) +
-                      " -vn -af silencedetect=noise=-30dB:duration=0.05 -f null -");
+std::vector<double> BeepTimes(const std::string& video, const std::string& inputOptions) {
+    const std::string output = CommandOutput(
+        RealFfmpeg() + " -nostdin -hide_banner " + inputOptions + " -i " + ShellQuoted(video) +
+        " -vn -af silencedetect=noise=-30dB:duration=0.05 -f null -");
     std::vector<double> times;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
@@ -58,10 +58,10 @@ std::vector<double> BeepTimes(const std::string& video) {
     return times;
 }
 
-std::vector<double> FlashToNearestBeep(const std::string& video) {
-    const std::vector<double> beeps = BeepTimes(video);
+std::vector<double> FlashToNearestBeep(const std::string& video, const std::string& inputOptions) {
+    const std::vector<double> beeps = BeepTimes(video, inputOptions);
     std::vector<double> distances;
-    for (const double flash : FlashTimes(video)) {
+    for (const double flash : FlashTimes(video, inputOptions)) {
         double nearest = 1e9;
         for (const double beep : beeps) {
             if (std::abs(beep - flash) < std::abs(nearest)) {

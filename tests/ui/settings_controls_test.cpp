@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -40,6 +41,27 @@ TEST(SettingsControls, StartFromTheirDefaults) {
     const CorrectionSettings settings = window.currentSettings();
     EXPECT_EQ(settings.delayMode, DelayMode::DelayAudio);
     EXPECT_EQ(settings.tempoPercent, 100);
+    EXPECT_FALSE(window.check_copyvideo->isChecked());
+    EXPECT_FALSE(settings.copyVideo);
+}
+
+// The copy choice sits right of the stretch controls and follows them in the tab order.
+TEST(SettingsControls, CopyThePictureIsAnUncheckedBoxAfterTheStretchControls) {
+    Tmain window;
+    EXPECT_EQ(window.check_copyvideo->text(), "Copy the picture (no re-encode)");
+    EXPECT_EQ(window.check_copyvideo->geometry(), QRect(249, 339, 220, 17));
+    // The next control in the tab order, past the control's own parts (a spin box's edit).
+    const auto nextControl = [](QWidget* control) {
+        QWidget* next = control->nextInFocusChain();
+        while (control->isAncestorOf(next)) {
+            next = next->nextInFocusChain();
+        }
+        return next;
+    };
+    EXPECT_EQ(nextControl(window.spin_tempo), window.check_copyvideo);
+    EXPECT_EQ(nextControl(window.check_copyvideo), window.BitBtn1);
+    window.check_copyvideo->click();
+    EXPECT_TRUE(window.currentSettings().copyVideo);
 }
 
 TEST(SettingsControls, DelayEditTakesOnlyItsCharactersAndCorrectsOnLeaving) {
