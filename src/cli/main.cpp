@@ -51,10 +51,10 @@ int main(int argc, char** argv) {
     CLI::Option* videoOption =
         fixCommand->add_option("--delay-video", delayVideo, "Delay the picture by SECONDS");
     audioOption->excludes(videoOption);
-    CLI::Option* tempoOption =
-        fixCommand->add_option("--tempo", tempo, "Stretch the sound: PERCENT, 20 to 800 (100)");
-    CLI::Option* speedOption =
-        fixCommand->add_option("--speed", speed, "Stretch the picture: PERCENT, 20 to 800 (100)");
+    CLI::Option* tempoOption = fixCommand->add_option(
+        "--tempo", tempo, "Stretch the sound: PERCENT, 20 to 800, up to three decimals (100)");
+    CLI::Option* speedOption = fixCommand->add_option(
+        "--speed", speed, "Stretch the picture: PERCENT, 20 to 800, up to three decimals (100)");
     CLI::Option* testOption = fixCommand->add_option(
         "--test-from", testFrom,
         "Write a one-minute test from TIME (seconds, or HH:MM:SS.hh) instead of the whole video");

@@ -48,9 +48,25 @@ SettingsReading ReadSettingsArguments(const SettingsArguments& arguments) {
         }
     };
     const auto readPercent = [&reading](const char* option, const std::string& given,
-                                        int& percent) {
+                                        double& percent) {
+        // Finer than the window's whole percents: up to three decimals, held to 20..800.
+        if (given.find('.') != std::string::npos) {
+            const std::optional<double> fine = ReadFinePercent(given);
+            if (!fine) {
+                reading.error = std::string(option) +
+                                " takes a percentage: digits, with at most three decimals";
+                return;
+            }
+            percent = ClampedPercent(*fine);
+            if (percent != *fine) {
+                reading.notes.push_back(std::string(option) + " " + given + " is taken as " +
+                                        WriteDecimal(percent));
+            }
+            return;
+        }
         if (!typablePercent(given)) {
-            reading.error = std::string(option) + " takes a whole percentage";
+            reading.error =
+                std::string(option) + " takes a percentage: digits, with at most three decimals";
             return;
         }
         const std::string text = PercentExitText(given);

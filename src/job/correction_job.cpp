@@ -88,7 +88,7 @@ JobRequest PrepareJob(const CorrectionSettings& settings, const Tffinfo& info,
 double ExpectedOutputSeconds(const CorrectionSettings& settings, double durationSeconds,
                              std::optional<double> testStartSeconds) {
     const double span = std::max(0.0, durationSeconds - testStartSeconds.value_or(0.0));
-    const int slower = std::min(settings.tempoPercent, settings.motionPercent);
+    const double slower = std::min(settings.tempoPercent, settings.motionPercent);
     const double length = slower > 0 ? span * 100.0 / slower : span;
     return testStartSeconds ? std::min(length, kTestFixSeconds) : length;
 }

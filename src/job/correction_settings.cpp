@@ -51,3 +51,26 @@ std::string PercentExitText(std::string_view text) {
 }
 
 }  // namespace orvanta
+
+namespace orvanta {
+
+std::optional<double> ReadFinePercent(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digits(whole) || !digits(decimals) ||
+        (point != std::string_view::npos && (decimals.empty() || decimals.size() > 3))) {
+        return std::nullopt;
+    }
+    return ReadPlainDecimal(text);
+}
+
+double ClampedPercent(double percent) {
+    return std::clamp(percent, static_cast<double>(kMinPercent), static_cast<double>(kMaxPercent));
+}
+
+}  // namespace orvanta

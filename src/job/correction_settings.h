@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,10 @@ struct CorrectionSettings {
     DelayMode delayMode = DelayMode::DelayAudio;
     std::string audioDelayText = "0.00";  // seconds, used with DelayAudio
     std::string videoDelayText = "0.00";  // seconds, used with DelayVideo
-    int tempoPercent = 100;               // sound speed, 20 to 800
-    int motionPercent = 100;              // picture speed, 20 to 800
+    // Sound and picture speeds, 20 to 800: whole in the windows, with up to three decimals from
+    // the command line (100.1 makes up a drift of 3.6 s an hour).
+    double tempoPercent = 100;
+    double motionPercent = 100;
     // Copy the picture's stream instead of encoding it again (and the sound's, at tempo 100):
     // exact and fast, but a test starts at the key frame at or before its start.
     bool copyVideo = false;
@@ -47,5 +50,16 @@ int PercentValue(std::string_view text);
 
 // The percentage text once the focus leaves it: the value without leading zeros, held to 20..800.
 std::string PercentExitText(std::string_view text);
+
+// A fine percentage as the command line takes it, for example
+//
+//   100.1   95.904   250
+//
+// digits with at most one ".", followed by one to three digits; nothing for any other text.
+// The value is not held to 20..800 here.
+std::optional<double> ReadFinePercent(std::string_view text);
+
+// A fine percentage held to 20..800.
+double ClampedPercent(double percent);
 
 }  // namespace orvanta

@@ -24,7 +24,7 @@ std::string offsetText(const std::string& delayText) {
 
 }  // namespace
 
-std::string AudioTempoChain(int tempoPercent) {
+std::string AudioTempoChain(double tempoPercent) {
     if (tempoPercent == 100 || tempoPercent < kMinPercent) {
         return {};
     }
@@ -45,7 +45,7 @@ std::string AudioTempoChain(int tempoPercent) {
     return joined(factors);
 }
 
-std::string VideoSpeedChain(int motionPercent, const std::string& frameRate) {
+std::string VideoSpeedChain(double motionPercent, const std::string& frameRate) {
     if (motionPercent == 100 || motionPercent <= 0) {
         return {};
     }

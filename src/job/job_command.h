@@ -11,12 +11,12 @@ namespace orvanta {
 
 // The atempo chain whose factors multiply to exactly percent / 100, each within the 0.5..2 the
 // encoder takes: "atempo=2,atempo=1.25" for 250. Empty for 100, and below 20.
-std::string AudioTempoChain(int tempoPercent);
+std::string AudioTempoChain(double tempoPercent);
 
 // The picture's timestamp factor for a speed: "setpts=0.5*PTS" for 200, empty for 100. With the
 // source's frame rate the frames are then chosen by their new times, so the output keeps that
 // rate without shifting the picture: "setpts=0.5*PTS,fps=25".
-std::string VideoSpeedChain(int motionPercent, const std::string& frameRate = {});
+std::string VideoSpeedChain(double motionPercent, const std::string& frameRate = {});
 
 // The correcting command line. The source goes in twice, the first copy shifted by the delay;
 // the delayed stream is taken from that copy and the other from the second. `testFixStart`, the

@@ -11,8 +11,8 @@ TEST(ReadSettingsArguments, FollowsTheControlsRulesAndSaysWhatItChanged) {
         SettingsArguments given;
         DelayMode mode;
         std::string delay;
-        int tempo;
-        int speed;
+        double tempo;
+        double speed;
         std::vector<std::string> notes;
     } rows[] = {
         {{}, DelayMode::DelayAudio, "0.00", 100, 100, {}},
@@ -31,6 +31,14 @@ TEST(ReadSettingsArguments, FollowsTheControlsRulesAndSaysWhatItChanged) {
          20,
          100,
          {"--delay-audio 0 is taken as 0.00", "--tempo  is taken as 20"}},
+        // Finer than the windows: up to three decimals, for a drift of a fraction of a percent.
+        {{{}, {}, "100.1", "95.904"}, DelayMode::DelayAudio, "0.00", 100.1, 95.904, {}},
+        {{{}, {}, "900.5", "19.999"},
+         DelayMode::DelayAudio,
+         "0.00",
+         800,
+         20,
+         {"--tempo 900.5 is taken as 800", "--speed 19.999 is taken as 20"}},
     };
     for (const auto& row : rows) {
         const SettingsReading reading = ReadSettingsArguments(row.given);
@@ -47,7 +55,9 @@ TEST(ReadSettingsArguments, RefusesWhatTheControlsCannotHold) {
     for (const SettingsArguments& given :
          {SettingsArguments{"-1", {}, {}, {}}, SettingsArguments{"1.2.3", {}, {}, {}},
           SettingsArguments{{}, "1,5.5", {}, {}}, SettingsArguments{{}, {}, "150%", {}},
-          SettingsArguments{{}, {}, {}, "-20"}}) {
+          SettingsArguments{{}, {}, {}, "-20"}, SettingsArguments{{}, {}, "100.1234", {}},
+          SettingsArguments{{}, {}, "100.", {}}, SettingsArguments{{}, {}, {}, ".5"},
+          SettingsArguments{{}, {}, {}, "1e2"}}) {
         EXPECT_TRUE(ReadSettingsArguments(given).error);
     }
 }

@@ -130,6 +130,13 @@ TEST(CliDryRun, PrintsTheWorkedCommandLines) {
              " -y -map 0:a:0 -map 1:v:0 -af atempo=0.5,atempo=0.6 -fps_mode:v passthrough "
              "-enc_time_base:v -1 -q:a 0 -b:a 128k -b:v 1071k "
              "-b 1205k"},
+        // Finer stretches than the windows take, for a drift of a fraction of a percent.
+        {{"--tempo", "100.1", "--speed", "95.904"},
+         "fine.mp4",
+         " -itsoffset 0.00" + in + in +
+             " -y -map 0:a:0 -map 1:v:0 -af atempo=1.001 -vf "
+             "setpts=1.04270937604271*PTS,fps=25 -fps_mode:v passthrough -enc_time_base:v -1 "
+             "-q:a 0 -q:v 0 -b:a 128k -b:v 1071k -b 1205k"},
         // Values the window's controls would correct are corrected the same way.
         {{"--delay-video", "130", "--tempo", "900", "--speed", "0800", "--test-from",
           "00:00:05.004"},

@@ -167,8 +167,11 @@ std::vector<double> factorsOf(const std::string& chain) {
 }
 
 TEST(AudioTempoChain, MultipliesToThePercentageWithFactorsTheEncoderTakes) {
-    const std::pair<int, const char*> examples[] = {
+    const std::pair<double, const char*> examples[] = {
         {150, "atempo=1.5"},
+        {100.1, "atempo=1.001"},
+        {95.904, "atempo=0.95904"},
+        {799.99, "atempo=2,atempo=2,atempo=1.999975"},
         {201, "atempo=2,atempo=1.005"},
         {250, "atempo=2,atempo=1.25"},
         {450, "atempo=2,atempo=2,atempo=1.125"},
@@ -196,11 +199,21 @@ TEST(AudioTempoChain, MultipliesToThePercentageWithFactorsTheEncoderTakes) {
         }
         EXPECT_NEAR(product, percent / 100.0, 1e-12) << percent;
     }
+    for (const double percent : {20.001, 99.999, 100.1, 95.904, 400.005, 799.999}) {
+        double product = 1;
+        for (const double factor : factorsOf(AudioTempoChain(percent))) {
+            EXPECT_GE(factor, 0.5) << percent;
+            EXPECT_LE(factor, 2) << percent;
+            product *= factor;
+        }
+        EXPECT_NEAR(product, percent / 100.0, 1e-12) << percent;
+    }
 }
 
 TEST(VideoSpeedChain, WritesTheExactFactor) {
-    const std::pair<int, const char*> rows[] = {
+    const std::pair<double, const char*> rows[] = {
         {200, "setpts=0.5*PTS"},
+        {100.1, "setpts=0.999000999000999*PTS"},
         {150, "setpts=0.666666666666667*PTS"},
         {800, "setpts=0.125*PTS"},
         {50, "setpts=2*PTS"},
