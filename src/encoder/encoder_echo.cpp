@@ -36,12 +36,18 @@ std::vector<std::string> splitAtLineEnds(const std::string& text) {
     return pieces;
 }
 
-void eraseAll(std::string& line, const std::string& piece) {
-    if (piece.empty()) {
-        return;
+// Removes the name from its quoted echo, "from 'NAME':", leaving the quotes.
+void eraseQuoted(std::string& line, const std::string& name) {
+    const std::string quoted = "'" + name + "'";
+    for (std::size_t at = line.find(quoted); at != npos; at = line.find(quoted, at + 2)) {
+        line.erase(at + 1, name.size());
     }
-    for (std::size_t at = line.find(piece); at != npos; at = line.find(piece, at)) {
-        line.erase(at, piece.size());
+}
+
+// Removes the name where it begins the line followed by `after`: "NAME: No such file".
+void eraseLeading(std::string& line, const std::string& name, char after) {
+    if (line.size() > name.size() && line.starts_with(name) && line[name.size()] == after) {
+        line.erase(0, name.size());
     }
 }
 
@@ -81,21 +87,22 @@ std::string EncoderEchoFilter::ownWords(const std::string& line, char lineEnd) {
     std::string words = line;
     for (const std::vector<std::string>& pieces : namePieces_) {
         if (pieces.size() == 1) {
-            eraseAll(words, pieces.front());
+            eraseQuoted(words, pieces.front());
+            eraseLeading(words, pieces.front(), ':');
             continue;
         }
-        // The name's first piece ends its line, the last begins one, the others fill theirs.
+        // A name with line breaks: its first piece ends a line after its opening quote (or is
+        // the whole line), the others fill their lines, and the last begins one before its
+        // closing quote or the ":" of an error.
         const std::string& first = pieces.front();
         const std::string& last = pieces.back();
-        if (!first.empty() && words.ends_with(first)) {
+        if (words.ends_with("'" + first)) {
             words.erase(words.size() - first.size());
-        }
-        if (!last.empty() && words.starts_with(last)) {
-            words.erase(0, last.size());
-        }
-        if (std::find(pieces.begin() + 1, pieces.end() - 1, words) != pieces.end() - 1) {
+        } else if (std::find(pieces.begin(), pieces.end() - 1, words) != pieces.end() - 1) {
             words.clear();
         }
+        eraseLeading(words, last, '\'');
+        eraseLeading(words, last, ':');
     }
     if (isMetadataHeading(words)) {
         metadataIndent_ = indentation(words);

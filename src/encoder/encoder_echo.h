@@ -14,9 +14,10 @@ namespace orvanta {
 //
 // the file's name and the title are the file's words, not the encoder's: a rule reading the text
 // must not see them. The filter takes the output chunk by chunk and gives back each finished line
-// (ended by "\n" or "\r") without the names it was told of and without the lines under a
-// "Metadata:" heading, which are indented deeper than it. A name holding line breaks is removed
-// where its pieces end, fill and begin lines.
+// (ended by "\n" or "\r") without the names it was told of where the encoder echoes them (in
+// quotes, and at the start of an error line, "NAME: No such file or directory") and without the
+// lines under a "Metadata:" heading, which are indented deeper than it. A name holding line
+// breaks is removed where its pieces end, fill and begin lines.
 class EncoderEchoFilter {
 public:
     // The names the encoder was handed (source, output), as given on its command line.

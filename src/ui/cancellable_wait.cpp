@@ -24,7 +24,13 @@ CancellableWait::CancellableWait(QWidget* window, Qt::CursorShape cursor)
 }
 
 CancellableWait::~CancellableWait() {
+    end();
+}
+
+void CancellableWait::end() {
+    delay_.stop();
     qApp->removeEventFilter(this);
+    cancel_.reset();
 }
 
 bool CancellableWait::eventFilter(QObject* watched, QEvent* event) {

@@ -27,6 +27,9 @@ public:
     CancelQuery query() const {
         return [this] { return cancelled_; };
     }
+    // The encoder has ended: Escape and the "Cancel" go, so that a message shown next takes
+    // Escape as usual; the window stays without input until the object goes.
+    void end();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

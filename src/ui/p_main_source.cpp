@@ -50,11 +50,12 @@ void Tmain::dragFiles(const QStringList& paths) {
 }
 
 void Tmain::loadvideofile(const QString& path) {
-    const CancellableWait wait(this, Qt::BusyCursor);
+    CancellableWait wait(this, Qt::BusyCursor);
     const Tffinfo previous = MediaInfo;
     MediaInfo = Tffinfo();
     const std::string file = ToPathBytes(path);
     const ProbeResult probe = ProbeSource(file, MediaInfo, PumpEvents, wait.query());
+    wait.end();
     if (probe.cancelled) {
         MediaInfo = previous;  // the user gave up on this file: the one loaded before stays
         return;
@@ -79,7 +80,7 @@ void Tmain::sliderChanged() {
     if (!MediaInfo.isLoaded()) {
         return;
     }
-    const CancellableWait wait(this, Qt::WaitCursor);
+    CancellableWait wait(this, Qt::WaitCursor);
     const std::string timeText = SecondsToTimeCode(slider->value() / 100.0);
     // As many pixels as the screen shows in the picture's 429, so a dense screen gets it sharp.
     const int width = qRound(kPreviewWidth * ImageEnView1->devicePixelRatioF());
@@ -87,6 +88,7 @@ void Tmain::sliderChanged() {
     const PreviewResult preview =
         ExtractPreviewFrame(MediaInfo.FileName, timeText, MediaInfo, ToPathBytes(bitmap),
                             PumpEvents, width, wait.query());
+    wait.end();
     if (preview.cancelled) {
         return;  // the picture stays as it was
     }

@@ -34,6 +34,14 @@ TEST(EncoderEcho, NamesAndTagsAreRemovedAndTheEncodersWordsKept) {
          "  Metadata:\n  Duration: 00:00:01.00, bitrate: 9 kb/s\n    Stream #0:0: Video: h264\n"
          "      Metadata:\n    Stream #0:1: Audio: aac\n"},
         {"unfinished last line", {"x.mp4"}, "x.mp4: No such file", ": No such file"},
+        {"a short name is removed only where it is echoed",
+         {"1"},
+         "Input #0, mov, from '1':\n  Duration: 00:00:10.00, bitrate: 1 kb/s\n1: Invalid data\n",
+         "Input #0, mov, from '':\n  Duration: 00:00:10.00, bitrate: 1 kb/s\n: Invalid data\n"},
+        {"an error line of a name with a line break",
+         {"a\nb.mp4"},
+         "a\nb.mp4: No such file or directory\n",
+         "\n: No such file or directory\n"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(WithoutEncoderEchoes(row.output, row.names), row.words) << row.name;

@@ -189,6 +189,42 @@ TEST_F(MainWindowLoad, AWaitThatNeverEndsCanBeCancelled) {
     EXPECT_FALSE(testing::ProcessExists(folder.readEncoderFile("encoder.pid")));
 }
 
+// Counts the key presses that reach a widget.
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        presses += event->type() == QEvent::KeyPress ? 1 : 0;
+        return false;
+    }
+};
+
+// A message after a long wait takes Escape as usual: the wait's Cancel and its hold on Escape
+// are gone by then.
+TEST_F(MainWindowLoad, TheMessageAfterALongWaitGetsEscapeAndNoCancel) {
+    folder.useFakeEncoder("pause 2200\nout not a video\\n\n");
+    bool cancelShown = true;
+    int escapesReceived = 0;
+    seams.onBox = [&](const BoxRequest&) {
+        cancelShown = false;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            cancelShown =
+                cancelShown || (widget->objectName() == "cancelWait" && widget->isVisible());
+        }
+        QWidget box;
+        KeyCounter counter;
+        box.installEventFilter(&counter);
+        QTest::keyClick(&box, Qt::Key_Escape);
+        escapesReceived = counter.presses;
+    };
+    window.loadvideofile("/videos/slow.mp4");
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_FALSE(cancelShown);
+    EXPECT_EQ(escapesReceived, 1);
+}
+
 TEST_F(MainWindowLoad, TypedNameOfAMissingFileHasNoDuration) {
     seams.answerDialog(QStringList{"/nonexistent/typed.mp4"});
     window.loadvideoClick();
