@@ -55,6 +55,29 @@ std::string VideoSpeedChain(double motionPercent, const std::string& frameRate) 
 
 namespace {
 
+// The source twice, the first copy shifted by the delay, then "-y" and a test's length.
+// `pictureScale`, when given, rescales the picture's timestamps of input `scaledInput`.
+void addInputs(CommandLine& line, const CorrectionSettings& settings, const Tffinfo& info,
+               const std::optional<std::string>& testFixStart, int scaledInput = -1,
+               const std::string& pictureScale = {}) {
+    for (int input = 0; input < 2; ++input) {
+        if (input == 0) {
+            line.bare("-itsoffset").bare(offsetText(settings.selectedDelayText()));
+        }
+        if (input == scaledInput && !pictureScale.empty()) {
+            line.bare("-itsscale:v").bare(pictureScale);
+        }
+        if (testFixStart) {
+            line.bare("-ss").bare(*testFixStart);
+        }
+        line.bare("-i").quoted(info.FileName);
+    }
+    line.bare("-y");
+    if (testFixStart) {
+        line.bare("-t").bare("00:01:00");
+    }
+}
+
 bool isMp4Family(const std::string& outputPath) {
     const std::string extension = UpperCased(FileExtension(outputPath));
     return extension == ".MP4" || extension == ".M4V" || extension == ".MOV" ||
@@ -72,22 +95,9 @@ CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Tf
     const int pictureInput = pictureDelayed ? 0 : 1;
     const int soundInput = 1 - pictureInput;
     CommandLine line(encoderPath);
-    for (int input = 0; input < 2; ++input) {
-        if (input == 0) {
-            line.bare("-itsoffset").bare(offsetText(settings.selectedDelayText()));
-        }
-        if (input == pictureInput && settings.motionPercent != 100 && settings.motionPercent > 0) {
-            line.bare("-itsscale:v").bare(WriteDecimal(100.0 / settings.motionPercent));
-        }
-        if (testFixStart) {
-            line.bare("-ss").bare(*testFixStart);
-        }
-        line.bare("-i").quoted(info.FileName);
-    }
-    line.bare("-y");
-    if (testFixStart) {
-        line.bare("-t").bare("00:01:00");
-    }
+    const bool speedChanged = settings.motionPercent != 100 && settings.motionPercent > 0;
+    addInputs(line, settings, info, testFixStart, pictureInput,
+              speedChanged ? WriteDecimal(100.0 / settings.motionPercent) : std::string());
     const std::string picture = std::to_string(pictureInput);
     const std::string sound = std::to_string(soundInput);
     line.bare("-map").bare(picture + ":v").bare("-map").bare(sound + ":a");
@@ -122,18 +132,8 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinf
         return buildCopyJobCommandLine(settings, info, outputPath, testFixStart, encoderPath);
     }
     CommandLine line(encoderPath);
-    line.bare("-itsoffset").bare(offsetText(settings.selectedDelayText()));
-    if (testFixStart) {
-        line.bare("-ss").bare(*testFixStart);
-    }
-    line.bare("-i").quoted(info.FileName);
-    if (testFixStart) {
-        line.bare("-ss").bare(*testFixStart);
-    }
-    line.bare("-i").quoted(info.FileName).bare("-y");
-    if (testFixStart) {
-        line.bare("-t").bare("00:01:00");
-    }
+    addInputs(line, settings, info, testFixStart);
+    const std::string extension = UpperCased(FileExtension(outputPath));
     // Input 0 is the shifted copy: the delayed stream comes from it.
     if (settings.delayMode == DelayMode::DelayAudio) {
         line.bare("-map").bare("0:a:0").bare("-map").bare("1:v:0");
@@ -149,11 +149,10 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinf
     }
     // The picture keeps the timestamps the delay gives it, to the millisecond, instead of being
     // rounded to whole frames. AVI cannot: its time base is its frame rate.
-    if (UpperCased(FileExtension(outputPath)) != ".AVI") {
+    if (extension != ".AVI") {
         line.bare("-fps_mode:v").bare("passthrough").bare("-enc_time_base:v").bare("-1");
     }
     line.bare("-q:a").bare("0");
-    const std::string extension = UpperCased(FileExtension(outputPath));
     if (PassesExtensionTest(outputPath)) {
         line.bare("-q:v").bare("0");
     }

@@ -187,10 +187,7 @@ TEST(AudioTempoChain, MultipliesToThePercentageWithFactorsTheEncoderTakes) {
     for (const auto& [percent, chain] : examples) {
         EXPECT_EQ(AudioTempoChain(percent), chain) << percent;
     }
-    for (int percent = kMinPercent; percent <= kMaxPercent; ++percent) {
-        if (percent == 100) {
-            continue;
-        }
+    const auto expectExactFactors = [](double percent) {
         double product = 1;
         for (const double factor : factorsOf(AudioTempoChain(percent))) {
             EXPECT_GE(factor, 0.5) << percent;
@@ -198,15 +195,14 @@ TEST(AudioTempoChain, MultipliesToThePercentageWithFactorsTheEncoderTakes) {
             product *= factor;
         }
         EXPECT_NEAR(product, percent / 100.0, 1e-12) << percent;
+    };
+    for (int percent = kMinPercent; percent <= kMaxPercent; ++percent) {
+        if (percent != 100) {
+            expectExactFactors(percent);
+        }
     }
     for (const double percent : {20.001, 99.999, 100.1, 95.904, 400.005, 799.999}) {
-        double product = 1;
-        for (const double factor : factorsOf(AudioTempoChain(percent))) {
-            EXPECT_GE(factor, 0.5) << percent;
-            EXPECT_LE(factor, 2) << percent;
-            product *= factor;
-        }
-        EXPECT_NEAR(product, percent / 100.0, 1e-12) << percent;
+        expectExactFactors(percent);
     }
 }
 
