@@ -1,6 +1,6 @@
 // Starts Orvanta as a user would, loads a clip, and saves pictures of the main window with its
-// preview, the progress dialog during a job, and the about box. scripts/screenshot runs it under
-// a virtual display with the real ffmpeg.
+// preview, the player, the progress dialog during a job, and the about box. scripts/screenshot runs
+// it under a virtual display with the real ffmpeg.
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -15,7 +15,9 @@
 #include "ui/message_box.h"
 #include "ui/p_about.h"
 #include "ui/p_main.h"
+#include "ui/p_player.h"
 #include "ui/p_progress.h"
+#include "ui/player_picture.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -53,6 +55,24 @@ int main(int argc, char** argv) {
     }
     save(windows->about.get(), "about-box.png");
     windows->about->hide();
+
+    // The player, with the sound moved 0.4 s earlier by its keys.
+    main.PlayerOutputs = {{"ao", "null"}};
+    QTimer::singleShot(0, &main, [&] {
+        auto* player = main.findChild<orvanta::Tplayer*>();
+        if (player == nullptr) {
+            return;
+        }
+        if (!QTest::qWaitFor([&] { return player->picture->hasPicture(); })) {
+            std::fprintf(stderr, "the player showed no picture\n");
+        }
+        for (int step = 0; step < 4; ++step) {
+            QTest::keyClick(player, Qt::Key_Down);
+        }
+        save(player, "player.png");
+        player->reject();
+    });
+    main.btn_play->click();
 
     // A job: answer the save dialog and the boxes, and take the dialog's picture halfway.
     orvanta::SetFileDialogHandler([&output](const orvanta::FileDialogRequest&) {

@@ -82,6 +82,25 @@ Comparison CompareAlternating(int repeats, const std::function<bool()>& ours,
     return {median(ourTimes), median(baselineTimes)};
 }
 
+Comparison CompareAlternatingTimes(int repeats, const std::function<std::optional<double>()>& ours,
+                                   const std::function<std::optional<double>()>& baseline) {
+    const auto measured = [](const std::function<std::optional<double>()>& work,
+                             const char* which) {
+        const std::optional<double> time = work();
+        if (!time) {
+            throw std::runtime_error(std::string("a run of ") + which + " failed");
+        }
+        return *time;
+    };
+    std::vector<double> ourTimes;
+    std::vector<double> baselineTimes;
+    for (int i = 0; i < repeats; ++i) {
+        ourTimes.push_back(measured(ours, "Orvanta's way"));
+        baselineTimes.push_back(measured(baseline, "the baseline"));
+    }
+    return {median(ourTimes), median(baselineTimes)};
+}
+
 CpuTimes CpuNow() {
     rusage self{};
     rusage children{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct Comparison {
 // ends the benchmark with an error.
 Comparison CompareAlternating(int repeats, const std::function<bool()>& ours,
                               const std::function<bool()>& baseline);
+
+// The same where each run times the part that counts itself: it returns those seconds, or
+// nothing when it failed.
+Comparison CompareAlternatingTimes(int repeats, const std::function<std::optional<double>()>& ours,
+                                   const std::function<std::optional<double>()>& baseline);
 
 // CPU seconds used so far by this process and by its reaped children.
 struct CpuTimes {

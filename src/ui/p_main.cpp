@@ -60,7 +60,8 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) 
     setTabOrder(radio_delayaudio, radio_delayvideo);
     setTabOrder(radio_delayvideo, spin_motion);
     setTabOrder(spin_motion, spin_tempo);
-    setTabOrder(spin_tempo, check_copyvideo);
+    setTabOrder(spin_tempo, btn_play);
+    setTabOrder(btn_play, check_copyvideo);
     setTabOrder(check_copyvideo, BitBtn1);
     setTabOrder(BitBtn1, Button1);
 }
@@ -129,6 +130,13 @@ void Tmain::buildCorrectionControls() {
     spin_motion = new PercentSpin(client_);
     spin_motion->setGeometry(139, 337, 53, 22);
     placedLabel(QStringLiteral("%"), 192, 342, client_)->setObjectName(QStringLiteral("Label3"));
+
+    btn_play = new QPushButton(QStringLiteral("Play"), client_);
+    btn_play->setObjectName(QStringLiteral("btn_play"));
+    btn_play->setGeometry(249, 300, 100, 26);
+    btn_play->setToolTip(QStringLiteral("Play with this correction and move the sound by ear"));
+    btn_play->setEnabled(false);
+    connect(btn_play, &QPushButton::clicked, this, Guarded(this, [this] { btn_playClick(); }));
 
     // Unchecked at every start: the picture is encoded again unless the user asks otherwise.
     check_copyvideo = new QCheckBox(QStringLiteral("Copy the picture (no re-encode)"), client_);

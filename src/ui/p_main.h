@@ -6,6 +6,7 @@
 #include "encoder/command_line.h"
 #include "job/correction_settings.h"
 #include "media/media_info.h"
+#include "playback/media_player.h"
 
 class QAction;
 class QCheckBox;
@@ -70,6 +71,7 @@ public:
     DelayEdit* edit_delayvideo;
     PercentSpin* spin_tempo;
     PercentSpin* spin_motion;
+    QPushButton* btn_play;       // "Play": the player, with the correction applied
     QCheckBox* check_copyvideo;  // "Copy the picture (no re-encode)"
     QFrame* Bevel1;
     QPushButton* BitBtn1;  // " Fix"
@@ -93,6 +95,11 @@ public:
     void btn_fixClick();
     // The same for one minute from the slider's position.
     void Button1Click();
+    // Plays the source from the slider's position with the correction; "Use this setting" there
+    // writes the delay mode and delay found back into the controls.
+    void btn_playClick();
+    // The player's outputs; empty for the system's sound and the player's window.
+    std::vector<PlayerOption> PlayerOutputs;
 
     void About1Click();
     void Exit1Click();

@@ -1,6 +1,8 @@
 // Loading a source video and previewing its frames.
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 
 #include "media/preview_frame.h"
 #include "media/probe.h"
@@ -50,6 +52,7 @@ void Tmain::dragFiles(const QStringList& paths) {
 }
 
 void Tmain::loadvideofile(const QString& path) {
+    const auto playable = qScopeGuard([this] { btn_play->setEnabled(MediaInfo.isLoaded()); });
     CancellableWait wait(this, Qt::BusyCursor);
     const Tffinfo previous = MediaInfo;
     MediaInfo = Tffinfo();

@@ -1,0 +1,208 @@
+#include "playback/media_player.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include "media/number_text.h"
+
+namespace orvanta {
+
+namespace {
+
+// A player for one job: no configuration, scripts, key bindings, on-screen text or remembered
+// positions of the user's own player, no files beside the source, and no end at the last frame.
+const PlayerOption kQuietOptions[] = {
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"osc", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"terminal", "no"},
+    {"osd-level", "0"},
+    {"resume-playback", "no"},
+    {"save-position-on-quit", "no"},
+    {"audio-file-auto", "no"},
+    {"sub-auto", "no"},
+    {"keep-open", "yes"},
+    {"idle", "yes"},
+    {"hr-seek", "yes"},
+    {"audio-client-name", "Orvanta"},
+};
+
+void check(int status, const std::string& what) {
+    if (status < 0) {
+        throw PlayerError(what + ": " + mpv_error_string(status));
+    }
+}
+
+}  // namespace
+
+MediaPlayer::MediaPlayer(const std::vector<PlayerOption>& outputs) : handle_(mpv_create()) {
+    if (handle_ == nullptr) {
+        throw PlayerError("The player cannot start.");
+    }
+    try {
+        bool pictureOutputGiven = false;
+        for (const PlayerOption& option : kQuietOptions) {
+            check(mpv_set_option_string(handle_, option.name.c_str(), option.value.c_str()),
+                  "The player's option " + option.name);
+        }
+        for (const PlayerOption& option : outputs) {
+            check(mpv_set_option_string(handle_, option.name.c_str(), option.value.c_str()),
+                  "The player's option " + option.name);
+            pictureOutputGiven = pictureOutputGiven || option.name == "vo";
+        }
+        if (!pictureOutputGiven) {
+            check(mpv_set_option_string(handle_, "vo", "libmpv"), "The player's picture output");
+        }
+        check(mpv_initialize(handle_), "The player cannot start");
+        if (!pictureOutputGiven) {
+            char software[] = MPV_RENDER_API_TYPE_SW;
+            mpv_render_param parameters[] = {{MPV_RENDER_PARAM_API_TYPE, software},
+                                             {MPV_RENDER_PARAM_INVALID, nullptr}};
+            check(mpv_render_context_create(&render_, handle_, parameters),
+                  "The player's picture output");
+        }
+    } catch (...) {
+        mpv_terminate_destroy(handle_);
+        throw;
+    }
+}
+
+MediaPlayer::~MediaPlayer() {
+    // The picture output goes first; the library requires it, and no callback comes after it.
+    if (render_ != nullptr) {
+        mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+        mpv_render_context_free(render_);
+    }
+    mpv_set_wakeup_callback(handle_, nullptr, nullptr);
+    mpv_terminate_destroy(handle_);
+}
+
+void MediaPlayer::onWakeup(std::function<void()> wakeup) {
+    wakeup_ = std::move(wakeup);
+    mpv_set_wakeup_callback(
+        handle_, [](void* self) { static_cast<MediaPlayer*>(self)->wakeup_(); }, this);
+}
+
+void MediaPlayer::onNewPicture(std::function<void()> newPicture) {
+    newPicture_ = std::move(newPicture);
+    if (render_ != nullptr) {
+        mpv_render_context_set_update_callback(
+            render_, [](void* self) { static_cast<MediaPlayer*>(self)->newPicture_(); }, this);
+    }
+}
+
+void MediaPlayer::open(const std::string& path, double startSeconds,
+                       const PlaybackCorrection& correction) {
+    // Options set as properties apply to the file loaded next.
+    check(mpv_set_property_string(handle_, "af", correction.soundFilter.c_str()),
+          "The sound's tempo");
+    check(mpv_set_property_string(handle_, "vf", correction.pictureFilter.c_str()),
+          "The picture's speed");
+    const std::string start = WriteDecimal(startSeconds * correction.pictureScale);
+    check(mpv_set_property_string(handle_, "start", start.c_str()), "The start");
+    setSoundDelay(correction.soundDelay);
+    command({"loadfile", path, "replace"});
+}
+
+void MediaPlayer::setSoundDelay(double seconds) {
+    check(mpv_set_property(handle_, "audio-delay", MPV_FORMAT_DOUBLE, &seconds), "The delay");
+}
+
+double MediaPlayer::soundDelay() const {
+    return doubleProperty("audio-delay");
+}
+
+void MediaPlayer::setPaused(bool paused) {
+    int flag = paused ? 1 : 0;
+    check(mpv_set_property(handle_, "pause", MPV_FORMAT_FLAG, &flag), "Pause");
+}
+
+bool MediaPlayer::paused() const {
+    int flag = 0;
+    mpv_get_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
+    return flag != 0;
+}
+
+void MediaPlayer::jumpBy(double seconds) {
+    command({"seek", WriteDecimal(seconds), "relative+exact"});
+}
+
+void MediaPlayer::stepFrame(bool forward) {
+    command({forward ? "frame-step" : "frame-back-step"});
+}
+
+double MediaPlayer::position() const {
+    return doubleProperty("time-pos");
+}
+
+double MediaPlayer::soundPosition() const {
+    return doubleProperty("audio-pts");
+}
+
+std::vector<PlayerEvent> MediaPlayer::takeEvents() {
+    std::vector<PlayerEvent> events;
+    for (;;) {
+        const mpv_event* event = mpv_wait_event(handle_, 0);
+        switch (event->event_id) {
+            case MPV_EVENT_NONE:
+                return events;
+            case MPV_EVENT_FILE_LOADED:
+                ++starts_;
+                events.push_back({PlayerEvent::Kind::Loaded, {}});
+                break;
+            case MPV_EVENT_PLAYBACK_RESTART:
+                events.push_back({PlayerEvent::Kind::Restarted, {}});
+                break;
+            case MPV_EVENT_END_FILE: {
+                const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+                if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                    events.push_back({PlayerEvent::Kind::Failed, mpv_error_string(end->error)});
+                } else if (end->reason == MPV_END_FILE_REASON_EOF) {
+                    events.push_back({PlayerEvent::Kind::Ended, {}});
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+bool MediaPlayer::pictureDue() {
+    return render_ != nullptr &&
+           (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) != 0;
+}
+
+void MediaPlayer::renderPicture(int width, int height, std::size_t stride, void* pixels) {
+    if (render_ == nullptr) {
+        return;
+    }
+    int size[2] = {width, height};
+    char format[] = "bgr0";
+    mpv_render_param parameters[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                     {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                     {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                     {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context_render(render_, parameters);
+}
+
+void MediaPlayer::command(std::vector<std::string> words) {
+    std::vector<const char*> arguments;
+    for (const std::string& word : words) {
+        arguments.push_back(word.c_str());
+    }
+    arguments.push_back(nullptr);
+    check(mpv_command(handle_, arguments.data()), "The player's " + words.front());
+}
+
+double MediaPlayer::doubleProperty(const char* name) const {
+    double value = 0;
+    mpv_get_property(handle_, name, MPV_FORMAT_DOUBLE, &value);
+    return value;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "playback/playback_rules.h"
+
+struct mpv_handle;
+struct mpv_render_context;
+
+namespace orvanta {
+
+// Raised when the playback library cannot start.
+class PlayerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A playback option by the library's own name, for example {"ao", "null"}.
+struct PlayerOption {
+    std::string name;
+    std::string value;
+};
+
+struct PlayerEvent {
+    enum class Kind {
+        Loaded,     // the file is open and plays
+        Failed,     // the file cannot be played; `reason` says why
+        Ended,      // the file has played to its end (only where "keep-open" is "no")
+        Restarted,  // playback (re)started after the start or a jump: a new picture follows
+    };
+    Kind kind;
+    std::string reason;
+};
+
+// One source played by libmpv with a correction applied, nothing written anywhere. Sound and
+// picture go to the system's outputs: the sound to its default device, the picture to
+// renderPicture(), which draws the frame due now into memory. `outputs` replace them, for
+// example {{"ao", "null"}} for no sound device, or an image and a PCM file output to measure
+// what the player puts out. Not thread safe: use it from one thread.
+class MediaPlayer {
+public:
+    explicit MediaPlayer(const std::vector<PlayerOption>& outputs = {});
+    ~MediaPlayer();
+    MediaPlayer(const MediaPlayer&) = delete;
+    MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+    // Called from the library's own threads: takeEvents() has something, or renderPicture() has
+    // a new frame. Set them before open(); they must only hand the work to the owner's thread.
+    void onWakeup(std::function<void()> wakeup);
+    void onNewPicture(std::function<void()> newPicture);
+
+    // Plays `path` (the file system's bytes) from the picture of source time `startSeconds`.
+    void open(const std::string& path, double startSeconds, const PlaybackCorrection& correction);
+
+    void setSoundDelay(double seconds);
+    double soundDelay() const;
+    void setPaused(bool paused);
+    bool paused() const;
+    // Jumps by player seconds from where it is, to the exact frame.
+    void jumpBy(double seconds);
+    // One frame forward or back; playback pauses.
+    void stepFrame(bool forward);
+    // The player's clock in seconds: the picture's time as the correction stretches it.
+    double position() const;
+    // The sound heard now, on the same clock: position() - soundPosition() is how far the sound
+    // plays behind the picture.
+    double soundPosition() const;
+    // How many times a file has started playing; a change of correction does not start it again.
+    int starts() const { return starts_; }
+
+    std::vector<PlayerEvent> takeEvents();
+
+    // Whether a new picture is due since the last renderPicture(); ask after onNewPicture.
+    bool pictureDue();
+    // Draws the current picture into 4-byte "bgr0" pixels (Qt's RGB32 on little-endian), scaled to
+    // fit at its display aspect ratio with black bars.
+    void renderPicture(int width, int height, std::size_t stride, void* pixels);
+
+private:
+    void command(std::vector<std::string> words);
+    double doubleProperty(const char* name) const;
+
+    mpv_handle* handle_ = nullptr;
+    mpv_render_context* render_ = nullptr;
+    std::function<void()> wakeup_;
+    std::function<void()> newPicture_;
+    int starts_ = 0;
+};
+
+}  // namespace orvanta

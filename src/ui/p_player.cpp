@@ -1,0 +1,224 @@
+#include "ui/p_player.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+
+#include "media/time_code.h"
+#include "playback/playback_rules.h"
+#include "ui/core_crossing.h"
+#include "ui/player_picture.h"
+#include "ui/program_font.h"
+
+namespace orvanta {
+
+namespace {
+
+constexpr double kSmallStep = 0.01;
+constexpr double kLargeStep = 0.1;
+constexpr double kJumpBackSeconds = 5;
+
+// Keys do the work in this window: no button takes the focus, so Space never presses one.
+QPushButton* playerButton(const QString& text, const QString& tip, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+Tplayer::Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs)
+    : QDialog(parent), player_(std::make_unique<MediaPlayer>(outputs)), clock_(new QTimer(this)) {
+    setObjectName(QStringLiteral("player"));
+    setWindowTitle(QStringLiteral("Orvanta Player"));
+    setFont(ProgramFont());
+
+    picture = new PlayerPicture(this);
+    picture->setMinimumSize(640, 360);
+    picture->setPlayer(player_.get());
+    label_time = new QLabel(this);
+    label_correction = new QLabel(this);
+    QFont bold = font();
+    bold.setBold(true);
+    label_correction->setFont(bold);
+
+    btn_back = playerButton(QStringLiteral("Back 5 s"), QStringLiteral("Left arrow"), this);
+    btn_pause = playerButton(QStringLiteral("Pause"), QStringLiteral("Space"), this);
+    btn_frameback = playerButton(QStringLiteral("< Frame"),
+                                 QStringLiteral("One frame back while paused (,)"), this);
+    btn_frameforward = playerButton(QStringLiteral("Frame >"),
+                                    QStringLiteral("One frame on while paused (.)"), this);
+    btn_earlier10 =
+        playerButton(QStringLiteral("-0.1 s"), QStringLiteral("Sound 0.1 s earlier (Down)"), this);
+    btn_earlier1 =
+        playerButton(QStringLiteral("-0.01 s"), QStringLiteral("Sound 0.01 s earlier (-)"), this);
+    btn_later1 =
+        playerButton(QStringLiteral("+0.01 s"), QStringLiteral("Sound 0.01 s later (+)"), this);
+    btn_later10 =
+        playerButton(QStringLiteral("+0.1 s"), QStringLiteral("Sound 0.1 s later (Up)"), this);
+    btn_use = playerButton(QStringLiteral("Use this setting"),
+                           QStringLiteral("Close the player and set this delay in the main window"),
+                           this);
+    btn_close = playerButton(QStringLiteral("Close"), QStringLiteral("Escape"), this);
+
+    connect(btn_back, &QPushButton::clicked, this, &Tplayer::jumpBack);
+    connect(btn_pause, &QPushButton::clicked, this, &Tplayer::togglePause);
+    connect(btn_frameback, &QPushButton::clicked, this, [this] { stepFrame(false); });
+    connect(btn_frameforward, &QPushButton::clicked, this, [this] { stepFrame(true); });
+    connect(btn_earlier10, &QPushButton::clicked, this, [this] { nudge(-kLargeStep); });
+    connect(btn_earlier1, &QPushButton::clicked, this, [this] { nudge(-kSmallStep); });
+    connect(btn_later1, &QPushButton::clicked, this, [this] { nudge(kSmallStep); });
+    connect(btn_later10, &QPushButton::clicked, this, [this] { nudge(kLargeStep); });
+    connect(btn_use, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btn_close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* status = new QHBoxLayout;
+    status->addWidget(label_time);
+    status->addStretch();
+    status->addWidget(label_correction);
+    auto* transport = new QHBoxLayout;
+    for (QPushButton* button : {btn_back, btn_pause, btn_frameback, btn_frameforward}) {
+        transport->addWidget(button);
+    }
+    transport->addStretch();
+    transport->addWidget(new QLabel(QStringLiteral("Move the sound:"), this));
+    for (QPushButton* button : {btn_earlier10, btn_earlier1, btn_later1, btn_later10}) {
+        transport->addWidget(button);
+    }
+    auto* ending = new QHBoxLayout;
+    ending->addStretch();
+    ending->addWidget(btn_use);
+    ending->addWidget(btn_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(picture, 1);
+    layout->addLayout(status);
+    layout->addLayout(transport);
+    layout->addLayout(ending);
+
+    // The library calls from its own threads; the work is done on this window's.
+    player_->onWakeup([this] {
+        QMetaObject::invokeMethod(this, &Tplayer::takePlayerEvents, Qt::QueuedConnection);
+    });
+    player_->onNewPicture([this] {
+        QMetaObject::invokeMethod(picture, &PlayerPicture::showNewPicture, Qt::QueuedConnection);
+    });
+    clock_->setInterval(40);
+    connect(clock_, &QTimer::timeout, this, &Tplayer::showState);
+}
+
+Tplayer::~Tplayer() = default;
+
+void Tplayer::play(const std::string& source, double startSeconds,
+                   const CorrectionSettings& settings) {
+    settings_ = settings;
+    playback_ = PlaybackFor(settings);
+    player_->open(source, startSeconds, playback_);
+    clock_->start();
+    showState();
+}
+
+void Tplayer::nudge(double step) {
+    if (!player_) {
+        return;
+    }
+    ApplySoundShift(NudgedShift(SoundShift(settings_), step), settings_);
+    playback_ = PlaybackFor(settings_);
+    player_->setSoundDelay(playback_.soundDelay);
+    showState();
+}
+
+void Tplayer::togglePause() {
+    if (player_) {
+        player_->setPaused(!player_->paused());
+        showState();
+    }
+}
+
+void Tplayer::jumpBack() {
+    if (player_) {
+        player_->jumpBy(-kJumpBackSeconds);
+    }
+}
+
+void Tplayer::stepFrame(bool forward) {
+    if (player_ && player_->paused()) {
+        player_->stepFrame(forward);
+    }
+}
+
+void Tplayer::takePlayerEvents() {
+    if (!player_) {
+        return;
+    }
+    for (const PlayerEvent& event : player_->takeEvents()) {
+        if (event.kind == PlayerEvent::Kind::Failed) {
+            failure_ = QStringLiteral("The player cannot play this file: ") +
+                       FromEncoderText(event.reason) + QLatin1Char('.');
+            reject();
+            return;
+        }
+    }
+}
+
+void Tplayer::showState() {
+    if (!player_) {
+        return;
+    }
+    // The picture's time in the source, as the main window's slider counts it.
+    const double sourceSeconds = std::max(0.0, player_->position() / playback_.pictureScale);
+    label_time->setText(
+        QString::fromStdString(SecondsToTimeCode(std::floor(sourceSeconds * 100) / 100)));
+    label_correction->setText(QString::fromStdString(SoundShiftWords(SoundShift(settings_))));
+    const bool paused = player_->paused();
+    btn_pause->setText(paused ? QStringLiteral("Play") : QStringLiteral("Pause"));
+    btn_frameback->setEnabled(paused);
+    btn_frameforward->setEnabled(paused);
+}
+
+// However the window closes, playback ends here and then.
+void Tplayer::done(int result) {
+    clock_->stop();
+    picture->setPlayer(nullptr);
+    player_.reset();
+    QDialog::done(result);
+}
+
+void Tplayer::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space:
+            togglePause();
+            break;
+        case Qt::Key_Left:
+            jumpBack();
+            break;
+        case Qt::Key_Period:
+            stepFrame(true);
+            break;
+        case Qt::Key_Comma:
+            stepFrame(false);
+            break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            nudge(kSmallStep);
+            break;
+        case Qt::Key_Minus:
+            nudge(-kSmallStep);
+            break;
+        case Qt::Key_Up:
+            nudge(kLargeStep);
+            break;
+        case Qt::Key_Down:
+            nudge(-kLargeStep);
+            break;
+        default:
+            QDialog::keyPressEvent(event);  // Escape closes, changing nothing
+            return;
+    }
+}
+
+}  // namespace orvanta

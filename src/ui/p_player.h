@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "job/correction_settings.h"
+#include "playback/media_player.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace orvanta {
+
+class PlayerPicture;
+
+// "Orvanta Player": plays the loaded source with the correction applied, as the job would apply
+// it, and lets the user move the sound against the picture while it plays. Accepted when the user
+// chooses "Use this setting"; settings() then holds the correction found.
+class Tplayer : public QDialog {
+    Q_OBJECT
+
+public:
+    // `outputs` replace the system's sound output and the window's picture (see MediaPlayer).
+    // Raises PlayerError when the playback library cannot start.
+    explicit Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs = {});
+    ~Tplayer() override;
+
+    // Plays `source` (the file system's bytes) from the picture at `startSeconds`.
+    void play(const std::string& source, double startSeconds, const CorrectionSettings& settings);
+
+    // The correction with the user's nudges.
+    const CorrectionSettings& settings() const { return settings_; }
+    // Why the source could not be played; empty while it can.
+    const QString& failure() const { return failure_; }
+    // The running player; none once the window has closed.
+    MediaPlayer* player() const { return player_.get(); }
+
+    // Moves the sound by `step` seconds against the picture (later when positive).
+    void nudge(double step);
+    void togglePause();
+    void jumpBack();
+    void stepFrame(bool forward);
+
+    PlayerPicture* picture;
+    QLabel* label_time;        // the picture's time in the source, HH:MM:SS.hh
+    QLabel* label_correction;  // "Sound 0.40 s earlier than in the file"
+    QPushButton* btn_back;
+    QPushButton* btn_pause;
+    QPushButton* btn_frameback;
+    QPushButton* btn_frameforward;
+    QPushButton* btn_earlier10;
+    QPushButton* btn_earlier1;
+    QPushButton* btn_later1;
+    QPushButton* btn_later10;
+    QPushButton* btn_use;
+    QPushButton* btn_close;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void takePlayerEvents();
+    void showState();
+
+    std::unique_ptr<MediaPlayer> player_;
+    CorrectionSettings settings_;
+    PlaybackCorrection playback_;
+    QString failure_;
+    QTimer* clock_;
+};
+
+}  // namespace orvanta

@@ -1,0 +1,234 @@
+// "Play" and the player window, with the real ffmpeg and libmpv on a generated clip. The player's
+// sound goes to the library's null output.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "support/clips.h"
+#include "support/encoder_folder.h"
+#include "support/sync_marks.h"
+#include "support/window_seams.h"
+#include "ui/delay_edit.h"
+#include "ui/p_main.h"
+#include "ui/p_player.h"
+#include "ui/percent_spin.h"
+#include "ui/player_picture.h"
+#include "ui/position_slider.h"
+
+namespace orvanta {
+namespace {
+
+using testing::EncoderFolder;
+using testing::WindowSeams;
+
+// Threads this process runs now: the player's own come and go with it.
+int threadCount() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+class Player : public ::testing::Test {
+protected:
+    Player() {
+        folder.useRealEncoder();
+        window.PlayerOutputs = {{"ao", "null"}};
+    }
+
+    // A copy of a 10 s clip with sound, loaded; its slider stands in the middle, at 5 s.
+    void loadClip() {
+        const std::filesystem::path made = testing::MakeClip(
+            "player-clip.mp4", testing::MarkedClipArguments(10, {2.0, 6.0}, {2.4, 6.4}));
+        clip = folder.root() / "clip.mp4";
+        std::filesystem::copy_file(made, clip);
+        window.loadvideofile(QString::fromStdString(clip.string()));
+        ASSERT_TRUE(window.MediaInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
+    }
+
+    // Presses Play and hands the player, once its first picture is on the screen, to `use`,
+    // which closes it; the player is closed anyway when `use` returns. False when no player
+    // came up.
+    bool withPlayer(const std::function<void(Tplayer&)>& use) {
+        bool shown = false;
+        QTimer::singleShot(0, &window, [&] {
+            auto* player = window.findChild<Tplayer*>();
+            if (player == nullptr) {
+                return;
+            }
+            shown = true;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return player->picture->hasPicture(); }, 10'000));
+            use(*player);
+            if (player->isVisible()) {
+                player->reject();
+            }
+        });
+        window.btn_play->click();
+        return shown;
+    }
+
+    EncoderFolder folder;
+    WindowSeams seams;
+    Tmain window;
+    std::filesystem::path clip;
+};
+
+TEST_F(Player, PlayStandsBesideTheStretchControlsAndIsIdleUntilAFileIsLoaded) {
+    EXPECT_EQ(window.btn_play->text(), "Play");
+    EXPECT_EQ(window.btn_play->geometry(), QRect(249, 300, 100, 26));
+    EXPECT_FALSE(window.btn_play->isEnabled());
+    loadClip();
+    EXPECT_TRUE(window.btn_play->isEnabled());
+    // A file that fails to load leaves nothing loaded, and nothing to play.
+    const std::filesystem::path text = folder.root() / "words.mp4";
+    std::ofstream(text) << "not a video\n";
+    window.loadvideofile(QString::fromStdString(text.string()));
+    EXPECT_FALSE(window.btn_play->isEnabled());
+}
+
+// Every correction reaches the player as the job's equivalent, from the slider's position.
+TEST_F(Player, PlaysFromTheSliderWithTheMainWindowsCorrection) {
+    loadClip();
+    struct Case {
+        bool delayVideo;
+        QString delay;
+        int tempo;
+        int speed;
+        double soundDelay;
+        QString words;
+    };
+    const Case cases[] = {
+        {true, "0.40", 100, 100, -0.4, "Sound 0.40 s earlier than in the file"},
+        {false, "1.5", 100, 100, 1.5, "Sound 1.50 s later than in the file"},
+        {true, "0.40", 125, 125, -0.32, "Sound 0.40 s earlier than in the file"},
+        {false, "0.2", 80, 200, 0.2, "Sound 0.20 s later than in the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.toStdString());
+        (c.delayVideo ? window.radio_delayvideo : window.radio_delayaudio)->setChecked(true);
+        (c.delayVideo ? window.edit_delayvideo : window.edit_delayaudio)->setText(c.delay);
+        window.spin_tempo->setValue(c.tempo);
+        window.spin_motion->setValue(c.speed);
+        const bool shown = withPlayer([&](Tplayer& player) {
+            EXPECT_EQ(player.windowTitle(), "Orvanta Player");
+            EXPECT_TRUE(player.isModal());
+            EXPECT_NEAR(player.player()->soundDelay(), c.soundDelay, 1e-6);
+            EXPECT_EQ(player.label_correction->text(), c.words);
+            // The picture's time in the source, near where the slider stands.
+            QTest::qWait(100);
+            const QString time = player.label_time->text();
+            EXPECT_TRUE(time.startsWith("00:00:05.")) << time.toStdString();
+        });
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
+}
+
+// A nudge changes the delay while the picture goes on, and passing zero changes the side;
+// closing the window any way but "Use this setting" changes nothing and stops playback.
+TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
+    loadClip();
+    window.radio_delayvideo->setChecked(true);
+    window.edit_delayvideo->setText("0.05");
+    const int threadsBefore = threadCount();
+    int threadsWhilePlaying = 0;
+    for (const auto& close : std::vector<std::function<void(Tplayer&)>>{
+             [](Tplayer& player) { player.btn_close->click(); },
+             [](Tplayer& player) { QTest::keyClick(&player, Qt::Key_Escape); },
+             [](Tplayer& player) { player.close(); }}) {
+        withPlayer([&](Tplayer& player) {
+            threadsWhilePlaying = threadCount();
+            const double positionBefore = player.player()->position();
+            QTest::keyClick(&player, Qt::Key_Up);  // 0.1 s later: past zero
+            EXPECT_EQ(player.label_correction->text(), "Sound 0.05 s later than in the file");
+            EXPECT_NEAR(player.player()->soundDelay(), 0.05, 1e-6);
+            player.btn_later1->click();
+            EXPECT_NEAR(player.player()->soundDelay(), 0.06, 1e-6);
+            QTest::qWait(200);
+            EXPECT_EQ(player.player()->starts(), 1);
+            EXPECT_GT(player.player()->position(), positionBefore);
+            close(player);
+            EXPECT_EQ(player.player(), nullptr);  // stopped at once
+        });
+        EXPECT_TRUE(window.radio_delayvideo->isChecked());
+        EXPECT_EQ(window.edit_delayvideo->text(), "0.05");
+        EXPECT_EQ(window.edit_delayaudio->text(), "0.00");
+    }
+    EXPECT_GT(threadsWhilePlaying, threadsBefore);
+    EXPECT_EQ(threadCount(), threadsBefore);
+
+    withPlayer([](Tplayer& player) {
+        player.btn_later10->click();
+        player.btn_later1->click();
+        QTest::keyClick(&player, Qt::Key_Plus);
+        player.btn_use->click();
+    });
+    EXPECT_TRUE(window.radio_delayaudio->isChecked());
+    EXPECT_TRUE(window.edit_delayaudio->isEnabled());
+    EXPECT_EQ(window.edit_delayaudio->text(), "0.07");
+    EXPECT_EQ(window.currentSettings().selectedDelayText(), "0.07");
+    EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
+}
+
+TEST_F(Player, SpacePausesThenFramesStepAndLeftJumpsBack) {
+    loadClip();
+    withPlayer([](Tplayer& player) {
+        MediaPlayer& engine = *player.player();
+        EXPECT_FALSE(player.btn_frameforward->isEnabled());
+        QTest::keyClick(&player, Qt::Key_Space);
+        EXPECT_TRUE(engine.paused());
+        QTest::qWait(100);
+        EXPECT_EQ(player.btn_pause->text(), "Play");
+        EXPECT_TRUE(player.btn_frameforward->isEnabled());
+        const double paused = engine.position();
+        QTest::keyClick(&player, Qt::Key_Period);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position() > paused; }));
+        EXPECT_NEAR(engine.position() - paused, 0.04, 0.001);  // one frame at 25 fps
+        QTest::keyClick(&player, Qt::Key_Left);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position() < paused; }));
+        EXPECT_NEAR(engine.position(), std::max(0.0, paused + 0.04 - 5), 0.05);
+        QTest::keyClick(&player, Qt::Key_Space);
+        EXPECT_FALSE(engine.paused());
+    });
+}
+
+TEST_F(Player, ASourceThatCannotBePlayedGivesAClearMessageAndChangesNothing) {
+    loadClip();
+    window.radio_delayvideo->setChecked(true);
+    window.edit_delayvideo->setText("0.40");
+    std::ofstream(clip, std::ios::trunc) << "no longer a video\n";
+    bool closedItself = true;
+    QTimer::singleShot(10'000, &window, [&] {
+        if (auto* player = window.findChild<Tplayer*>()) {
+            closedItself = false;
+            player->reject();
+        }
+    });
+    window.btn_play->click();
+    EXPECT_TRUE(closedItself);
+    std::filesystem::remove(clip);
+    EXPECT_FALSE(withPlayer([](Tplayer&) {}));
+
+    ASSERT_EQ(seams.boxes.size(), 2u);
+    EXPECT_TRUE(seams.boxes[0].text.startsWith("The player cannot play this file: "))
+        << seams.boxes[0].text.toStdString();
+    EXPECT_EQ(seams.boxes[1].text,
+              "Can not locate the source file: " + QString::fromStdString(clip.string()));
+    for (const BoxRequest& box : seams.boxes) {
+        EXPECT_EQ(box.icon, BoxIcon::Error);
+        EXPECT_EQ(box.owner, &window);
+    }
+    EXPECT_TRUE(window.radio_delayvideo->isChecked());
+    EXPECT_EQ(window.edit_delayvideo->text(), "0.40");
+    EXPECT_TRUE(window.MediaInfo.isLoaded());
+}
+
+}  // namespace
+}  // namespace orvanta
