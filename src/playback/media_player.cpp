@@ -3,6 +3,8 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <filesystem>
+
 #include "media/number_text.h"
 
 namespace orvanta {
@@ -11,6 +13,8 @@ namespace {
 
 // A player for one job: no configuration, scripts, key bindings, on-screen text or remembered
 // positions of the user's own player, no files beside the source, and no end at the last frame.
+// The source is read by FFmpeg's demuxers, as the encoder reads it for the job, and never as a
+// playlist that could lead elsewhere.
 const PlayerOption kQuietOptions[] = {
     {"config", "no"},
     {"load-scripts", "no"},
@@ -25,6 +29,8 @@ const PlayerOption kQuietOptions[] = {
     {"audio-file-auto", "no"},
     {"sub-auto", "no"},
     {"keep-open", "yes"},
+    {"demuxer", "lavf"},
+    {"load-unsafe-playlists", "no"},
     {"idle", "yes"},
     {"hr-seek", "yes"},
     {"audio-client-name", "Orvanta"},
@@ -104,7 +110,8 @@ void MediaPlayer::open(const std::string& path, double startSeconds,
     const std::string start = WriteDecimal(startSeconds * correction.pictureScale);
     check(mpv_set_property_string(handle_, "start", start.c_str()), "The start");
     setSoundDelay(correction.soundDelay);
-    command({"loadfile", path, "replace"});
+    // Absolute, so that no name is taken for one of the library's own protocols ("av://...").
+    command({"loadfile", std::filesystem::absolute(path).string(), "replace"});
 }
 
 void MediaPlayer::setSoundDelay(double seconds) {

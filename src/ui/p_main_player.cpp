@@ -25,11 +25,11 @@ void Tmain::btn_playClick() {
     std::optional<Tplayer> player;
     try {
         player.emplace(this, PlayerOutputs);
+        player->play(MediaInfo.FileName, slider->value() / 100.0, currentSettings());
     } catch (const PlayerError& error) {
         showError(QStringLiteral("The player cannot start: ") + FromEncoderText(error.what()));
         return;
     }
-    player->play(MediaInfo.FileName, slider->value() / 100.0, currentSettings());
     if (player->exec() != QDialog::Accepted) {
         if (!player->failure().isEmpty()) {
             showError(player->failure());
