@@ -9,7 +9,8 @@ enum ExitStatus : int {
     kProbeFailed = 3,     // a source could not be loaded
     kEncoderMissing = 4,  // the encoder check failed
     kJobFailed = 5,
-    kCancelled = 130,  // Ctrl+C or SIGTERM during a job
+    kNoSuggestion = 6,  // suggest measured, and found no correction it can stand by
+    kCancelled = 130,   // Ctrl+C or SIGTERM during a job
 };
 
 }  // namespace orvanta::cli

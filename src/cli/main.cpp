@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/fix_command.h"
 #include "cli/probe_command.h"
+#include "cli/suggest_command.h"
 #include "platform/child_signals.h"
 
 namespace {
@@ -17,7 +18,8 @@ constexpr const char* kExitStatuses =
     "  2    usage: bad arguments, or an output that may not be replaced\n"
     "  3    a source could not be loaded (missing, or the probe failed)\n"
     "  4    the encoder check failed\n"
-    "  5    the job failed\n"
+    "  5    the job failed (or the measuring run of suggest)\n"
+    "  6    suggest found no correction it can stand by\n"
     "  130  cancelled by Ctrl+C, SIGTERM or SIGHUP\n";
 
 }  // namespace
@@ -66,6 +68,15 @@ int main(int argc, char** argv) {
     fixCommand->add_flag("-y,--yes", fix.replaceExisting,
                          "Replace an existing OUTPUT without asking");
 
+    SuggestOptions suggest;
+    std::string reference;
+    CLI::App* suggestCommand = app.add_subcommand(
+        "suggest", "Measure how far SOURCE's sound is out of step, and suggest the fix");
+    suggestCommand->add_option("SOURCE", suggest.source, "The video to measure")->required();
+    CLI::Option* referenceOption = suggestCommand->add_option(
+        "--reference", reference, "Measure against COPY, a version of the video in step");
+    suggestCommand->add_flag("--json", suggest.json, "One JSON object instead of plain words");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -76,6 +87,12 @@ int main(int argc, char** argv) {
     try {
         if (probe->parsed()) {
             return RunProbe(probeFiles, probeJson);
+        }
+        if (suggestCommand->parsed()) {
+            if (referenceOption->count() > 0) {
+                suggest.reference = reference;
+            }
+            return RunSuggest(suggest);
         }
         const auto given = [](CLI::Option* option, const std::string& value) {
             return option->count() > 0 ? std::optional(value) : std::nullopt;

@@ -1,6 +1,7 @@
 #include "ui/message_box.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace orvanta {
 
@@ -35,16 +36,31 @@ BoxAnswer ShowBox(const BoxRequest& request) {
     if (boxHandler()) {
         return boxHandler()(request);
     }
-    const bool yesNo = request.buttons == BoxButtons::YesNo;
-    QMessageBox box(toQtIcon(request.icon), request.title, request.text,
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, request.owner);
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (request.buttons == BoxButtons::YesNo) {
+        buttons = QMessageBox::Yes | QMessageBox::No;
+    } else if (request.buttons == BoxButtons::YesNoCancel) {
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    QMessageBox box(toQtIcon(request.icon), request.title, request.text, buttons, request.owner);
     // An empty title stays empty instead of falling back to the application's name.
     box.setWindowTitle(request.title.isEmpty() ? QStringLiteral(" ") : request.title);
-    const int pressed = box.exec();
-    if (!yesNo) {
-        return BoxAnswer::Ok;
+    if (!request.yesText.isEmpty() && box.button(QMessageBox::Yes) != nullptr) {
+        box.button(QMessageBox::Yes)->setText(request.yesText);
     }
-    return pressed == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    if (!request.noText.isEmpty() && box.button(QMessageBox::No) != nullptr) {
+        box.button(QMessageBox::No)->setText(request.noText);
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return BoxAnswer::Yes;
+        case QMessageBox::No:
+            return BoxAnswer::No;
+        case QMessageBox::Cancel:
+            return BoxAnswer::Cancel;
+        default:
+            return request.buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+    }
 }
 
 }  // namespace orvanta

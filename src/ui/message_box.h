@@ -8,8 +8,8 @@ class QWidget;
 namespace orvanta {
 
 enum class BoxIcon { None, Error, Warning, Question };
-enum class BoxButtons { Ok, YesNo };
-enum class BoxAnswer { Ok, Yes, No };
+enum class BoxButtons { Ok, YesNo, YesNoCancel };
+enum class BoxAnswer { Ok, Yes, No, Cancel };
 
 // One modal message box: what the program says to the user, and how.
 struct BoxRequest {
@@ -18,6 +18,9 @@ struct BoxRequest {
     QString title;
     BoxIcon icon = BoxIcon::None;
     BoxButtons buttons = BoxButtons::Ok;
+    // Captions for the Yes and No buttons; empty for the platform's own.
+    QString yesText = {};
+    QString noText = {};
 };
 
 // Shows the box modally and returns the button pressed.

@@ -61,7 +61,8 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) 
     setTabOrder(radio_delayvideo, spin_motion);
     setTabOrder(spin_motion, spin_tempo);
     setTabOrder(spin_tempo, btn_play);
-    setTabOrder(btn_play, check_copyvideo);
+    setTabOrder(btn_play, btn_suggest);
+    setTabOrder(btn_suggest, check_copyvideo);
     setTabOrder(check_copyvideo, BitBtn1);
     setTabOrder(BitBtn1, Button1);
 }
@@ -137,6 +138,15 @@ void Tmain::buildCorrectionControls() {
     btn_play->setToolTip(QStringLiteral("Play with this correction and move the sound by ear"));
     btn_play->setEnabled(false);
     connect(btn_play, &QPushButton::clicked, this, Guarded(this, [this] { btn_playClick(); }));
+
+    btn_suggest = new QPushButton(QStringLiteral("Suggest..."), client_);
+    btn_suggest->setObjectName(QStringLiteral("btn_suggest"));
+    btn_suggest->setGeometry(357, 300, 112, 26);
+    btn_suggest->setToolTip(
+        QStringLiteral("Measure the offset from the video, or from a copy in step"));
+    btn_suggest->setEnabled(false);
+    connect(btn_suggest, &QPushButton::clicked, this,
+            Guarded(this, [this] { btn_suggestClick(); }));
 
     // Unchecked at every start: the picture is encoded again unless the user asks otherwise.
     check_copyvideo = new QCheckBox(QStringLiteral("Copy the picture (no re-encode)"), client_);

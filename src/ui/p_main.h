@@ -72,6 +72,7 @@ public:
     PercentSpin* spin_tempo;
     PercentSpin* spin_motion;
     QPushButton* btn_play;       // "Play": the player, with the correction applied
+    QPushButton* btn_suggest;    // "Suggest...": the correction measured
     QCheckBox* check_copyvideo;  // "Copy the picture (no re-encode)"
     QFrame* Bevel1;
     QPushButton* BitBtn1;  // " Fix"
@@ -98,6 +99,9 @@ public:
     // Plays the source from the slider's position with the correction; "Use this setting" there
     // writes the delay mode and delay found back into the controls.
     void btn_playClick();
+    // Measures the offset from the video alone or against a copy in step, says what it found,
+    // and on "Use it" puts it into the delay (and stretch) controls.
+    void btn_suggestClick();
     // The player's outputs; empty for the system's sound and the player's window.
     std::vector<PlayerOption> PlayerOutputs;
 

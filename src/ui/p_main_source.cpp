@@ -52,7 +52,10 @@ void Tmain::dragFiles(const QStringList& paths) {
 }
 
 void Tmain::loadvideofile(const QString& path) {
-    const auto playable = qScopeGuard([this] { btn_play->setEnabled(MediaInfo.isLoaded()); });
+    const auto loaded = qScopeGuard([this] {
+        btn_play->setEnabled(MediaInfo.isLoaded());
+        btn_suggest->setEnabled(MediaInfo.isLoaded());
+    });
     CancellableWait wait(this, Qt::BusyCursor);
     const Tffinfo previous = MediaInfo;
     MediaInfo = Tffinfo();

@@ -9,7 +9,7 @@ package="$(scripts/package | tail -1)"
 
 depends="$(dpkg-deb -f "$package" Depends)"
 echo "Depends: $depends"
-for needed in ffmpeg libmpv2 libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
+for needed in ffmpeg libmpv2 libfftw3-double3 libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
     check "the package depends on $needed" grep -qw -- "$needed" <<<"$depends"
 done
 

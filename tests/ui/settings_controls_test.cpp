@@ -45,7 +45,8 @@ TEST(SettingsControls, StartFromTheirDefaults) {
     EXPECT_FALSE(settings.copyVideo);
 }
 
-// The copy choice sits right of the stretch controls and follows them and Play in the tab order.
+// The copy choice sits right of the stretch controls and follows them, Play and Suggest in the tab
+// order.
 TEST(SettingsControls, CopyThePictureIsAnUncheckedBoxAfterTheStretchControls) {
     Tmain window;
     EXPECT_EQ(window.check_copyvideo->text(), "Copy the picture (no re-encode)");
@@ -59,7 +60,8 @@ TEST(SettingsControls, CopyThePictureIsAnUncheckedBoxAfterTheStretchControls) {
         return next;
     };
     EXPECT_EQ(nextControl(window.spin_tempo), window.btn_play);
-    EXPECT_EQ(nextControl(window.btn_play), window.check_copyvideo);
+    EXPECT_EQ(nextControl(window.btn_play), window.btn_suggest);
+    EXPECT_EQ(nextControl(window.btn_suggest), window.check_copyvideo);
     EXPECT_EQ(nextControl(window.check_copyvideo), window.BitBtn1);
     window.check_copyvideo->click();
     EXPECT_TRUE(window.currentSettings().copyVideo);

@@ -64,7 +64,7 @@ position() {
 drag_with() {
     local button="$1"
     read -r x0 y0 <<<"$(position)"
-    xdotool mousemove --window "$window" 420 $((320 + menu_bar))
+    xdotool mousemove --window "$window" 430 $((400 + menu_bar))  # right of Fix
     sleep 0.2
     xdotool mousedown "$button"
     for _ in 1 2 3 4; do

@@ -1,0 +1,121 @@
+#include "cli/suggest_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "cli/encoder_answers.h"
+#include "cli/exit_status.h"
+#include "cli/progress_display.h"
+#include "encoder/encoder_path.h"
+#include "job/correction_job.h"
+#include "measure/measure_tracks.h"
+#include "measure/suggest_correction.h"
+#include "media/number_text.h"
+#include "media/probe.h"
+#include "media/time_code.h"
+#include "platform/stop_signals.h"
+
+namespace orvanta::cli {
+
+namespace {
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return status;
+}
+
+// The probe of one file, or the exit status and message of its failure.
+std::optional<Tffinfo> probed(const std::string& path, int& status) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        status = fail(kProbeFailed, "Can not locate the source file: " + path);
+        return std::nullopt;
+    }
+    Tffinfo info;
+    if (const ProbeResult probe = ProbeSource(path, info); !probe.ok) {
+        status = fail(kProbeFailed, "File load error! " + probe.code);
+        return std::nullopt;
+    }
+    info.FileName = path;
+    return info;
+}
+
+// The options of `orvanta-cli fix` that apply the suggestion, the drift included.
+std::string fixOptions(const Suggestion& suggestion) {
+    const bool drifts = std::abs(suggestion.driftPercent) >= 0.001;
+    const CorrectionSettings settings = SettingsForSuggestion(suggestion, drifts, false);
+    std::string options =
+        settings.delayMode == DelayMode::DelayAudio ? "--delay-audio " : "--delay-video ";
+    options += settings.selectedDelayText();
+    if (drifts) {
+        options += " --tempo " + WriteDecimal(settings.tempoPercent);
+    }
+    return options;
+}
+
+nlohmann::ordered_json asJson(const Suggestion& suggestion) {
+    if (!suggestion.found) {
+        return {{"found", false}, {"reason", suggestion.reason}};
+    }
+    const CorrectionSettings settings = SettingsForSuggestion(suggestion, false, false);
+    return {{"found", true},
+            {"delayMode", settings.delayMode == DelayMode::DelayAudio ? "audio" : "video"},
+            {"delay", ReadDecimal(settings.selectedDelayText()).value_or(0.0)},
+            {"confidence", suggestion.confidence},
+            {"events", suggestion.events},
+            {"driftPercent", suggestion.driftPercent}};
+}
+
+}  // namespace
+
+int RunSuggest(const SuggestOptions& options) {
+    if (!EncoderAnswers()) {
+        return kEncoderMissing;
+    }
+    int status = kSuccess;
+    const std::optional<Tffinfo> source = probed(options.source, status);
+    if (!source) {
+        return status;
+    }
+    std::optional<Tffinfo> reference;
+    if (options.reference) {
+        reference = probed(*options.reference, status);
+        if (!reference) {
+            return status;
+        }
+    }
+
+    CatchStopSignals();
+    // The display's estimate follows the source's run; a copy's run starts it again.
+    ProgressDisplay display(
+        stderr, std::min(kLongestMeasuredSeconds, ReadTimeCode(source->Duration).value_or(0.0)));
+    const SuggestOutcome outcome = SuggestCorrection(
+        *source, reference, EncoderPath(),
+        [&display](const JobProgress& progress) { display.show(progress); },
+        [] { return StopRequested(); }, {});
+    display.finish();
+    switch (outcome.verdict) {
+        case JobVerdict::Cancelled:
+            return fail(kCancelled, "orvanta-cli: cancelled");
+        case JobVerdict::Failed:
+            return fail(kJobFailed, JobFailureMessage(options.source, outcome.failureText));
+        case JobVerdict::Succeeded:
+            break;
+    }
+    const Suggestion& suggestion = outcome.suggestion;
+    if (options.json) {
+        std::printf("%s\n", asJson(suggestion).dump().c_str());
+    } else {
+        std::printf("%s\n", SuggestionWords(suggestion).c_str());
+        if (suggestion.found) {
+            std::printf("Apply it with: orvanta-cli fix SOURCE OUTPUT %s\n",
+                        fixOptions(suggestion).c_str());
+        }
+    }
+    return suggestion.found ? kSuccess : kNoSuggestion;
+}
+
+}  // namespace orvanta::cli

@@ -1,0 +1,110 @@
+#include "measure/correlation.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <memory>
+
+namespace orvanta {
+
+namespace {
+
+struct FftwFree {
+    void operator()(void* memory) const { fftw_free(memory); }
+};
+template <typename T>
+using FftwBuffer = std::unique_ptr<T[], FftwFree>;
+
+struct PlanDestroy {
+    void operator()(fftw_plan plan) const { fftw_destroy_plan(plan); }
+};
+using Plan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, PlanDestroy>;
+
+std::size_t fftSize(std::size_t atLeast) {
+    std::size_t size = 1;
+    while (size < atLeast) {
+        size *= 2;
+    }
+    return size;
+}
+
+// The spectrum of `signal`, zero-padded to `size`.
+FftwBuffer<fftw_complex> spectrum(const std::vector<double>& signal, std::size_t size) {
+    FftwBuffer<double> padded(fftw_alloc_real(size));
+    FftwBuffer<fftw_complex> result(fftw_alloc_complex(size / 2 + 1));
+    std::fill(padded.get(), padded.get() + size, 0.0);
+    std::copy(signal.begin(), signal.end(), padded.get());
+    const Plan plan(
+        fftw_plan_dft_r2c_1d(static_cast<int>(size), padded.get(), result.get(), FFTW_ESTIMATE));
+    fftw_execute(plan.get());
+    return result;
+}
+
+}  // namespace
+
+std::vector<double> CrossCorrelation(const std::vector<double>& later,
+                                     const std::vector<double>& earlier, int maxLag, bool whiten) {
+    if (later.empty() || earlier.empty() || maxLag < 0) {
+        return std::vector<double>(static_cast<std::size_t>(std::max(0, 2 * maxLag + 1)), 0.0);
+    }
+    // Padding to both lengths and the lag keeps the circular correlation from wrapping.
+    const std::size_t size =
+        fftSize(later.size() + earlier.size() + static_cast<std::size_t>(maxLag));
+    FftwBuffer<fftw_complex> product = spectrum(later, size);
+    const FftwBuffer<fftw_complex> other = spectrum(earlier, size);
+    for (std::size_t i = 0; i < size / 2 + 1; ++i) {
+        // later * conj(earlier): its inverse holds sum later[t + k] * earlier[t] at k.
+        const std::complex<double> a(product[i][0], product[i][1]);
+        const std::complex<double> b(other[i][0], other[i][1]);
+        std::complex<double> cross = a * std::conj(b);
+        if (whiten) {
+            const double size = std::abs(cross);
+            cross = size > 1e-12 ? cross / size : 0.0;
+        }
+        product[i][0] = cross.real();
+        product[i][1] = cross.imag();
+    }
+    FftwBuffer<double> circular(fftw_alloc_real(size));
+    const Plan inverse(
+        fftw_plan_dft_c2r_1d(static_cast<int>(size), product.get(), circular.get(), FFTW_ESTIMATE));
+    fftw_execute(inverse.get());
+    std::vector<double> correlation(static_cast<std::size_t>(2 * maxLag + 1));
+    for (int lag = -maxLag; lag <= maxLag; ++lag) {
+        const std::size_t at =
+            lag >= 0 ? static_cast<std::size_t>(lag) : size - static_cast<std::size_t>(-lag);
+        correlation[static_cast<std::size_t>(lag + maxLag)] =
+            circular[at] / static_cast<double>(size);
+    }
+    return correlation;
+}
+
+CorrelationPeak FindPeak(const std::vector<double>& correlation, int maxLag, int exclusion) {
+    CorrelationPeak peak;
+    if (correlation.empty()) {
+        return peak;
+    }
+    const auto top = std::max_element(correlation.begin(), correlation.end());
+    const std::size_t at = static_cast<std::size_t>(top - correlation.begin());
+    peak.height = *top;
+    peak.lag = static_cast<double>(at) - maxLag;
+    if (at > 0 && at + 1 < correlation.size()) {
+        const double left = correlation[at - 1];
+        const double right = correlation[at + 1];
+        const double bend = left - 2 * peak.height + right;
+        if (bend < 0) {
+            peak.lag += std::clamp(0.5 * (left - right) / bend, -0.5, 0.5);
+        }
+    }
+    peak.runnerUp = 0;
+    for (std::size_t i = 0; i < correlation.size(); ++i) {
+        const long distance = static_cast<long>(i) - static_cast<long>(at);
+        if (std::abs(distance) > exclusion) {
+            peak.runnerUp = std::max(peak.runnerUp, correlation[i]);
+        }
+    }
+    return peak;
+}
+
+}  // namespace orvanta

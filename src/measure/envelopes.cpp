@@ -1,0 +1,113 @@
+#include "measure/envelopes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta {
+
+namespace {
+
+constexpr double kSilenceDecibels = -60;
+
+// The mean square of samples [begin, end), in decibels, no lower than kSilenceDecibels.
+double levelDecibels(const std::vector<float>& samples, std::size_t begin, std::size_t end) {
+    end = std::min(end, samples.size());
+    if (begin >= end) {
+        return kSilenceDecibels;
+    }
+    double energy = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        energy += static_cast<double>(samples[i]) * samples[i];
+    }
+    energy /= static_cast<double>(end - begin);
+    return std::max(kSilenceDecibels, 10 * std::log10(std::max(energy, 1e-30)));
+}
+
+}  // namespace
+
+std::vector<double> SoundOnsetEnvelope(const std::vector<float>& samples, int sampleRate) {
+    const std::size_t step = static_cast<std::size_t>(sampleRate / kEnvelopeRate);
+    if (step == 0) {
+        return {};
+    }
+    const std::size_t count = samples.size() / step;
+    std::vector<double> envelope(count, 0.0);
+    double before = kSilenceDecibels;
+    for (std::size_t n = 0; n < count; ++n) {
+        const double level = levelDecibels(samples, n * step, (n + 1) * step);
+        envelope[n] = std::max(0.0, level - before);
+        before = level;
+    }
+    return envelope;
+}
+
+std::vector<double> PictureChangeEnvelope(const std::vector<std::uint8_t>& frames,
+                                          std::size_t frameBytes) {
+    if (frameBytes == 0) {
+        return {};
+    }
+    const std::size_t count = frames.size() / frameBytes;
+    std::vector<double> envelope(count, 0.0);
+    for (std::size_t n = 1; n < count; ++n) {
+        const std::uint8_t* now = frames.data() + n * frameBytes;
+        const std::uint8_t* before = now - frameBytes;
+        long rise = 0;
+        for (std::size_t i = 0; i < frameBytes; ++i) {
+            rise += std::max(0, now[i] - before[i]);
+        }
+        envelope[n] = static_cast<double>(rise) / static_cast<double>(frameBytes);
+    }
+    return envelope;
+}
+
+std::vector<double> SharpMoments(const std::vector<double>& envelope, double threshold,
+                                 double minimumGap) {
+    std::vector<std::size_t> peaks;
+    for (std::size_t n = 0; n < envelope.size(); ++n) {
+        const double value = envelope[n];
+        if (value < threshold || (n > 0 && envelope[n - 1] >= value) ||
+            (n + 1 < envelope.size() && envelope[n + 1] > value)) {
+            continue;
+        }
+        const double gap = minimumGap * kEnvelopeRate;
+        if (!peaks.empty() && static_cast<double>(n - peaks.back()) < gap) {
+            if (value > envelope[peaks.back()]) {
+                peaks.back() = n;
+            }
+            continue;
+        }
+        peaks.push_back(n);
+    }
+    std::vector<double> times;
+    for (const std::size_t peak : peaks) {
+        times.push_back(static_cast<double>(peak) / kEnvelopeRate);
+    }
+    return times;
+}
+
+double ExactSoundOnset(const std::vector<float>& samples, int sampleRate, double roughTime) {
+    const double millisecond = sampleRate / 1000.0;
+    const auto sampleAt = [&](double seconds) {
+        return static_cast<std::size_t>(std::max(0.0, seconds * sampleRate));
+    };
+    std::vector<double> levels;
+    const double first = roughTime - 0.030;
+    for (double at = first; at < roughTime + 0.050; at += 0.001) {
+        levels.push_back(levelDecibels(samples, sampleAt(at),
+                                       sampleAt(at) + static_cast<std::size_t>(millisecond)));
+    }
+    if (levels.empty()) {
+        return roughTime;
+    }
+    // A hundredth of the power of the loudest millisecond: a coded onset is uneven from one
+    // millisecond to the next, and often starts softly.
+    const double loudest = *std::max_element(levels.begin(), levels.end());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] >= loudest - 20) {
+            return std::max(0.0, first + static_cast<double>(i) * 0.001);
+        }
+    }
+    return roughTime;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace orvanta {
+
+// Envelopes are sampled 100 times a second: sample n covers n / 100 to (n + 1) / 100 s.
+inline constexpr int kEnvelopeRate = 100;
+
+// The sound's onset strength: for each 10 ms, how many decibels its energy rose over the 10 ms
+// before (0 where it fell, and below -60 dBFS nothing counts). `samples` is mono, -1..1.
+std::vector<double> SoundOnsetEnvelope(const std::vector<float>& samples, int sampleRate);
+
+// The picture's rising change: for each 10 ms, the mean over the pixels of how much brighter each
+// grew since the frame before (0..255), from grey frames taken 100 times a second. Only rises
+// count, so a flash, a cut or a hit is seen where it starts and not again where it ends.
+std::vector<double> PictureChangeEnvelope(const std::vector<std::uint8_t>& frames,
+                                          std::size_t frameBytes);
+
+// Times (seconds) of the envelope's sharp moments: local maxima of at least `threshold`, at least
+// `minimumGap` seconds apart (the stronger one stays).
+std::vector<double> SharpMoments(const std::vector<double>& envelope, double threshold,
+                                 double minimumGap);
+
+// Where near `roughTime` a sound's onset starts, to the millisecond: the first millisecond whose
+// level reaches a hundredth of the power of the loudest one in the 30 ms before to the 50 ms after.
+double ExactSoundOnset(const std::vector<float>& samples, int sampleRate, double roughTime);
+
+}  // namespace orvanta

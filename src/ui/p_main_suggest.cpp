@@ -1,0 +1,115 @@
+// The main window's "Suggest...": the correction measured from the video, or against a copy of
+// it that is in step, and put into the controls when the user takes it.
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+#include "encoder/encoder_path.h"
+#include "job/correction_job.h"
+#include "measure/suggest_correction.h"
+#include "media/number_text.h"
+#include "media/probe.h"
+#include "media/video_extensions.h"
+#include "ui/core_crossing.h"
+#include "ui/delay_edit.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
+#include "ui/p_main.h"
+#include "ui/percent_spin.h"
+
+namespace orvanta {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Suggest");
+
+}  // namespace
+
+void Tmain::btn_suggestClick() {
+    const QString source = FromPathBytes(MediaInfo.FileName);
+    if (!MediaInfo.isLoaded()) {
+        showError(QStringLiteral("Please load file at first!"));
+        return;
+    }
+    if (!QFileInfo::exists(source)) {
+        showError(QStringLiteral("Can not locate the source file: ") + source);
+        return;
+    }
+    BoxRequest question{this,
+                        QStringLiteral("From this video alone, or against a copy that is in step?"),
+                        kTitle, BoxIcon::Question, BoxButtons::YesNoCancel};
+    question.yesText = QStringLiteral("This video alone");
+    question.noText = QStringLiteral("Against a copy...");
+    const BoxAnswer way = ShowBox(question);
+    if (way == BoxAnswer::Cancel) {
+        return;
+    }
+    std::optional<Tffinfo> copy;
+    if (way == BoxAnswer::No) {
+        const std::optional<QStringList> chosen = AskForFiles(
+            {FileDialogRequest::Kind::Open, this, QString::fromStdString(OpenDialogFilter()), {}});
+        if (!chosen || chosen->isEmpty()) {
+            return;
+        }
+        copy.emplace();
+        const std::string copyPath = ToPathBytes(chosen->first());
+        if (const ProbeResult probe = ProbeSource(copyPath, *copy, PumpEvents); !probe.ok) {
+            showError(QStringLiteral("File load error! ") + FromEncoderText(probe.code));
+            return;
+        }
+        copy->FileName = copyPath;
+    }
+
+    QProgressDialog progress(QStringLiteral("Measuring sound and picture..."),
+                             QStringLiteral("Cancel"), 0, 100, this);
+    progress.setWindowTitle(kTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    const SuggestOutcome outcome = SuggestCorrection(
+        MediaInfo, copy, EncoderPath(),
+        [&progress](const JobProgress& reading) { progress.setValue(reading.gauge); },
+        [&progress] { return progress.wasCanceled(); }, PumpEvents);
+    progress.reset();
+    if (outcome.verdict == JobVerdict::Cancelled) {
+        return;
+    }
+    if (outcome.verdict == JobVerdict::Failed) {
+        showError(FromEncoderText(JobFailureMessage(MediaInfo.FileName, outcome.failureText)));
+        return;
+    }
+    const Suggestion& suggestion = outcome.suggestion;
+    QString text = FromEncoderText(SuggestionWords(suggestion));
+    if (!suggestion.found) {
+        ShowBox({this, text, kTitle, BoxIcon::Warning, BoxButtons::Ok});
+        return;
+    }
+    // The stretch controls take whole percents: a smaller drift is only told.
+    const double tempo = DriftTempoPercent(suggestion.driftPercent);
+    const bool stretch = std::abs(std::round(tempo) - 100) >= 1;
+    if (!stretch && std::abs(suggestion.driftPercent) >= 0.001) {
+        text += QStringLiteral(
+                    ".\nThe stretch controls take whole percents; orvanta-cli fix takes "
+                    "--tempo ") +
+                QString::fromStdString(WriteDecimal(std::round(tempo * 1000) / 1000)) +
+                QStringLiteral(" for this drift");
+    }
+    BoxRequest result{this, text + QLatin1Char('.'), kTitle, BoxIcon::Question, BoxButtons::YesNo};
+    result.yesText = QStringLiteral("Use it");
+    result.noText = QStringLiteral("Close");
+    if (ShowBox(result) != BoxAnswer::Yes) {
+        return;
+    }
+    const CorrectionSettings found = SettingsForSuggestion(suggestion, stretch, true);
+    const bool soundDelayed = found.delayMode == DelayMode::DelayAudio;
+    (soundDelayed ? radio_delayaudio : radio_delayvideo)->setChecked(true);
+    (soundDelayed ? edit_delayaudio : edit_delayvideo)
+        ->setText(QString::fromStdString(found.selectedDelayText()));
+    if (stretch) {
+        spin_tempo->setValue(static_cast<int>(found.tempoPercent));
+    }
+}
+
+}  // namespace orvanta

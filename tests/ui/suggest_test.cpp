@@ -1,0 +1,129 @@
+// "Suggest..." in the main window, with the real ffmpeg on clips made here; the boxes and the file
+// dialog are answered by the test.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+
+#include "support/clips.h"
+#include "support/encoder_folder.h"
+#include "support/offset_corpus.h"
+#include "support/window_seams.h"
+#include "ui/delay_edit.h"
+#include "ui/p_main.h"
+#include "ui/percent_spin.h"
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+class Suggest : public ::testing::Test {
+protected:
+    Suggest() { folder.useRealEncoder(); }
+
+    void load(const fs::path& video) {
+        window.loadvideofile(QString::fromStdString(video.string()));
+        ASSERT_TRUE(window.MediaInfo.isLoaded());
+    }
+
+    EncoderFolder folder;
+    WindowSeams seams;
+    Tmain window;
+    const double seconds = 30;
+    const fs::path master =
+        MakeClip("window-master.mp4",
+                 InStepClipArguments(seconds, RandomMomentTimes(51, seconds, 25), "25"));
+};
+
+TEST_F(Suggest, StandsBesidePlayAndIsIdleUntilAFileIsLoaded) {
+    EXPECT_EQ(window.btn_suggest->text(), "Suggest...");
+    EXPECT_EQ(window.btn_suggest->geometry(), QRect(357, 300, 112, 26));
+    EXPECT_FALSE(window.btn_suggest->isEnabled());
+    load(master);
+    EXPECT_TRUE(window.btn_suggest->isEnabled());
+}
+
+// The seconds a result box says the sound comes too late or early.
+double saidSeconds(const QString& text) {
+    const QString prefix = QStringLiteral("The sound comes ");
+    return text.startsWith(prefix) ? text.mid(prefix.size()).section(' ', 0, 0).toDouble() : -1;
+}
+
+// From the video alone; "Use it" sets the delay the box said, and a drift of at least 1 % the
+// sound's stretch.
+TEST_F(Suggest, UseItSetsTheDelayAndTheStretch) {
+    load(OutOfStepCopy(master, "window-late.mp4", 0.52));
+    seams.answerBox(BoxAnswer::Yes);  // this video alone
+    seams.answerBox(BoxAnswer::Yes);  // use it
+    window.btn_suggest->click();
+    ASSERT_EQ(seams.boxes.size(), 2u) << seams.boxTexts().join("\n").toStdString();
+    EXPECT_EQ(seams.boxes[0].text, "From this video alone, or against a copy that is in step?");
+    EXPECT_EQ(seams.boxes[0].buttons, BoxButtons::YesNoCancel);
+    EXPECT_EQ(seams.boxes[0].yesText, "This video alone");
+    EXPECT_EQ(seams.boxes[0].noText, "Against a copy...");
+    const QString said = seams.boxes[1].text;
+    EXPECT_NE(said.indexOf(" s too late; confidence high, "), -1) << said.toStdString();
+    EXPECT_NEAR(saidSeconds(said), 0.52, 0.02) << said.toStdString();
+    EXPECT_EQ(seams.boxes[1].yesText, "Use it");
+    EXPECT_TRUE(window.radio_delayvideo->isChecked());
+    EXPECT_EQ(window.edit_delayvideo->text().toDouble(), saidSeconds(said));
+    EXPECT_EQ(window.spin_tempo->value(), 100);
+
+    seams.boxes.clear();
+    load(OutOfStepCopy(master, "window-drifting.mp4", 0.2, 4.1));
+    seams.answerBox(BoxAnswer::Yes);
+    seams.answerBox(BoxAnswer::Yes);
+    window.btn_suggest->click();
+    ASSERT_EQ(seams.boxes.size(), 2u);
+    EXPECT_NE(seams.boxes[1].text.indexOf("further behind by 4.1"), -1)
+        << seams.boxes[1].text.toStdString();
+    EXPECT_EQ(window.spin_tempo->value(), 104);
+    // At 104 % the sound's 0.2 s at the start shrink to 0.19 s before the job delays it.
+    EXPECT_TRUE(window.radio_delayvideo->isChecked());
+    EXPECT_NEAR(window.edit_delayvideo->text().toDouble(), 0.2 * 100 / 104, 0.02);
+}
+
+// Against a copy, and closing the result changes nothing.
+TEST_F(Suggest, AgainstACopyAndCloseChangesNothing) {
+    load(OutOfStepCopy(master, "window-early.mp4", -0.8));
+    const fs::path copy = DegradedCopy(master, "window-copy.mp4");
+    seams.answerBox(BoxAnswer::No);  // against a copy
+    seams.answerDialog(QStringList{QString::fromStdString(copy.string())});
+    seams.answerBox(BoxAnswer::No);  // close
+    window.btn_suggest->click();
+    ASSERT_EQ(seams.boxes.size(), 2u) << seams.boxTexts().join("\n").toStdString();
+    EXPECT_NE(seams.boxes[1].text.indexOf(" s too early; "), -1)
+        << seams.boxes[1].text.toStdString();
+    EXPECT_NEAR(saidSeconds(seams.boxes[1].text), 0.8, 0.015);
+    EXPECT_NE(seams.boxes[1].text.indexOf("stretches of 10 s agree"), -1);
+    EXPECT_TRUE(window.radio_delayaudio->isChecked());
+    EXPECT_EQ(window.edit_delayaudio->text(), "0.00");
+}
+
+TEST_F(Suggest, ARefusalSaysWhyAndChangesNothing) {
+    load(MakeClip(
+        "window-silent.mp4",
+        InStepClipArguments(seconds, RandomMomentTimes(52, seconds, 25), "25", true, false)));
+    window.radio_delayvideo->setChecked(true);
+    seams.answerBox(BoxAnswer::Yes);
+    window.btn_suggest->click();
+    ASSERT_EQ(seams.boxes.size(), 2u);
+    EXPECT_EQ(seams.boxes[1].text,
+              "No clear moments where sound and picture change together (a clap, a hit, a "
+              "flash). Use Play to judge by eye.");
+    EXPECT_EQ(seams.boxes[1].buttons, BoxButtons::Ok);
+    EXPECT_TRUE(window.radio_delayvideo->isChecked());
+    EXPECT_EQ(window.edit_delayvideo->text(), "0.00");
+
+    // Cancel at the question measures nothing.
+    seams.boxes.clear();
+    seams.answerBox(BoxAnswer::Cancel);
+    window.btn_suggest->click();
+    EXPECT_EQ(seams.boxes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvanta
