@@ -128,6 +128,10 @@ private:
     void selectDelayMode();
     void Timer_endmsgTimer();
     void showError(const QString& text);
+    // Selects the delay mode of `settings` and writes its delay into that mode's edit.
+    void setDelay(const CorrectionSettings& settings);
+    // Whether a source is loaded and its file is still there; says what is wrong when not.
+    bool sourceIsThere();
 
     QWidget* client_;
     bool placed_ = false;

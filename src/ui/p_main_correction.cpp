@@ -46,14 +46,27 @@ void Tmain::showError(const QString& text) {
     ShowBox({this, text, QStringLiteral("Error"), BoxIcon::Error, BoxButtons::Ok});
 }
 
-void Tmain::btn_fixClick() {
-    const QString source = FromPathBytes(MediaInfo.FileName);
+void Tmain::setDelay(const CorrectionSettings& settings) {
+    const bool soundDelayed = settings.delayMode == DelayMode::DelayAudio;
+    (soundDelayed ? radio_delayaudio : radio_delayvideo)->setChecked(true);
+    (soundDelayed ? edit_delayaudio : edit_delayvideo)
+        ->setText(QString::fromStdString(settings.selectedDelayText()));
+}
+
+bool Tmain::sourceIsThere() {
     if (!MediaInfo.isLoaded()) {
         showError(QStringLiteral("Please load file at first!"));
-        return;
+        return false;
     }
-    if (!QFileInfo::exists(source)) {
+    if (const QString source = FromPathBytes(MediaInfo.FileName); !QFileInfo::exists(source)) {
         showError(QStringLiteral("Can not locate the source file: ") + source);
+        return false;
+    }
+    return true;
+}
+
+void Tmain::btn_fixClick() {
+    if (!sourceIsThere()) {
         return;
     }
     const OutputFilter filter = BuildOutputFilter(MediaInfo.FileName);

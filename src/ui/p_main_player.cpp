@@ -1,10 +1,5 @@
 // The main window's "Play": the player with the correction applied, and what it finds.
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QRadioButton>
-
 #include "ui/core_crossing.h"
-#include "ui/delay_edit.h"
 #include "ui/message_box.h"
 #include "ui/p_main.h"
 #include "ui/p_player.h"
@@ -13,13 +8,7 @@
 namespace orvanta {
 
 void Tmain::btn_playClick() {
-    const QString source = FromPathBytes(MediaInfo.FileName);
-    if (!MediaInfo.isLoaded()) {
-        showError(QStringLiteral("Please load file at first!"));
-        return;
-    }
-    if (!QFileInfo::exists(source)) {
-        showError(QStringLiteral("Can not locate the source file: ") + source);
+    if (!sourceIsThere()) {
         return;
     }
     std::optional<Tplayer> player;
@@ -36,11 +25,7 @@ void Tmain::btn_playClick() {
         }
         return;
     }
-    const CorrectionSettings& found = player->settings();
-    const bool soundDelayed = found.delayMode == DelayMode::DelayAudio;
-    (soundDelayed ? radio_delayaudio : radio_delayvideo)->setChecked(true);
-    (soundDelayed ? edit_delayaudio : edit_delayvideo)
-        ->setText(QString::fromStdString(found.selectedDelayText()));
+    setDelay(player->settings());
 }
 
 }  // namespace orvanta

@@ -1,9 +1,7 @@
 // The main window's "Suggest...": the correction measured from the video, or against a copy of
 // it that is in step, and put into the controls when the user takes it.
-#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRadioButton>
 #include <cmath>
 
 #include "encoder/encoder_path.h"
@@ -13,7 +11,6 @@
 #include "media/probe.h"
 #include "media/video_extensions.h"
 #include "ui/core_crossing.h"
-#include "ui/delay_edit.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 #include "ui/p_main.h"
@@ -28,13 +25,7 @@ const QString kTitle = QStringLiteral("Suggest");
 }  // namespace
 
 void Tmain::btn_suggestClick() {
-    const QString source = FromPathBytes(MediaInfo.FileName);
-    if (!MediaInfo.isLoaded()) {
-        showError(QStringLiteral("Please load file at first!"));
-        return;
-    }
-    if (!QFileInfo::exists(source)) {
-        showError(QStringLiteral("Can not locate the source file: ") + source);
+    if (!sourceIsThere()) {
         return;
     }
     BoxRequest question{this,
@@ -103,10 +94,7 @@ void Tmain::btn_suggestClick() {
         return;
     }
     const CorrectionSettings found = SettingsForSuggestion(suggestion, stretch, true);
-    const bool soundDelayed = found.delayMode == DelayMode::DelayAudio;
-    (soundDelayed ? radio_delayaudio : radio_delayvideo)->setChecked(true);
-    (soundDelayed ? edit_delayaudio : edit_delayvideo)
-        ->setText(QString::fromStdString(found.selectedDelayText()));
+    setDelay(found);
     if (stretch) {
         spin_tempo->setValue(static_cast<int>(found.tempoPercent));
     }

@@ -7,6 +7,7 @@
 
 #include "job/output_filter.h"
 #include "media/number_text.h"
+#include "support/settings_of.h"
 
 namespace orvanta {
 namespace {
@@ -22,14 +23,8 @@ Tffinfo source(const char* audio, const char* video, const char* overall) {
     return info;
 }
 
-CorrectionSettings settings(DelayMode mode, const char* delay, int tempo, int motion) {
-    CorrectionSettings result;
-    result.delayMode = mode;
-    (mode == DelayMode::DelayAudio ? result.audioDelayText : result.videoDelayText) = delay;
-    result.tempoPercent = tempo;
-    result.motionPercent = motion;
-    return result;
-}
+// Settings by mode, delay, tempo and speed.
+const auto settings = testing::SettingsOf;
 
 TEST(JobCommandLine, WorkedExamples) {
     EXPECT_EQ(

@@ -11,11 +11,14 @@
 
 #include "media/number_text.h"
 #include "support/clips.h"
+#include "support/settings_of.h"
 #include "support/sync_marks.h"
 #include "support/test_platform.h"
 
 namespace orvanta {
 namespace {
+
+using testing::SettingsOf;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -64,16 +67,6 @@ PlayedMarks playThrough(const fs::path& clip, double startSeconds,
     return marks;
 }
 
-CorrectionSettings settingsOf(DelayMode mode, const std::string& delay, double tempo,
-                              double speed) {
-    CorrectionSettings settings;
-    settings.delayMode = mode;
-    (mode == DelayMode::DelayAudio ? settings.audioDelayText : settings.videoDelayText) = delay;
-    settings.tempoPercent = tempo;
-    settings.motionPercent = speed;
-    return settings;
-}
-
 // Each case's clip is out of step just so that the job's output, with the case's settings, has
 // every flash on its beep: a flash at picture time p and a beep at sound time a meet where
 // soundDelay + a * 100 / tempo = (pictureDelay + p) * 100 / speed. The player must put them
@@ -108,7 +101,7 @@ TEST(MediaPlayer, PlaysFlashesOnTheirBeepsWhereTheJobWouldPutThem) {
         SCOPED_TRACE(name);
 
         const PlayedMarks played =
-            playThrough(clip, c.start, settingsOf(c.mode, c.delay, c.tempo, c.speed));
+            playThrough(clip, c.start, SettingsOf(c.mode, c.delay, c.tempo, c.speed));
         ASSERT_EQ(played.flashes.size(), flashes.size());
         for (const double flash : played.flashes) {
             double nearest = 1e9;
@@ -126,7 +119,7 @@ TEST(MediaPlayer, StartsAtTheSourcesTimeWhateverTheSpeed) {
         testing::MakeClip("one-flash.mp4", testing::MarkedClipArguments(6, {3.0}, {3.0}));
     for (const double speed : {100.0, 200.0, 50.0}) {
         const PlayedMarks played =
-            playThrough(clip, 2.0, settingsOf(DelayMode::DelayAudio, "0", speed, speed));
+            playThrough(clip, 2.0, SettingsOf(DelayMode::DelayAudio, "0", speed, speed));
         ASSERT_EQ(played.flashes.size(), 1u) << speed;
         EXPECT_NEAR(played.flashes[0], 1.0 * 100 / speed, played.frameSeconds) << speed;
     }

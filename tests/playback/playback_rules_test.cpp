@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/settings_of.h"
+
 namespace orvanta {
 namespace {
 
-CorrectionSettings settingsOf(DelayMode mode, const std::string& delay, double tempo = 100,
-                              double speed = 100) {
-    CorrectionSettings settings;
-    settings.delayMode = mode;
-    (mode == DelayMode::DelayAudio ? settings.audioDelayText : settings.videoDelayText) = delay;
-    settings.tempoPercent = tempo;
-    settings.motionPercent = speed;
-    return settings;
-}
+using testing::SettingsOf;
 
 TEST(PlaybackFor, GivesThePlayerTheJobsDelayTempoAndSpeed) {
     struct Case {
@@ -24,15 +18,15 @@ TEST(PlaybackFor, GivesThePlayerTheJobsDelayTempoAndSpeed) {
         double pictureScale;
     };
     const Case cases[] = {
-        {settingsOf(DelayMode::DelayAudio, "0.4"), 0.4, "", "", 1},
-        {settingsOf(DelayMode::DelayVideo, "0.4"), -0.4, "", "", 1},
+        {SettingsOf(DelayMode::DelayAudio, "0.4"), 0.4, "", "", 1},
+        {SettingsOf(DelayMode::DelayVideo, "0.4"), -0.4, "", "", 1},
         // The job stretches the picture's delay with the picture.
-        {settingsOf(DelayMode::DelayVideo, "0.4", 125, 125), -0.32, "atempo=1.25", "setpts=0.8*PTS",
+        {SettingsOf(DelayMode::DelayVideo, "0.4", 125, 125), -0.32, "atempo=1.25", "setpts=0.8*PTS",
          0.8},
-        {settingsOf(DelayMode::DelayAudio, "1.5", 80, 250), 1.5, "atempo=0.8", "setpts=0.4*PTS",
+        {SettingsOf(DelayMode::DelayAudio, "1.5", 80, 250), 1.5, "atempo=0.8", "setpts=0.4*PTS",
          0.4},
-        {settingsOf(DelayMode::DelayVideo, "abc"), 0, "", "", 1},
-        {settingsOf(DelayMode::DelayAudio, "300"), 120, "", "", 1},
+        {SettingsOf(DelayMode::DelayVideo, "abc"), 0, "", "", 1},
+        {SettingsOf(DelayMode::DelayAudio, "300"), 120, "", "", 1},
     };
     for (const Case& c : cases) {
         const PlaybackCorrection playback = PlaybackFor(c.settings);
@@ -52,13 +46,13 @@ TEST(SoundShift, NudgesCrossZeroToTheOtherSideAndStayInRange) {
         std::string text;
     };
     const Case cases[] = {
-        {settingsOf(DelayMode::DelayAudio, "0.40"), -0.01, DelayMode::DelayAudio, "0.39"},
-        {settingsOf(DelayMode::DelayVideo, "0.05"), 0.1, DelayMode::DelayAudio, "0.05"},
-        {settingsOf(DelayMode::DelayAudio, "0.00"), -0.01, DelayMode::DelayVideo, "0.01"},
-        {settingsOf(DelayMode::DelayVideo, "0.01"), 0.01, DelayMode::DelayVideo, "0.00"},
-        {settingsOf(DelayMode::DelayAudio, "0.125"), 0.01, DelayMode::DelayAudio, "0.135"},
-        {settingsOf(DelayMode::DelayVideo, "119.95"), -0.1, DelayMode::DelayVideo, "120.00"},
-        {settingsOf(DelayMode::DelayAudio, "100.125"), 0.1, DelayMode::DelayAudio, "100.23"},
+        {SettingsOf(DelayMode::DelayAudio, "0.40"), -0.01, DelayMode::DelayAudio, "0.39"},
+        {SettingsOf(DelayMode::DelayVideo, "0.05"), 0.1, DelayMode::DelayAudio, "0.05"},
+        {SettingsOf(DelayMode::DelayAudio, "0.00"), -0.01, DelayMode::DelayVideo, "0.01"},
+        {SettingsOf(DelayMode::DelayVideo, "0.01"), 0.01, DelayMode::DelayVideo, "0.00"},
+        {SettingsOf(DelayMode::DelayAudio, "0.125"), 0.01, DelayMode::DelayAudio, "0.135"},
+        {SettingsOf(DelayMode::DelayVideo, "119.95"), -0.1, DelayMode::DelayVideo, "120.00"},
+        {SettingsOf(DelayMode::DelayAudio, "100.125"), 0.1, DelayMode::DelayAudio, "100.23"},
     };
     for (const Case& c : cases) {
         CorrectionSettings after = c.before;
