@@ -10,6 +10,7 @@
 #include "media/number_text.h"
 #include "media/probe.h"
 #include "media/video_extensions.h"
+#include "ui/cancellable_wait.h"
 #include "ui/core_crossing.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
@@ -46,7 +47,13 @@ void Tmain::btn_suggestClick() {
         }
         copy.emplace();
         const std::string copyPath = ToPathBytes(chosen->first());
-        if (const ProbeResult probe = ProbeSource(copyPath, *copy, PumpEvents); !probe.ok) {
+        CancellableWait wait(this, Qt::BusyCursor);
+        const ProbeResult probe = ProbeSource(copyPath, *copy, PumpEvents, wait.query());
+        wait.end();
+        if (probe.cancelled) {
+            return;
+        }
+        if (!probe.ok) {
             showError(QStringLiteral("File load error! ") + FromEncoderText(probe.code));
             return;
         }
