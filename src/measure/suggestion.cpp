@@ -397,8 +397,12 @@ std::string SuggestionWords(const Suggestion& suggestion) {
     const char* level = suggestion.confidence >= 0.75  ? "high"
                         : suggestion.confidence >= 0.5 ? "medium"
                                                        : "low";
-    words += std::string("; confidence ") + level + ", " + std::to_string(suggestion.events) +
-             (suggestion.againstCopy ? " stretches of 10 s agree" : " moments agree");
+    const bool one = suggestion.events == 1;
+    const char* agreeing = suggestion.againstCopy
+                               ? (one ? " stretch of 10 s agrees" : " stretches of 10 s agree")
+                               : (one ? " moment agrees" : " moments agree");
+    words +=
+        std::string("; confidence ") + level + ", " + std::to_string(suggestion.events) + agreeing;
     if (std::abs(suggestion.driftPercent) >= 0.001) {
         words += std::string("; the sound falls ") +
                  (suggestion.driftPercent > 0 ? "further behind" : "further ahead") + " by " +
