@@ -51,8 +51,12 @@ MediaPlayer::MediaPlayer(const std::vector<PlayerOption>& outputs) : handle_(mpv
     try {
         bool pictureOutputGiven = false;
         for (const PlayerOption& option : kQuietOptions) {
-            check(mpv_set_option_string(handle_, option.name.c_str(), option.value.c_str()),
-                  "The player's option " + option.name);
+            // A library built without a feature (scripts, say) has no option to turn it off.
+            const int status =
+                mpv_set_option_string(handle_, option.name.c_str(), option.value.c_str());
+            if (status != MPV_ERROR_OPTION_NOT_FOUND) {
+                check(status, "The player's option " + option.name);
+            }
         }
         for (const PlayerOption& option : outputs) {
             check(mpv_set_option_string(handle_, option.name.c_str(), option.value.c_str()),
