@@ -25,14 +25,6 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double timed(const std::function<bool()>& work, const char* which) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!work()) {
-        throw std::runtime_error(std::string("a run of ") + which + " failed");
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 double seconds(const timeval& time) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
@@ -71,17 +63,6 @@ int RunBare(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-Comparison CompareAlternating(int repeats, const std::function<bool()>& ours,
-                              const std::function<bool()>& baseline) {
-    std::vector<double> ourTimes;
-    std::vector<double> baselineTimes;
-    for (int i = 0; i < repeats; ++i) {
-        ourTimes.push_back(timed(ours, "Orvanta's way"));
-        baselineTimes.push_back(timed(baseline, "the baseline"));
-    }
-    return {median(ourTimes), median(baselineTimes)};
-}
-
 Comparison CompareAlternatingTimes(int repeats, const std::function<std::optional<double>()>& ours,
                                    const std::function<std::optional<double>()>& baseline) {
     const auto measured = [](const std::function<std::optional<double>()>& work,
@@ -99,6 +80,21 @@ Comparison CompareAlternatingTimes(int repeats, const std::function<std::optiona
         baselineTimes.push_back(measured(baseline, "the baseline"));
     }
     return {median(ourTimes), median(baselineTimes)};
+}
+
+Comparison CompareAlternating(int repeats, const std::function<bool()>& ours,
+                              const std::function<bool()>& baseline) {
+    // The whole run is the part that counts.
+    const auto wholeRun = [](const std::function<bool()>& work) {
+        return [&work]() -> std::optional<double> {
+            const auto start = std::chrono::steady_clock::now();
+            if (!work()) {
+                return std::nullopt;
+            }
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+    };
+    return CompareAlternatingTimes(repeats, wholeRun(ours), wholeRun(baseline));
 }
 
 CpuTimes CpuNow() {

@@ -46,36 +46,49 @@ FftwBuffer<fftw_complex> spectrum(const std::vector<double>& signal, std::size_t
 
 std::vector<double> CrossCorrelation(const std::vector<double>& later,
                                      const std::vector<double>& earlier, int maxLag, bool whiten) {
-    if (later.empty() || earlier.empty() || maxLag < 0) {
-        return std::vector<double>(static_cast<std::size_t>(std::max(0, 2 * maxLag + 1)), 0.0);
+    return CrossCorrelator(earlier, later.size(), maxLag, whiten).against(later);
+}
+
+CrossCorrelator::CrossCorrelator(const std::vector<double>& earlier, std::size_t laterLength,
+                                 int maxLag, bool whiten)
+    : maxLag_(maxLag), whiten_(whiten) {
+    if (laterLength == 0 || earlier.empty() || maxLag < 0) {
+        return;
     }
     // Padding to both lengths and the lag keeps the circular correlation from wrapping.
-    const std::size_t size =
-        fftSize(later.size() + earlier.size() + static_cast<std::size_t>(maxLag));
-    FftwBuffer<fftw_complex> product = spectrum(later, size);
-    const FftwBuffer<fftw_complex> other = spectrum(earlier, size);
-    for (std::size_t i = 0; i < size / 2 + 1; ++i) {
+    size_ = fftSize(laterLength + earlier.size() + static_cast<std::size_t>(maxLag));
+    const FftwBuffer<fftw_complex> transformed = spectrum(earlier, size_);
+    for (std::size_t i = 0; i < size_ / 2 + 1; ++i) {
+        earlier_.emplace_back(transformed[i][0], transformed[i][1]);
+    }
+}
+
+std::vector<double> CrossCorrelator::against(const std::vector<double>& later) const {
+    std::vector<double> correlation(static_cast<std::size_t>(std::max(0, 2 * maxLag_ + 1)), 0.0);
+    if (size_ == 0 || later.empty()) {
+        return correlation;
+    }
+    FftwBuffer<fftw_complex> product = spectrum(later, size_);
+    for (std::size_t i = 0; i < size_ / 2 + 1; ++i) {
         // later * conj(earlier): its inverse holds sum later[t + k] * earlier[t] at k.
-        const std::complex<double> a(product[i][0], product[i][1]);
-        const std::complex<double> b(other[i][0], other[i][1]);
-        std::complex<double> cross = a * std::conj(b);
-        if (whiten) {
-            const double size = std::abs(cross);
-            cross = size > 1e-12 ? cross / size : 0.0;
+        std::complex<double> cross =
+            std::complex<double>(product[i][0], product[i][1]) * std::conj(earlier_[i]);
+        if (whiten_) {
+            const double magnitude = std::abs(cross);
+            cross = magnitude > 1e-12 ? cross / magnitude : 0.0;
         }
         product[i][0] = cross.real();
         product[i][1] = cross.imag();
     }
-    FftwBuffer<double> circular(fftw_alloc_real(size));
-    const Plan inverse(
-        fftw_plan_dft_c2r_1d(static_cast<int>(size), product.get(), circular.get(), FFTW_ESTIMATE));
+    FftwBuffer<double> circular(fftw_alloc_real(size_));
+    const Plan inverse(fftw_plan_dft_c2r_1d(static_cast<int>(size_), product.get(), circular.get(),
+                                            FFTW_ESTIMATE));
     fftw_execute(inverse.get());
-    std::vector<double> correlation(static_cast<std::size_t>(2 * maxLag + 1));
-    for (int lag = -maxLag; lag <= maxLag; ++lag) {
+    for (int lag = -maxLag_; lag <= maxLag_; ++lag) {
         const std::size_t at =
-            lag >= 0 ? static_cast<std::size_t>(lag) : size - static_cast<std::size_t>(-lag);
-        correlation[static_cast<std::size_t>(lag + maxLag)] =
-            circular[at] / static_cast<double>(size);
+            lag >= 0 ? static_cast<std::size_t>(lag) : size_ - static_cast<std::size_t>(-lag);
+        correlation[static_cast<std::size_t>(lag + maxLag_)] =
+            circular[at] / static_cast<double>(size_);
     }
     return correlation;
 }

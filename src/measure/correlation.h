@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <complex>
+#include <cstddef>
 #include <vector>
 
 namespace orvanta {
@@ -12,6 +14,21 @@ namespace orvanta {
 std::vector<double> CrossCorrelation(const std::vector<double>& later,
                                      const std::vector<double>& earlier, int maxLag,
                                      bool whiten = false);
+
+// The same against one `earlier` signal many times: its spectrum is taken once. Each `later`
+// signal is at most `laterLength` samples long.
+class CrossCorrelator {
+public:
+    CrossCorrelator(const std::vector<double>& earlier, std::size_t laterLength, int maxLag,
+                    bool whiten = false);
+    std::vector<double> against(const std::vector<double>& later) const;
+
+private:
+    std::size_t size_ = 0;  // of the transforms; 0 when there is nothing to correlate
+    int maxLag_;
+    bool whiten_;
+    std::vector<std::complex<double>> earlier_;  // the earlier signal's spectrum
+};
 
 // The strongest peak of a correlation and how clearly it stands out.
 struct CorrelationPeak {

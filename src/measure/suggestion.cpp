@@ -130,7 +130,7 @@ Alignment alignTrains(const std::vector<double>& sounds, const std::vector<doubl
                       std::size_t length) {
     const double seconds = static_cast<double>(length) / kEnvelopeRate;
     const int maxLag = static_cast<int>(std::min(kLongestOffset, seconds / 2) * kEnvelopeRate);
-    const std::vector<double> pictureTrain = train(pictures, length);
+    const CrossCorrelator againstPictures(train(pictures, length), length, maxLag);
     // Steps fine enough that the next one is at most 0.05 s off at the end of the file.
     const double step = std::clamp(10 / seconds, kFinestDriftStep, kCoarsestDriftStep);
     Alignment best;
@@ -141,8 +141,7 @@ Alignment alignTrains(const std::vector<double>& sounds, const std::vector<doubl
                 undrifted.push_back(sound / (1 + candidate / 100));
             }
             const CorrelationPeak peak =
-                FindPeak(CrossCorrelation(train(undrifted, length), pictureTrain, maxLag), maxLag,
-                         kPeakExclusion);
+                FindPeak(againstPictures.against(train(undrifted, length)), maxLag, kPeakExclusion);
             if (peak.height > best.peak.height) {
                 best = {peak, candidate / 100};
             }

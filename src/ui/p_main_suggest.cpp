@@ -91,7 +91,8 @@ void Tmain::btn_suggestClick() {
         text += QStringLiteral(
                     ".\nThe stretch controls take whole percents; orvanta-cli fix takes "
                     "--tempo ") +
-                QString::fromStdString(WriteDecimal(std::round(tempo * 1000) / 1000)) +
+                QString::fromStdString(
+                    WriteDecimal(SettingsForSuggestion(suggestion, true, false).tempoPercent)) +
                 QStringLiteral(" for this drift");
     }
     BoxRequest result{this, text + QLatin1Char('.'), kTitle, BoxIcon::Question, BoxButtons::YesNo};
