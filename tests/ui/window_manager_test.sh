@@ -67,6 +67,7 @@ drag_with() {
     xdotool mousemove --window "$window" 430 $((400 + menu_bar))  # right of Fix
     sleep 0.2
     xdotool mousedown "$button"
+    sleep 0.2  # the press reaches the program before the pointer moves, also on a busy machine
     for _ in 1 2 3 4; do
         xdotool mousemove_relative -- 15 10
         sleep 0.1
