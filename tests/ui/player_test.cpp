@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,11 +30,16 @@ namespace {
 using testing::EncoderFolder;
 using testing::WindowSeams;
 
-// Threads this process runs now: the player's own come and go with it.
-int threadCount() {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
-                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                                .size());
+// Threads of the playback library running in this process now: libmpv names its own, and the
+// decoders' threads take their names from them. Other threads (Qt's) come and go on their own.
+int playerThreadCount() {
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        count += name.open(QIODevice::ReadOnly) && name.readAll().startsWith("mpv/") ? 1 : 0;
+    }
+    return count;
 }
 
 class Player : public ::testing::Test {
@@ -137,14 +143,14 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
     loadClip();
     window.radio_delayvideo->setChecked(true);
     window.edit_delayvideo->setText("0.05");
-    const int threadsBefore = threadCount();
+    EXPECT_EQ(playerThreadCount(), 0);
     int threadsWhilePlaying = 0;
     for (const auto& close : std::vector<std::function<void(Tplayer&)>>{
              [](Tplayer& player) { player.btn_close->click(); },
              [](Tplayer& player) { QTest::keyClick(&player, Qt::Key_Escape); },
              [](Tplayer& player) { player.close(); }}) {
         withPlayer([&](Tplayer& player) {
-            threadsWhilePlaying = threadCount();
+            threadsWhilePlaying = playerThreadCount();
             const double positionBefore = player.player()->position();
             QTest::keyClick(&player, Qt::Key_Up);  // 0.1 s later: past zero
             EXPECT_EQ(player.label_correction->text(), "Sound 0.05 s later than in the file");
@@ -161,8 +167,8 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
         EXPECT_EQ(window.edit_delayvideo->text(), "0.05");
         EXPECT_EQ(window.edit_delayaudio->text(), "0.00");
     }
-    EXPECT_GT(threadsWhilePlaying, threadsBefore);
-    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_GT(threadsWhilePlaying, 0);
+    EXPECT_EQ(playerThreadCount(), 0);
 
     withPlayer([](Tplayer& player) {
         player.btn_later10->click();
