@@ -110,7 +110,7 @@ int RunSuggest(const SuggestOptions& options) {
         std::printf("%s\n", asJson(suggestion).dump().c_str());
     } else {
         std::printf("%s\n", SuggestionWords(suggestion).c_str());
-        if (suggestion.found) {
+        if (suggestion.found && !NothingToFix(suggestion)) {
             std::printf("Apply it with: orvanta-cli fix SOURCE OUTPUT %s\n",
                         fixOptions(suggestion).c_str());
         }

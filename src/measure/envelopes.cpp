@@ -41,6 +41,22 @@ std::vector<double> SoundOnsetEnvelope(const std::vector<float>& samples, int sa
     return envelope;
 }
 
+std::vector<float> SoundLevelChanges(const std::vector<float>& samples, int sampleRate) {
+    const std::size_t step = static_cast<std::size_t>(sampleRate / kEnvelopeRate);
+    if (step == 0) {
+        return {};
+    }
+    const std::size_t count = samples.size() / step;
+    std::vector<float> changes(count, 0.0f);
+    double before = kSilenceDecibels;
+    for (std::size_t n = 0; n < count; ++n) {
+        const double level = levelDecibels(samples, n * step, (n + 1) * step);
+        changes[n] = static_cast<float>(level - before);
+        before = level;
+    }
+    return changes;
+}
+
 std::vector<double> PictureChangeEnvelope(const std::vector<std::uint8_t>& frames,
                                           std::size_t frameBytes) {
     if (frameBytes == 0) {

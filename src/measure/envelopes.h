@@ -12,6 +12,11 @@ inline constexpr int kEnvelopeRate = 100;
 // before (0 where it fell, and below -60 dBFS nothing counts). `samples` is mono, -1..1.
 std::vector<double> SoundOnsetEnvelope(const std::vector<float>& samples, int sampleRate);
 
+// The sound's level in decibels for each 10 ms less its level over the 10 ms before (below
+// -60 dBFS counts as -60): rises and falls alike, whatever the sound's loudness, so that two
+// recordings of one sound line up by it even when one is quieter, noisier or coded worse.
+std::vector<float> SoundLevelChanges(const std::vector<float>& samples, int sampleRate);
+
 // The picture's rising change: for each 10 ms, the mean over the pixels of how much brighter each
 // grew since the frame before (0..255), from grey frames taken 100 times a second. Only rises
 // count, so a flash, a cut or a hit is seen where it starts and not again where it ends.

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "measure/envelopes.h"
+#include "measure/picture_cells.h"
 #include "media/number_text.h"
 #include "media/time_code.h"
 
@@ -68,6 +69,9 @@ std::vector<float> floatSamples(const std::vector<std::uint8_t>& bytes) {
 CommandLine BuildMeasureCommandLine(const std::string& encoderPath, const std::string& source,
                                     const std::string& soundPath, const std::string& picturePath) {
     CommandLine line(encoderPath);
+    // The decoder may skip its loop filter and take its fast paths: the picture is read as a
+    // small grey grid, and neither moves a frame's time.
+    line.bare("-skip_loop_filter").bare("all").bare("-flags2").bare("+fast");
     line.bare("-t").bare(WriteDecimal(kLongestMeasuredSeconds)).bare("-i").quoted(source);
     line.bare("-y");
     line.bare("-map").bare("0:a:0").bare("-af").bare("aresample=async=1:first_pts=0");
@@ -106,8 +110,10 @@ MeasureOutcome MeasureTracks(const Tffinfo& info, const std::string& encoderPath
     tracks.sampleRate = kSampleRate;
     tracks.sound = floatSamples(fileBytes(sound));
     tracks.soundOnsets = SoundOnsetEnvelope(tracks.sound, kSampleRate);
-    tracks.pictureChanges =
-        PictureChangeEnvelope(fileBytes(picture), kPictureWidth * kPictureHeight);
+    const std::vector<std::uint8_t> frames = fileBytes(picture);
+    tracks.pictureChanges = PictureChangeEnvelope(frames, kPictureWidth * kPictureHeight);
+    tracks.pictureCells = CellLevels(frames, kPictureWidth, kPictureHeight,
+                                     FindBlackBars(frames, kPictureWidth, kPictureHeight));
     const double rate = ReadDecimal(info.FrameRate).value_or(0.0);
     tracks.frameSeconds = rate > 0 ? 1 / rate : 0.04;
     return outcome;

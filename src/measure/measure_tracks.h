@@ -28,8 +28,9 @@ MeasureOutcome MeasureTracks(const Tffinfo& info, const std::string& encoderPath
 
 // The measuring command line, for example
 //
-//   <encoder> -t 600 -i "<in>" -y -map 0:a:0 -af aresample=async=1:first_pts=0 -ac 1 -ar 8000
-//   -f f32le "<sound>" -map 0:v:0 -vf scale=32:18:flags=area,format=gray,fps=100:start_time=0
+//   <encoder> -skip_loop_filter all -flags2 +fast -t 600 -i "<in>" -y -map 0:a:0
+//   -af aresample=async=1:first_pts=0 -ac 1 -ar 8000 -f f32le "<sound>" -map 0:v:0
+//   -vf scale=32:18:flags=area,format=gray,fps=100:start_time=0
 //   -f rawvideo "<picture>"
 CommandLine BuildMeasureCommandLine(const std::string& encoderPath, const std::string& source,
                                     const std::string& soundPath, const std::string& picturePath);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "job/correction_settings.h"
+#include "measure/window_lags.h"
 
 namespace orvanta {
 
@@ -13,6 +14,7 @@ struct MeasuredTracks {
     int sampleRate = 8000;
     std::vector<double> soundOnsets;     // SoundOnsetEnvelope
     std::vector<double> pictureChanges;  // PictureChangeEnvelope
+    Channels pictureCells;               // CellLevels, black bars left out, 100 a second
     double frameSeconds = 0.04;          // one frame of the source's picture
 };
 
@@ -24,16 +26,34 @@ struct Suggestion {
     // when negative).
     double soundLate = 0;
     double confidence = 0;  // 0..1
-    int events = 0;         // moments (against a copy: stretches of 10 s) that agree
+    int events = 0;         // moments (against a copy: stretches of the video) that agree
     bool againstCopy = false;
     // How much further the sound falls behind the picture as the video goes on, as a share of
     // the time gone by, in percent: 0.1 is 3.6 s an hour.
     double driftPercent = 0;
 };
 
+inline constexpr char kNothingToFixText[] = "Sound and picture are in step; nothing to fix.";
+
 inline constexpr char kNoClearMomentsText[] =
     "No clear moments where sound and picture change together (a clap, a hit, a flash). Use Play "
     "to judge by eye.";
+
+// What a measurement covered: one frame of the source's picture, and the seconds measured.
+struct MeasuredSpan {
+    double frameSeconds = 0.04;
+    double seconds = 0;
+};
+
+Suggestion RefusedSuggestion(std::string reason, bool againstCopy);
+
+// A suggestion found, its figures rounded as they are told. An offset within half a frame of
+// zero, with no drift that grows to half a frame over the span, is told as none at all.
+Suggestion FoundSuggestion(double soundLate, double confidence, int events, double driftPercent,
+                           bool againstCopy, const MeasuredSpan& span);
+
+// Found, and in step: no offset and no drift to correct.
+bool NothingToFix(const Suggestion& suggestion);
 
 // From the video alone: its sharp sounds against its sharp picture changes.
 Suggestion SuggestFromItself(const MeasuredTracks& source);

@@ -55,7 +55,7 @@ std::optional<QStringList> AskForFiles(const FileDialogRequest& request) {
     if (fileDialogHandler()) {
         return fileDialogHandler()(request);
     }
-    QFileDialog dialog(request.owner);
+    QFileDialog dialog(request.owner, request.title, request.folder);
     dialog.setNameFilters(QtNameFilters(request.filter));
     if (request.kind == FileDialogRequest::Kind::Open) {
         dialog.setFileMode(QFileDialog::ExistingFiles);

@@ -17,6 +17,8 @@ struct FileDialogRequest {
     QWidget* owner = nullptr;
     QString filter;
     QString defaultSuffix;  // save only: added to a name typed without an extension
+    QString title;          // the platform's own when empty
+    QString folder;         // where it opens; where it was last when empty
 };
 
 // Shows the dialog modally. Open: the selected files in the dialog's order; save: one path.

@@ -71,8 +71,12 @@ void Tmain::btn_fixClick() {
     }
     const OutputFilter filter = BuildOutputFilter(MediaInfo.FileName);
     const std::optional<QStringList> chosen =
-        AskForFiles({FileDialogRequest::Kind::Save, this, QString::fromStdString(filter.filter),
-                     QString::fromStdString(filter.defaultExtension)});
+        AskForFiles({FileDialogRequest::Kind::Save,
+                     this,
+                     QString::fromStdString(filter.filter),
+                     QString::fromStdString(filter.defaultExtension),
+                     {},
+                     {}});
     if (!chosen || chosen->isEmpty()) {
         return;
     }

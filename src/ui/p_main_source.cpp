@@ -26,8 +26,13 @@ QString Tmain::PreviewBitmapPath() {
 }
 
 void Tmain::loadvideoClick() {
-    const std::optional<QStringList> chosen = AskForFiles(
-        {FileDialogRequest::Kind::Open, this, QString::fromStdString(OpenDialogFilter()), {}});
+    const std::optional<QStringList> chosen =
+        AskForFiles({FileDialogRequest::Kind::Open,
+                     this,
+                     QString::fromStdString(OpenDialogFilter()),
+                     {},
+                     {},
+                     {}});
     if (!chosen || chosen->isEmpty()) {
         return;
     }

@@ -1,5 +1,6 @@
 // The main window's "Suggest...": the correction measured from the video, or against a copy of
 // it that is in step, and put into the controls when the user takes it.
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <cmath>
@@ -40,8 +41,13 @@ void Tmain::btn_suggestClick() {
     }
     std::optional<Tffinfo> copy;
     if (way == BoxAnswer::No) {
-        const std::optional<QStringList> chosen = AskForFiles(
-            {FileDialogRequest::Kind::Open, this, QString::fromStdString(OpenDialogFilter()), {}});
+        const std::optional<QStringList> chosen =
+            AskForFiles({FileDialogRequest::Kind::Open,
+                         this,
+                         QString::fromStdString(OpenDialogFilter()),
+                         {},
+                         QStringLiteral("Choose a copy of this video whose sound is in step"),
+                         QFileInfo(FromPathBytes(MediaInfo.FileName)).absolutePath()});
         if (!chosen || chosen->isEmpty()) {
             return;
         }
@@ -82,6 +88,10 @@ void Tmain::btn_suggestClick() {
     QString text = FromEncoderText(SuggestionWords(suggestion));
     if (!suggestion.found) {
         ShowBox({this, text, kTitle, BoxIcon::Warning, BoxButtons::Ok});
+        return;
+    }
+    if (NothingToFix(suggestion)) {
+        ShowBox({this, text, kTitle, BoxIcon::None, BoxButtons::Ok});
         return;
     }
     // The stretch controls take whole percents: a smaller drift is only told.

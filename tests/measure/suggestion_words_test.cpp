@@ -21,7 +21,7 @@ TEST(SuggestionWords, SayTheOffsetHowSureAndTheDrift) {
     EXPECT_EQ(SuggestionWords(foundWith(0.42, 0.93, 37)),
               "The sound comes 0.42 s too late; confidence high, 37 moments agree");
     EXPECT_EQ(SuggestionWords(foundWith(-1.2345, 0.6, 1, 0, true)),
-              "The sound comes 1.23 s too early; confidence medium, 1 stretch of 10 s agrees");
+              "The sound comes 1.23 s too early; confidence medium, 1 stretch agrees");
     EXPECT_EQ(SuggestionWords(foundWith(0.002, 0.4, 5, 0.1)),
               "Sound and picture are in step; confidence low, 5 moments agree; the sound falls "
               "further behind by 0.1 % of the time gone by");

@@ -41,8 +41,12 @@ TEST(SaveDialog, TakesATypedNameWithDoubleQuotesAsTyped) {
     };
     for (const auto& row : rows) {
         typeIntoNextDialog(folderText, row.typed);
-        const std::optional<QStringList> chosen = AskForFiles(
-            {FileDialogRequest::Kind::Save, nullptr, QStringLiteral("Video|*.mp4;|"), "mp4"});
+        const std::optional<QStringList> chosen = AskForFiles({FileDialogRequest::Kind::Save,
+                                                               nullptr,
+                                                               QStringLiteral("Video|*.mp4;|"),
+                                                               "mp4",
+                                                               {},
+                                                               {}});
         ASSERT_TRUE(chosen) << row.typed.toStdString();
         EXPECT_EQ(*chosen, QStringList{folderText + row.saved}) << row.typed.toStdString();
     }

@@ -98,9 +98,28 @@ TEST_F(Suggest, AgainstACopyAndCloseChangesNothing) {
     EXPECT_NE(seams.boxes[1].text.indexOf(" s too early; "), -1)
         << seams.boxes[1].text.toStdString();
     EXPECT_NEAR(saidSeconds(seams.boxes[1].text), 0.8, 0.015);
-    EXPECT_NE(seams.boxes[1].text.indexOf("stretches of 10 s agree"), -1);
+    EXPECT_NE(seams.boxes[1].text.indexOf("stretches agree"), -1);
     EXPECT_TRUE(window.radio_delayaudio->isChecked());
     EXPECT_EQ(window.edit_delayaudio->text(), "0.00");
+    // The copy is asked for in words, from the source's folder.
+    ASSERT_EQ(seams.dialogs.size(), 1u);
+    EXPECT_EQ(seams.dialogs[0].title, "Choose a copy of this video whose sound is in step");
+    EXPECT_EQ(seams.dialogs[0].folder, QString::fromStdString(ClipFolder().string()));
+}
+
+// A video already in step is told so, with nothing to use.
+TEST_F(Suggest, InStepSaysNothingToFix) {
+    load(master);
+    seams.answerBox(BoxAnswer::No);  // against a copy
+    seams.answerDialog(
+        QStringList{QString::fromStdString(DegradedCopy(master, "window-copy.mp4").string())});
+    window.radio_delayvideo->setChecked(true);
+    window.btn_suggest->click();
+    ASSERT_EQ(seams.boxes.size(), 2u) << seams.boxTexts().join("\n").toStdString();
+    EXPECT_EQ(seams.boxes[1].text, "Sound and picture are in step; nothing to fix.");
+    EXPECT_EQ(seams.boxes[1].buttons, BoxButtons::Ok);
+    EXPECT_TRUE(window.radio_delayvideo->isChecked());
+    EXPECT_EQ(window.edit_delayvideo->text(), "0.00");
 }
 
 TEST_F(Suggest, ARefusalSaysWhyAndChangesNothing) {

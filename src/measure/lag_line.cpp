@@ -1,0 +1,146 @@
+#include "measure/lag_line.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta {
+
+namespace {
+
+struct Line {
+    double start = 0;
+    double slope = 0;
+    double at(double time) const { return start + slope * time; }
+};
+
+// Each window's best candidate within the tolerance of `line`, or none.
+std::vector<const LagCandidate*> voters(const std::vector<WindowCandidates>& windows,
+                                        const Line& line, double tolerance) {
+    std::vector<const LagCandidate*> chosen;
+    for (const WindowCandidates& window : windows) {
+        const LagCandidate* best = nullptr;
+        for (const LagCandidate& candidate : window) {
+            if (std::abs(candidate.lag - line.at(candidate.time)) <= tolerance &&
+                (!best || candidate.weight > best->weight)) {
+                best = &candidate;
+            }
+        }
+        if (best) {
+            chosen.push_back(best);
+        }
+    }
+    return chosen;
+}
+
+double support(const std::vector<const LagCandidate*>& chosen) {
+    double sum = 0;
+    for (const LagCandidate* candidate : chosen) {
+        sum += candidate->weight;
+    }
+    return sum;
+}
+
+// Least squares through the voters, level when they span too little time to tell a slope.
+Line fitted(const std::vector<const LagCandidate*>& chosen, double largestSlope) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const LagCandidate* candidate : chosen) {
+        const double w = std::max(candidate->weight, 1e-6);
+        n += w;
+        sx += w * candidate->time;
+        sy += w * candidate->lag;
+        sxx += w * candidate->time * candidate->time;
+        sxy += w * candidate->time * candidate->lag;
+    }
+    if (n <= 0) {
+        return {};
+    }
+    const double spread = n * sxx - sx * sx;
+    if (chosen.size() < 2 || spread <= 1e-9 * n * n) {
+        return {sy / n, 0};
+    }
+    const double slope = std::clamp((n * sxy - sx * sy) / spread, -largestSlope, largestSlope);
+    return {(sy - slope * sx) / n, slope};
+}
+
+}  // namespace
+
+std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& windows,
+                                     const ConsensusRule& rule) {
+    std::vector<const LagCandidate*> all;
+    std::vector<std::size_t> windowOf;
+    int informative = 0;
+    double firstTime = 0, lastTime = 0;
+    for (std::size_t w = 0; w < windows.size(); ++w) {
+        informative += windows[w].empty() ? 0 : 1;
+        for (const LagCandidate& candidate : windows[w]) {
+            if (all.empty()) {
+                firstTime = lastTime = candidate.time;
+            }
+            firstTime = std::min(firstTime, candidate.time);
+            lastTime = std::max(lastTime, candidate.time);
+            all.push_back(&candidate);
+            windowOf.push_back(w);
+        }
+    }
+    if (all.empty()) {
+        return std::nullopt;
+    }
+    std::vector<Line> proposals;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        proposals.push_back({all[i]->lag, 0});
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const double run = all[j]->time - all[i]->time;
+            if (windowOf[i] == windowOf[j] || std::abs(run) < 1e-9) {
+                continue;
+            }
+            const double slope = (all[j]->lag - all[i]->lag) / run;
+            if (std::abs(slope) <= rule.largestSlope) {
+                proposals.push_back({all[i]->lag - slope * all[i]->time, slope});
+            }
+        }
+    }
+    // Score every proposal, refitted once to its voters.
+    struct Scored {
+        Line line;
+        double support;
+    };
+    std::vector<Scored> scored;
+    double bestSupport = 0;
+    for (const Line& proposal : proposals) {
+        const Line line = fitted(voters(windows, proposal, rule.tolerance), rule.largestSlope);
+        const double lineSupport = support(voters(windows, line, rule.tolerance));
+        scored.push_back({line, lineSupport});
+        bestSupport = std::max(bestSupport, lineSupport);
+    }
+    const double middle = (firstTime + lastTime) / 2;
+    const Scored* best = nullptr;
+    for (const Scored& candidate : scored) {
+        if (candidate.support < 0.9 * bestSupport) {
+            continue;
+        }
+        const auto distance = [&](const Scored& s) {
+            return std::abs(s.line.at(middle) - rule.preferredLag);
+        };
+        if (!best || distance(candidate) < distance(*best) - rule.tolerance ||
+            (distance(candidate) <= distance(*best) + rule.tolerance &&
+             candidate.support > best->support)) {
+            best = &candidate;
+        }
+    }
+    const std::vector<const LagCandidate*> chosen = voters(windows, best->line, rule.tolerance);
+    LagLine result;
+    result.start = best->line.start;
+    result.slope = best->line.slope;
+    result.agreeing = static_cast<int>(chosen.size());
+    result.informative = informative;
+    double squares = 0;
+    for (const LagCandidate* candidate : chosen) {
+        const double miss = candidate->lag - best->line.at(candidate->time);
+        squares += miss * miss;
+    }
+    result.spread = chosen.empty() ? 0 : std::sqrt(squares / static_cast<double>(chosen.size()));
+    result.weight = chosen.empty() ? 0 : support(chosen) / static_cast<double>(chosen.size());
+    return result;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace orvanta {
+
+// One lag a window of the source found in another signal: the window's middle in the source
+// (seconds), how many seconds the other signal runs behind the source there, and how well the two
+// matched at that lag (a correlation coefficient, 0..1).
+struct LagCandidate {
+    double time = 0;
+    double lag = 0;
+    double weight = 0;
+};
+
+// The candidates of one window, best first; empty when the window had nothing to match (silence,
+// a still picture).
+using WindowCandidates = std::vector<LagCandidate>;
+
+// A lag that changes along the source in a straight line, and how the windows agreed on it.
+struct LagLine {
+    double start = 0;     // the lag at the source's time 0
+    double slope = 0;     // seconds of lag gained per second of the source
+    int agreeing = 0;     // windows with a candidate on the line
+    int informative = 0;  // windows with any candidate
+    double spread = 0;    // root mean square of the agreeing candidates' misses, seconds
+    double weight = 0;    // mean weight of the agreeing candidates
+    double at(double time) const { return start + slope * time; }
+    double agreeingShare() const {
+        return informative > 0 ? static_cast<double>(agreeing) / informative : 0;
+    }
+};
+
+struct ConsensusRule {
+    double tolerance = 0.02;  // seconds a candidate may miss the line and still agree
+    double largestSlope = 0;  // lines steeper than this are not considered
+    // Among lines that nearly all windows support equally (a video that repeats itself), the one
+    // whose lag in the middle of the windows lies nearest to this.
+    double preferredLag = 0;
+};
+
+// The straight line on which the most windows have a candidate, each window voting once with its
+// best candidate on the line: every pair of candidates from two windows (and every candidate
+// alone, level) proposes a line, and the best is fitted again by least squares to its voters.
+// Windows whose candidates all miss drop out of the fit without spoiling it. Nothing when no
+// window has a candidate.
+std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& windows,
+                                     const ConsensusRule& rule);
+
+}  // namespace orvanta

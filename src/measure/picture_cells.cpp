@@ -1,0 +1,140 @@
+#include "measure/picture_cells.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta {
+
+namespace {
+
+// Brighter than the black of limited-range video plus its coding noise.
+constexpr std::uint8_t kAboveBlack = 40;
+
+// A pixel's share in a cell along one side: the part of the cell's width it covers.
+struct Share {
+    int cell;
+    double weight;
+};
+
+// For each of `count` pixels along one side, its shares in the `cells` equal parts of the pixels
+// [first, last); at most two, since a cell is wider than a pixel.
+std::vector<std::vector<Share>> shares(int count, int first, int last, int cells) {
+    std::vector<std::vector<Share>> result(static_cast<std::size_t>(count));
+    const double width = static_cast<double>(last - first) / cells;
+    for (int pixel = first; pixel < last; ++pixel) {
+        for (int cell = 0; cell < cells; ++cell) {
+            const double from = first + cell * width;
+            const double overlap =
+                std::min<double>(from + width, pixel + 1) - std::max<double>(from, pixel);
+            if (overlap > 0) {
+                result[static_cast<std::size_t>(pixel)].push_back({cell, overlap / width});
+            }
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+PictureBars FindBlackBars(const std::vector<std::uint8_t>& frames, int width, int height) {
+    PictureBars bars;
+    const std::size_t frameBytes = static_cast<std::size_t>(width * height);
+    if (frameBytes == 0 || frames.size() < frameBytes) {
+        return bars;
+    }
+    std::vector<std::uint8_t> brightest(frameBytes, 0);
+    for (std::size_t at = 0; at + frameBytes <= frames.size(); at += frameBytes) {
+        for (std::size_t i = 0; i < frameBytes; ++i) {
+            brightest[i] = std::max(brightest[i], frames[at + i]);
+        }
+    }
+    const auto dark = [&](int x, int y) {
+        return brightest[static_cast<std::size_t>(y * width + x)] < kAboveBlack;
+    };
+    const auto darkRow = [&](int y) {
+        for (int x = 0; x < width; ++x) {
+            if (!dark(x, y)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto darkColumn = [&](int x) {
+        for (int y = 0; y < height; ++y) {
+            if (!dark(x, y)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (bars.top < height / 4 && darkRow(bars.top)) {
+        ++bars.top;
+    }
+    while (bars.bottom < height / 4 && darkRow(height - 1 - bars.bottom)) {
+        ++bars.bottom;
+    }
+    while (bars.left < width / 4 && darkColumn(bars.left)) {
+        ++bars.left;
+    }
+    while (bars.right < width / 4 && darkColumn(width - 1 - bars.right)) {
+        ++bars.right;
+    }
+    // A picture dark all over has no bars, only darkness.
+    if (bars.top == height / 4 && bars.left == width / 4) {
+        return {};
+    }
+    return bars;
+}
+
+Channels CellLevels(const std::vector<std::uint8_t>& frames, int width, int height,
+                    const PictureBars& bars) {
+    const std::size_t frameBytes = static_cast<std::size_t>(width * height);
+    if (frameBytes == 0) {
+        return {};
+    }
+    const std::size_t count = frames.size() / frameBytes;
+    const auto across = shares(width, bars.left, width - bars.right, kCellColumns);
+    const auto down = shares(height, bars.top, height - bars.bottom, kCellRows);
+    Channels levels(kCellColumns * kCellRows, std::vector<float>(count, 0.0f));
+    std::vector<double> cells(static_cast<std::size_t>(kCellColumns * kCellRows));
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::uint8_t* frame = frames.data() + n * frameBytes;
+        std::fill(cells.begin(), cells.end(), 0.0);
+        for (int y = 0; y < height; ++y) {
+            for (const Share& row : down[static_cast<std::size_t>(y)]) {
+                double* cellRow = cells.data() + row.cell * kCellColumns;
+                for (int x = 0; x < width; ++x) {
+                    const double value = row.weight * frame[y * width + x];
+                    for (const Share& column : across[static_cast<std::size_t>(x)]) {
+                        cellRow[column.cell] += column.weight * value;
+                    }
+                }
+            }
+        }
+        for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+            levels[cell][n] = static_cast<float>(cells[cell]);
+        }
+    }
+    return levels;
+}
+
+Channels CellChanges(const Channels& levels, int span) {
+    Channels changes;
+    for (const std::vector<float>& level : levels) {
+        std::vector<float> change(level.size(), 0.0f);
+        double squares = 0;
+        for (std::size_t t = static_cast<std::size_t>(span); t < level.size(); ++t) {
+            change[t] = level[t] - level[t - static_cast<std::size_t>(span)];
+            squares += static_cast<double>(change[t]) * change[t];
+        }
+        const double usual = std::max(
+            1.0, std::sqrt(squares / static_cast<double>(std::max<std::size_t>(1, level.size()))));
+        for (float& value : change) {
+            value = static_cast<float>(value / usual);
+        }
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "measure/window_lags.h"
+
+namespace orvanta {
+
+// The grid a picture is compared by: fine enough that a scene with any structure changes some
+// cells and not others, coarse enough that another copy's coding and scaling do not matter.
+inline constexpr int kCellColumns = 16;
+inline constexpr int kCellRows = 9;
+
+// The part of the picture that is not black bars: rows and columns counted from each edge.
+struct PictureBars {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+};
+
+// Black bars of a letterboxed or pillarboxed picture: edge rows and columns none of whose pixels
+// ever rises above black, from grey frames of `width` x `height` bytes; at most a quarter of the
+// picture from each edge.
+PictureBars FindBlackBars(const std::vector<std::uint8_t>& frames, int width, int height);
+
+// Each cell's mean grey level (0..255) in every frame, the bars left out, from grey frames of
+// `width` x `height` bytes: channel row * kCellColumns + column.
+Channels CellLevels(const std::vector<std::uint8_t>& frames, int width, int height,
+                    const PictureBars& bars);
+
+// How each cell's level changes over `span` samples, on the scale of that cell's usual change
+// (never finer than one grey level): a cell that changes often weighs no more than a quiet one
+// that changes once, and coding noise in a still cell stays small.
+Channels CellChanges(const Channels& levels, int span);
+
+}  // namespace orvanta

@@ -1,0 +1,169 @@
+// Against a copy whose sound is in step: the source's sound is lined up with the copy's, the
+// copy's picture is read along that line, and what remains between the two pictures is the
+// source's own offset.
+#include <algorithm>
+#include <cmath>
+
+#include "measure/envelopes.h"
+#include "measure/picture_cells.h"
+#include "measure/suggestion.h"
+
+namespace orvanta {
+
+namespace {
+
+constexpr char kNoMatch[] =
+    "The copy cannot be lined up with this video: its sound or its picture does not match. "
+    "Use Play to judge by eye.";
+constexpr char kCopyOutOfStep[] =
+    "The copy's picture and sound do not keep the same time; it cannot serve as a reference.";
+
+// The speeds at which a copy may run as a whole: its own, and a film's 24 or 23.976 frames a
+// second played at 25 or back (a PAL transfer), looked for one by one because a few percent
+// blur a window's match. Between them, and besides them, a clock's drift of up to 1 %.
+constexpr double kCopySpeeds[] = {1, 25 / 24.0, 24 / 25.0, 25 / (24000 / 1001.0),
+                                  (24000 / 1001.0) / 25};
+constexpr double kLargestResidualSpeed = 0.01;
+// The source's sound may drift against its picture by at most this much (25 against 23.976
+// frames a second is 4.3 %); a copy whose picture and sound part faster is not in step.
+constexpr double kLargestDrift = 0.05;
+// How far the source's sound may stand from its picture, either way, in seconds.
+constexpr double kLongestOffset = 10;
+constexpr double kShortestWindow = 4;
+constexpr double kLongestWindow = 10;
+// Of the windows that had something to match, at least this share must agree.
+constexpr double kLeastAgreeingShare = 0.5;
+// A cell's change is taken over this many samples (40 ms), so that two pictures at other frame
+// rates still change in the same samples.
+constexpr int kChangeSpan = 4;
+
+double seconds(const std::vector<float>& samples, int rate) {
+    return static_cast<double>(samples.size()) / rate;
+}
+
+bool agreesEnough(const std::optional<LagLine>& line) {
+    return line && line->agreeing >= 1 && line->agreeingShare() >= kLeastAgreeingShare;
+}
+
+// Where the copy's sound lies against the source's: first by the sounds' levels over the whole
+// overlap (the copy may start minutes earlier or later, and run a few percent faster), then to
+// the sample by the waveforms along that line.
+// The copy's sound level read `speed` times as fast, and the line found in it turned back into
+// one in the copy's own time.
+LagLine unsped(const LagLine& line, double speed) {
+    LagLine result = line;
+    result.start = line.start * speed;
+    result.slope = (1 + line.slope) * speed - 1;
+    return result;
+}
+
+// Where the copy's sound lies against the source's: first by the sounds' levels over the whole
+// overlap (the copy may start minutes earlier or later, and run faster or slower as a whole),
+// then to the sample by the waveforms along that line.
+std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTracks& copy) {
+    const Channels sourceLevels{SoundLevelChanges(source.sound, source.sampleRate)};
+    const std::vector<float> copyLevels = SoundLevelChanges(copy.sound, copy.sampleRate);
+    WindowSearch coarse;
+    coarse.windowSeconds = 5;
+    coarse.stepSeconds = 2.5;
+    coarse.lowestLag = -seconds(source.sound, source.sampleRate);
+    coarse.whiten = true;
+    coarse.quietest = 0.1;  // dB squared: a level that hardly moves
+    std::optional<LagLine> rough;
+    double roughSupport = 0;
+    for (const double speed : kCopySpeeds) {
+        LagLine sped;
+        sped.slope = speed - 1;
+        const Channels spedLevels{
+            AlongLine(copyLevels, kEnvelopeRate, sped,
+                      static_cast<std::size_t>(static_cast<double>(copyLevels.size()) / speed))};
+        coarse.highestLag = static_cast<double>(spedLevels[0].size()) / kEnvelopeRate;
+        const std::optional<LagLine> line =
+            ConsensusLine(WindowLagCandidates(sourceLevels, spedLevels, kEnvelopeRate, coarse),
+                          {0.03, kLargestResidualSpeed, 0});
+        if (line && line->agreeing * line->weight > roughSupport) {
+            roughSupport = line->agreeing * line->weight;
+            rough = unsped(*line, speed);
+            rough->agreeing = line->agreeing;
+            rough->informative = line->informative;
+        }
+    }
+    std::fprintf(stderr, "rough: start %.4f slope %.5f agree %d/%d spread %.4f w %.3f\n",
+                 rough->start, rough->slope, rough->agreeing, rough->informative, rough->spread,
+                 rough->weight);
+    if (!agreesEnough(rough)) {
+        return std::nullopt;
+    }
+    const Channels sourceSound{source.sound};
+    const Channels copySound{AlongLine(copy.sound, copy.sampleRate, *rough, source.sound.size())};
+    WindowSearch fine;
+    fine.windowSeconds = 4;
+    fine.stepSeconds = 5;
+    fine.lowestLag = -0.05;
+    fine.highestLag = 0.05;
+    fine.candidates = 1;
+    fine.exclusion = 0.002;
+    fine.whiten = true;
+    const std::optional<LagLine> exact = ConsensusLine(
+        WindowLagCandidates(sourceSound, copySound, source.sampleRate, fine), {0.002, 0.005, 0});
+    std::fprintf(stderr, "exact: start %.4f slope %.5f agree %d/%d spread %.4f w %.3f\n",
+                 exact->start, exact->slope, exact->agreeing, exact->informative, exact->spread,
+                 exact->weight);
+    if (!agreesEnough(exact)) {
+        return std::nullopt;
+    }
+    LagLine line = *exact;
+    line.start += rough->start;
+    line.slope += rough->slope;
+    return line;
+}
+
+}  // namespace
+
+Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks& copy) {
+    if (source.sound.empty() || copy.sound.empty() || source.sampleRate != copy.sampleRate ||
+        source.pictureCells.empty() || copy.pictureCells.size() != source.pictureCells.size()) {
+        return RefusedSuggestion(kNoMatch, true);
+    }
+    const std::optional<LagLine> sound = soundLine(source, copy);
+    if (!sound) {
+        return RefusedSuggestion(kNoMatch, true);
+    }
+    // The copy's picture read at the times its sound says match the source's sound: what lag
+    // is left against the source's picture is how late the source's sound comes.
+    const std::size_t length = source.pictureCells[0].size();
+    Channels copyLevels;
+    for (const std::vector<float>& cell : copy.pictureCells) {
+        copyLevels.push_back(AlongLine(cell, kEnvelopeRate, *sound, length));
+    }
+    // Windows short enough that a short video still has a few to tell a slope by.
+    const double span = static_cast<double>(length) / kEnvelopeRate;
+    WindowSearch search;
+    search.windowSeconds = std::clamp(span / 3, kShortestWindow, kLongestWindow);
+    search.stepSeconds = search.windowSeconds / 2;
+    search.lowestLag = -kLongestOffset;
+    search.highestLag = kLongestOffset;
+    search.quietest = 0.01;
+    const double frame = source.frameSeconds;
+    // Steep lines are looked for too, so that a copy out of step with itself is told as such.
+    const std::optional<LagLine> picture = ConsensusLine(
+        WindowLagCandidates(CellChanges(source.pictureCells, kChangeSpan),
+                            CellChanges(copyLevels, kChangeSpan), kEnvelopeRate, search),
+        {std::max(frame / 2, 0.02), 0.5, 0});
+    std::fprintf(stderr, "picture: start %.4f slope %.5f agree %d/%d spread %.4f w %.3f\n",
+                 picture->start, picture->slope, picture->agreeing, picture->informative,
+                 picture->spread, picture->weight);
+    if (!agreesEnough(picture)) {
+        return RefusedSuggestion(kNoMatch, true);
+    }
+    if (std::abs(picture->slope) > kLargestDrift || picture->spread > frame ||
+        sound->spread > frame) {
+        return RefusedSuggestion(kCopyOutOfStep, true);
+    }
+    const double confidence = std::min(sound->agreeingShare(), picture->agreeingShare()) *
+                              std::min(1.0, picture->weight * 2);
+    return FoundSuggestion(picture->start, confidence, picture->agreeing, picture->slope * 100,
+                           true, {frame, span});
+}
+
+}  // namespace orvanta

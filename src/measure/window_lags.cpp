@@ -1,0 +1,269 @@
+#include "measure/window_lags.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <memory>
+
+namespace orvanta {
+
+namespace {
+
+struct FftwFree {
+    void operator()(void* memory) const { fftw_free(memory); }
+};
+
+struct PlanDestroy {
+    void operator()(fftw_plan plan) const { fftw_destroy_plan(plan); }
+};
+using Plan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, PlanDestroy>;
+
+// Spectra of `other` kept from one window to the next, for signals of few channels.
+constexpr std::size_t kCachedChannels = 4;
+
+std::size_t fftSize(std::size_t atLeast) {
+    std::size_t size = 1;
+    while (size < atLeast) {
+        size *= 2;
+    }
+    return size;
+}
+
+// Transforms of one size, planned once and run on the same buffers for every window.
+class Transforms {
+public:
+    explicit Transforms(std::size_t size)
+        : size_(size),
+          real_(fftw_alloc_real(size)),
+          spectrum_(fftw_alloc_complex(size / 2 + 1)),
+          forward_(fftw_plan_dft_r2c_1d(static_cast<int>(size), real_.get(), spectrum_.get(),
+                                        FFTW_ESTIMATE)),
+          inverse_(fftw_plan_dft_c2r_1d(static_cast<int>(size), spectrum_.get(), real_.get(),
+                                        FFTW_ESTIMATE)) {}
+
+    std::size_t size() const { return size_; }
+    std::size_t bins() const { return size_ / 2 + 1; }
+
+    // The spectrum of samples [begin, end) of `signal`, zero outside it and zero-padded.
+    const fftw_complex* forward(const std::vector<float>& signal, long begin, long end) {
+        std::fill(real_.get(), real_.get() + size_, 0.0);
+        const long from = std::max(begin, 0L);
+        const long to = std::min(end, static_cast<long>(signal.size()));
+        for (long i = from; i < to; ++i) {
+            real_[i - begin] = signal[static_cast<std::size_t>(i)];
+        }
+        fftw_execute(forward_.get());
+        return spectrum_.get();
+    }
+
+    // The inverse of `spectrum`, unscaled.
+    const double* inverse(const std::vector<std::complex<double>>& spectrum) {
+        for (std::size_t i = 0; i < bins(); ++i) {
+            spectrum_[i][0] = spectrum[i].real();
+            spectrum_[i][1] = spectrum[i].imag();
+        }
+        fftw_execute(inverse_.get());
+        return real_.get();
+    }
+
+private:
+    std::size_t size_;
+    std::unique_ptr<double[], FftwFree> real_;
+    std::unique_ptr<fftw_complex[], FftwFree> spectrum_;
+    Plan forward_;
+    Plan inverse_;
+};
+
+double windowEnergy(const Channels& channels, std::size_t begin, std::size_t length) {
+    double energy = 0;
+    for (const std::vector<float>& channel : channels) {
+        for (std::size_t i = begin; i < begin + length && i < channel.size(); ++i) {
+            energy += static_cast<double>(channel[i]) * channel[i];
+        }
+    }
+    return energy;
+}
+
+// The correlation coefficient of the source's window at `begin` with `other` from `otherBegin`,
+// over the part of the window that `other` covers.
+double coefficient(const Channels& source, const Channels& other, std::size_t begin,
+                   long otherBegin, std::size_t length) {
+    const long otherLength = static_cast<long>(other[0].size());
+    const long from = std::max(0L, -otherBegin);
+    const long to = std::min(static_cast<long>(length), otherLength - otherBegin);
+    double product = 0, sourceEnergy = 0, otherEnergy = 0;
+    for (std::size_t c = 0; c < source.size(); ++c) {
+        const std::vector<float>& s = source[c];
+        const std::vector<float>& o = other[c];
+        for (long i = from; i < to; ++i) {
+            const double a = s[begin + static_cast<std::size_t>(i)];
+            const double b = o[static_cast<std::size_t>(otherBegin + i)];
+            product += a * b;
+            sourceEnergy += a * a;
+            otherEnergy += b * b;
+        }
+    }
+    const double scale = std::sqrt(sourceEnergy * otherEnergy);
+    return scale > 0 ? product / scale : 0;
+}
+
+struct Peak {
+    std::size_t at;
+    double height;
+};
+
+// The `count` highest local maxima of values[0, valid), each `exclusion` apart from a higher one.
+std::vector<Peak> highestPeaks(const double* values, std::size_t valid, int count,
+                               std::size_t exclusion) {
+    std::vector<Peak> maxima;
+    for (std::size_t k = 0; k < valid; ++k) {
+        const bool leftLower = k == 0 || values[k - 1] < values[k];
+        const bool rightLower = k + 1 == valid || values[k + 1] <= values[k];
+        if (leftLower && rightLower) {
+            maxima.push_back({k, values[k]});
+        }
+    }
+    std::sort(maxima.begin(), maxima.end(),
+              [](const Peak& a, const Peak& b) { return a.height > b.height; });
+    std::vector<Peak> kept;
+    for (const Peak& peak : maxima) {
+        if (static_cast<int>(kept.size()) == count) {
+            break;
+        }
+        const bool near = std::any_of(kept.begin(), kept.end(), [&](const Peak& k) {
+            return (peak.at > k.at ? peak.at - k.at : k.at - peak.at) <= exclusion;
+        });
+        if (!near) {
+            kept.push_back(peak);
+        }
+    }
+    return kept;
+}
+
+// Between samples by the parabola through the top three.
+double refined(const double* values, std::size_t valid, std::size_t at) {
+    if (at == 0 || at + 1 >= valid) {
+        return static_cast<double>(at);
+    }
+    const double left = values[at - 1], top = values[at], right = values[at + 1];
+    const double bend = left - 2 * top + right;
+    return static_cast<double>(at) +
+           (bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0.0);
+}
+
+}  // namespace
+
+std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const Channels& other,
+                                                  int rate, const WindowSearch& search) {
+    std::vector<WindowCandidates> windows;
+    if (source.empty() || source.size() != other.size() || source[0].empty() || other[0].empty() ||
+        rate <= 0) {
+        return windows;
+    }
+    const std::size_t sourceLength = source[0].size();
+    const std::size_t otherLength = other[0].size();
+    const std::size_t window =
+        std::min(sourceLength, static_cast<std::size_t>(std::lround(search.windowSeconds * rate)));
+    const std::size_t step =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(search.stepSeconds * rate)));
+    const auto lagSamples = [&](double seconds) { return std::lround(seconds * rate); };
+    const std::size_t span =
+        2 * window + static_cast<std::size_t>(lagSamples(search.highestLag - search.lowestLag));
+    Transforms transforms(fftSize(window + span));
+    std::vector<std::complex<double>> cross(transforms.bins());
+    std::vector<std::complex<double>> sourceSpectrum(transforms.bins());
+    const std::size_t exclusion = static_cast<std::size_t>(std::lround(search.exclusion * rate));
+    long cachedFirst = 0, cachedLast = -1;
+    std::vector<std::vector<std::complex<double>>> otherSpectra;
+
+    for (std::size_t begin = 0; begin + window <= sourceLength; begin += step) {
+        WindowCandidates& candidates = windows.emplace_back();
+        const double middle = (static_cast<double>(begin) + window / 2.0) / rate;
+        const double shift = search.around ? search.around->at(middle) : 0;
+        // The window may stick out of `other` by up to half its length at either end.
+        const long half = static_cast<long>(window / 2);
+        const long first =
+            std::max(static_cast<long>(begin) + lagSamples(shift + search.lowestLag), -half);
+        const long last =
+            std::min(static_cast<long>(begin + window) + lagSamples(shift + search.highestLag),
+                     static_cast<long>(otherLength) + half);
+        const double quiet = search.quietest * static_cast<double>(window * source.size());
+        if (last - first < static_cast<long>(window) ||
+            windowEnergy(source, begin, window) <= quiet) {
+            continue;
+        }
+        // A search over all of `other` reads the same part of it for every window.
+        const bool sameAsBefore = first == cachedFirst && last == cachedLast;
+        if (!sameAsBefore) {
+            cachedFirst = first;
+            cachedLast = last;
+            otherSpectra.assign(other.size() > kCachedChannels ? 0 : other.size(), {});
+        }
+        std::fill(cross.begin(), cross.end(), 0.0);
+        for (std::size_t c = 0; c < source.size(); ++c) {
+            const fftw_complex* s = transforms.forward(source[c], static_cast<long>(begin),
+                                                       static_cast<long>(begin + window));
+            for (std::size_t i = 0; i < transforms.bins(); ++i) {
+                sourceSpectrum[i] = {s[i][0], s[i][1]};
+            }
+            if (c < otherSpectra.size() && !otherSpectra[c].empty()) {
+                for (std::size_t i = 0; i < transforms.bins(); ++i) {
+                    cross[i] += otherSpectra[c][i] * std::conj(sourceSpectrum[i]);
+                }
+                continue;
+            }
+            const fftw_complex* o = transforms.forward(other[c], first, last);
+            if (c < otherSpectra.size()) {
+                otherSpectra[c].resize(transforms.bins());
+                for (std::size_t i = 0; i < transforms.bins(); ++i) {
+                    otherSpectra[c][i] = {o[i][0], o[i][1]};
+                }
+            }
+            for (std::size_t i = 0; i < transforms.bins(); ++i) {
+                cross[i] += std::complex<double>(o[i][0], o[i][1]) * std::conj(sourceSpectrum[i]);
+            }
+        }
+        if (search.whiten) {
+            for (std::complex<double>& value : cross) {
+                const double magnitude = std::abs(value);
+                value = magnitude > 1e-12 ? value / magnitude : 0.0;
+            }
+        }
+        // Element k: the window against `other` from first + k.
+        const double* correlation = transforms.inverse(cross);
+        const std::size_t valid = static_cast<std::size_t>(last - first) - window + 1;
+        for (const Peak& peak : highestPeaks(correlation, valid, search.candidates, exclusion)) {
+            const long at = first + static_cast<long>(peak.at);
+            const double weight = coefficient(source, other, begin, at, window);
+            if (weight > 0) {
+                const double lag =
+                    (static_cast<double>(first) + refined(correlation, valid, peak.at) -
+                     static_cast<double>(begin)) /
+                    rate;
+                candidates.push_back({middle, lag, weight});
+            }
+        }
+    }
+    return windows;
+}
+
+std::vector<float> AlongLine(const std::vector<float>& signal, int rate, const LagLine& line,
+                             std::size_t length) {
+    std::vector<float> result(length, 0.0f);
+    for (std::size_t t = 0; t < length; ++t) {
+        const double time = static_cast<double>(t) / rate;
+        const double at = (time + line.at(time)) * rate;
+        const double below = std::floor(at);
+        if (below < 0 || below + 1 >= static_cast<double>(signal.size())) {
+            continue;
+        }
+        const std::size_t i = static_cast<std::size_t>(below);
+        const double fraction = at - below;
+        result[t] = static_cast<float>(signal[i] * (1 - fraction) + signal[i + 1] * fraction);
+    }
+    return result;
+}
+
+}  // namespace orvanta

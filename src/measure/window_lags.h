@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "measure/lag_line.h"
+
+namespace orvanta {
+
+// Signals sampled alike, with one or more channels: a sound's level, or the cells of a picture.
+using Channels = std::vector<std::vector<float>>;
+
+// How the source is cut into windows and where each is looked for in the other signal.
+struct WindowSearch {
+    double windowSeconds = 10;  // a shorter source is one window
+    double stepSeconds = 5;
+    // The lags searched, in seconds the other signal runs behind the source (ahead when negative).
+    // `around`, when given, moves the range along a line, so that a drift stays inside it.
+    double lowestLag = -10;
+    double highestLag = 10;
+    const LagLine* around = nullptr;
+    int candidates = 3;       // the highest peaks kept per window
+    double exclusion = 0.15;  // seconds between two peaks kept
+    // Each frequency weighted to unit size (GCC-PHAT): a sharp peak whatever the spectra.
+    bool whiten = false;
+    // A window whose mean square per channel and sample is below this has nothing to match.
+    double quietest = 1e-6;
+};
+
+// For each window of `source`, the lags at which `other` matches it best, each weighted by the
+// correlation coefficient there; only lags at which the whole window lies inside `other`.
+// Computed with FFTW, every channel's cross-spectrum summed before one inverse transform.
+std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const Channels& other,
+                                                  int rate, const WindowSearch& search);
+
+// `signal` read along a lag line: sample t of the result is `signal` at t + line(t) seconds,
+// between samples by straight interpolation, 0 outside it. `length` samples.
+std::vector<float> AlongLine(const std::vector<float>& signal, int rate, const LagLine& line,
+                             std::size_t length);
+
+}  // namespace orvanta
