@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvanta::testing {
+
+// The rate every sound of the corpus is made at.
+inline constexpr int kCorpusRate = 48000;
+
+// A clean sound, 48 kHz mono WAV: random numbers spoken over a tune of random notes, silent from
+// 40 % to 48 % of its length. Made once per name.
+std::filesystem::path CleanSound(const std::string& name, unsigned seed, double seconds);
+
+// How a camera heard the clean sound: its time t is the clean sound's start + speed * t.
+struct CameraTake {
+    double start = 0;             // seconds into the clean sound at the camera's start
+    int clockRate = kCorpusRate;  // the camera's clock: speed = clockRate / 48000, exactly
+    double seconds = 30;          // the camera's length
+    double speed() const { return static_cast<double>(clockRate) / kCorpusRate; }
+};
+
+// The camera's sound of `take`: band-limited to 300..3000 Hz, with room echo and noise, AAC at
+// 32 kb/s mono. With `picture`, a video (H.264 test pattern, 25 frames a second, MP4 or MKV by
+// the name); else an M4A. The start is rounded to a sample of the sped-up sound; `take` is
+// changed to the start made.
+std::filesystem::path CameraClip(const std::filesystem::path& clean, const std::string& name,
+                                 CameraTake& take, bool picture);
+
+// A recording of the clean sound from `start` for `seconds`, in the format the name's extension
+// says (wav, flac, mp3, m4a). `start` is rounded to a sample and returned so.
+std::filesystem::path RecordingOf(const std::filesystem::path& clean, const std::string& name,
+                                  double& start, double seconds);
+
+// A file's first sound stream, mono at `rate`, from time 0 as the encoder places it.
+std::vector<float> DecodedSound(const std::filesystem::path& file, int rate);
+
+}  // namespace orvanta::testing
