@@ -25,20 +25,24 @@ double levelDecibels(const std::vector<float>& samples, std::size_t begin, std::
 
 }  // namespace
 
-std::vector<double> SoundOnsetEnvelope(const std::vector<float>& samples, int sampleRate) {
+std::vector<double> SoundOnsetsAboveLevel(const std::vector<float>& samples, int sampleRate) {
     const std::size_t step = static_cast<std::size_t>(sampleRate / kEnvelopeRate);
     if (step == 0) {
         return {};
     }
     const std::size_t count = samples.size() / step;
-    std::vector<double> envelope(count, 0.0);
-    double before = kSilenceDecibels;
+    constexpr std::size_t kBefore = kEnvelopeRate / 2;
+    std::vector<double> levels(count);
     for (std::size_t n = 0; n < count; ++n) {
-        const double level = levelDecibels(samples, n * step, (n + 1) * step);
-        envelope[n] = std::max(0.0, level - before);
-        before = level;
+        levels[n] = levelDecibels(samples, n * step, (n + 1) * step);
     }
-    return envelope;
+    std::vector<double> onsets(count, 0.0);
+    double sum = kSilenceDecibels * kBefore;  // the half second before the start is silence
+    for (std::size_t n = 0; n < count; ++n) {
+        onsets[n] = std::max(0.0, levels[n] - sum / kBefore);
+        sum += levels[n] - (n >= kBefore ? levels[n - kBefore] : kSilenceDecibels);
+    }
+    return onsets;
 }
 
 std::vector<float> SoundLevelChanges(const std::vector<float>& samples, int sampleRate) {
@@ -55,25 +59,6 @@ std::vector<float> SoundLevelChanges(const std::vector<float>& samples, int samp
         before = level;
     }
     return changes;
-}
-
-std::vector<double> PictureChangeEnvelope(const std::vector<std::uint8_t>& frames,
-                                          std::size_t frameBytes) {
-    if (frameBytes == 0) {
-        return {};
-    }
-    const std::size_t count = frames.size() / frameBytes;
-    std::vector<double> envelope(count, 0.0);
-    for (std::size_t n = 1; n < count; ++n) {
-        const std::uint8_t* now = frames.data() + n * frameBytes;
-        const std::uint8_t* before = now - frameBytes;
-        long rise = 0;
-        for (std::size_t i = 0; i < frameBytes; ++i) {
-            rise += std::max(0, now[i] - before[i]);
-        }
-        envelope[n] = static_cast<double>(rise) / static_cast<double>(frameBytes);
-    }
-    return envelope;
 }
 
 std::vector<double> SharpMoments(const std::vector<double>& envelope, double threshold,
@@ -116,10 +101,17 @@ double ExactSoundOnset(const std::vector<float>& samples, int sampleRate, double
         return roughTime;
     }
     // A hundredth of the power of the loudest millisecond: a coded onset is uneven from one
-    // millisecond to the next, and often starts softly.
+    // millisecond to the next, and often starts softly. Over a sound already going (a hit over
+    // music), at least half way up from that sound's level in the first 20 ms.
     const double loudest = *std::max_element(levels.begin(), levels.end());
+    std::vector<double> before(levels.begin(),
+                               levels.begin() + std::min<long>(20, std::ssize(levels)));
+    std::nth_element(before.begin(), before.begin() + static_cast<long>(before.size() / 2),
+                     before.end());
+    const double going = before[before.size() / 2];
+    const double threshold = std::max(loudest - 20, (going + loudest) / 2);
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (levels[i] >= loudest - 20) {
+        if (levels[i] >= threshold) {
             return std::max(0.0, first + static_cast<double>(i) * 0.001);
         }
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 namespace orvanta {
@@ -8,20 +7,16 @@ namespace orvanta {
 // Envelopes are sampled 100 times a second: sample n covers n / 100 to (n + 1) / 100 s.
 inline constexpr int kEnvelopeRate = 100;
 
-// The sound's onset strength: for each 10 ms, how many decibels its energy rose over the 10 ms
-// before (0 where it fell, and below -60 dBFS nothing counts). `samples` is mono, -1..1.
-std::vector<double> SoundOnsetEnvelope(const std::vector<float>& samples, int sampleRate);
+// The sound's onset strength against its own running level: for each 10 ms, how many decibels
+// its level stands above its mean level over the half second before (0 where it does not), so
+// that a word after a pause or a hit over music counts, whatever the sound's loudness. `samples`
+// is mono, -1..1; below -60 dBFS counts as -60.
+std::vector<double> SoundOnsetsAboveLevel(const std::vector<float>& samples, int sampleRate);
 
 // The sound's level in decibels for each 10 ms less its level over the 10 ms before (below
 // -60 dBFS counts as -60): rises and falls alike, whatever the sound's loudness, so that two
 // recordings of one sound line up by it even when one is quieter, noisier or coded worse.
 std::vector<float> SoundLevelChanges(const std::vector<float>& samples, int sampleRate);
-
-// The picture's rising change: for each 10 ms, the mean over the pixels of how much brighter each
-// grew since the frame before (0..255), from grey frames taken 100 times a second. Only rises
-// count, so a flash, a cut or a hit is seen where it starts and not again where it ends.
-std::vector<double> PictureChangeEnvelope(const std::vector<std::uint8_t>& frames,
-                                          std::size_t frameBytes);
 
 // Times (seconds) of the envelope's sharp moments: local maxima of at least `threshold`, at least
 // `minimumGap` seconds apart (the stronger one stays).

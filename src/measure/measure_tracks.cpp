@@ -109,9 +109,7 @@ MeasureOutcome MeasureTracks(const Tffinfo& info, const std::string& encoderPath
     MeasuredTracks& tracks = outcome.tracks;
     tracks.sampleRate = kSampleRate;
     tracks.sound = floatSamples(fileBytes(sound));
-    tracks.soundOnsets = SoundOnsetEnvelope(tracks.sound, kSampleRate);
     const std::vector<std::uint8_t> frames = fileBytes(picture);
-    tracks.pictureChanges = PictureChangeEnvelope(frames, kPictureWidth * kPictureHeight);
     tracks.pictureCells = CellLevels(frames, kPictureWidth, kPictureHeight,
                                      FindBlackBars(frames, kPictureWidth, kPictureHeight));
     const double rate = ReadDecimal(info.FrameRate).value_or(0.0);

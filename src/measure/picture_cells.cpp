@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace orvanta {
 
@@ -135,6 +136,29 @@ Channels CellChanges(const Channels& levels, int span) {
         changes.push_back(std::move(change));
     }
     return changes;
+}
+
+std::vector<double> MostChangedCells(const Channels& levels) {
+    if (levels.empty()) {
+        return {};
+    }
+    const std::size_t count = levels[0].size();
+    const std::size_t most = std::max<std::size_t>(1, levels.size() / 10);
+    std::vector<double> result(count, 0.0);
+    std::vector<double> changes(levels.size());
+    for (std::size_t t = 1; t < count; ++t) {
+        for (std::size_t cell = 0; cell < levels.size(); ++cell) {
+            changes[cell] = std::abs(levels[cell][t] - levels[cell][t - 1]);
+        }
+        std::nth_element(changes.begin(), changes.begin() + static_cast<long>(most - 1),
+                         changes.end(), std::greater<>());
+        double sum = 0;
+        for (std::size_t i = 0; i < most; ++i) {
+            sum += changes[i];
+        }
+        result[t] = sum / static_cast<double>(most);
+    }
+    return result;
 }
 
 }  // namespace orvanta

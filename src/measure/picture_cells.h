@@ -35,4 +35,9 @@ Channels CellLevels(const std::vector<std::uint8_t>& frames, int width, int heig
 // that changes once, and coding noise in a still cell stays small.
 Channels CellChanges(const Channels& levels, int span);
 
+// Where the picture changes most, sample by sample: the mean of how much the most changed tenth
+// of the cells changed their level since the sample before (0..255). A clap, a ball or a door
+// that fills a corner counts as much as a flash of the whole frame.
+std::vector<double> MostChangedCells(const Channels& levels);
+
 }  // namespace orvanta

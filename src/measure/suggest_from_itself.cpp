@@ -5,14 +5,15 @@
 
 #include "measure/correlation.h"
 #include "measure/envelopes.h"
+#include "measure/picture_cells.h"
 #include "measure/suggestion.h"
 
 namespace orvanta {
 
 namespace {
 
-// A sharp sound: its energy rises by this many decibels within 10 ms. A sharp picture change: its
-// pixels brighten by this much on average, of 255.
+// A sharp sound: its level stands this many decibels above its level just before. A sharp
+// picture change: the cells that change most change their level by this much, of 255.
 constexpr double kSoundRise = 12;
 constexpr double kPictureRise = 12;
 constexpr double kMomentGap = 0.25;  // seconds between two moments of one kind
@@ -146,15 +147,16 @@ Alignment alignTrains(const std::vector<double>& sounds, const std::vector<doubl
 }  // namespace
 
 Suggestion SuggestFromItself(const MeasuredTracks& source) {
-    const std::vector<double> sounds = SharpMoments(source.soundOnsets, kSoundRise, kMomentGap);
-    const std::vector<double> pictures =
-        SharpMoments(source.pictureChanges, kPictureRise, kMomentGap);
+    const std::vector<double> soundOnsets = SoundOnsetsAboveLevel(source.sound, source.sampleRate);
+    const std::vector<double> pictureChanges = MostChangedCells(source.pictureCells);
+    const std::vector<double> sounds = SharpMoments(soundOnsets, kSoundRise, kMomentGap);
+    const std::vector<double> pictures = SharpMoments(pictureChanges, kPictureRise, kMomentGap);
     if (sounds.size() < kFewestMoments || pictures.size() < kFewestMoments) {
         return RefusedSuggestion(kNoClearMomentsText, false);
     }
 
-    const Alignment coarse = alignTrains(
-        sounds, pictures, std::max(source.soundOnsets.size(), source.pictureChanges.size()));
+    const Alignment coarse =
+        alignTrains(sounds, pictures, std::max(soundOnsets.size(), pictureChanges.size()));
     if (coarse.peak.clarity() < kLeastClarity) {
         return RefusedSuggestion(kNoClearMomentsText, false);
     }
@@ -202,10 +204,9 @@ Suggestion SuggestFromItself(const MeasuredTracks& source) {
     if (agreeingShare < kLeastMatchedShare) {
         return RefusedSuggestion(kNoClearMomentsText, false);
     }
-    return FoundSuggestion(line.start,
-                           coarse.peak.clarity() * std::min(1.0, matchedShare) * agreeingShare,
-                           agreeing, line.slope * 100, false,
-                           {frame, static_cast<double>(source.soundOnsets.size()) / kEnvelopeRate});
+    return FoundSuggestion(
+        line.start, coarse.peak.clarity() * std::min(1.0, matchedShare) * agreeingShare, agreeing,
+        line.slope * 100, false, {frame, static_cast<double>(soundOnsets.size()) / kEnvelopeRate});
 }
 
 }  // namespace orvanta

@@ -8,14 +8,12 @@
 
 namespace orvanta {
 
-// What the measurement takes from a video: its sound, mono, and the two envelopes.
+// What the measurement takes from a video: its sound, mono, and its picture as a grid of cells.
 struct MeasuredTracks {
     std::vector<float> sound;  // -1..1
     int sampleRate = 8000;
-    std::vector<double> soundOnsets;     // SoundOnsetEnvelope
-    std::vector<double> pictureChanges;  // PictureChangeEnvelope
-    Channels pictureCells;               // CellLevels, black bars left out, 100 a second
-    double frameSeconds = 0.04;          // one frame of the source's picture
+    Channels pictureCells;       // CellLevels, black bars left out, 100 a second
+    double frameSeconds = 0.04;  // one frame of the source's picture
 };
 
 // A measured correction, or the reason there is none.

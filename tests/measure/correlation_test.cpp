@@ -5,6 +5,7 @@
 #include <random>
 
 #include "measure/envelopes.h"
+#include "measure/picture_cells.h"
 
 namespace orvanta {
 namespace {
@@ -45,19 +46,29 @@ TEST(CrossCorrelation, APeriodicTrainHasNoClearPeak) {
     EXPECT_LT(peak.clarity(), 0.2);
 }
 
-TEST(Envelopes, ChangesCountWhereTheyRiseOnly) {
-    // Three grey frames of two pixels: dark, bright, dark again.
-    const std::vector<std::uint8_t> frames = {10, 10, 210, 110, 10, 10};
-    EXPECT_EQ(PictureChangeEnvelope(frames, 2), (std::vector<double>{0, 150, 0}));
+TEST(Envelopes, PictureChangesCountWhereTheyHappenHoweverSmall) {
+    // Twenty cells, three samples: one cell jumps by 100 and falls back, the rest stay; the most
+    // changed tenth (two cells) changed by 50 on average.
+    Channels levels(20, std::vector<float>{10, 10, 10});
+    levels[7] = {10, 110, 10};
+    EXPECT_EQ(MostChangedCells(levels), (std::vector<double>{0, 50, 50}));
+}
 
-    // 20 ms of silence, then a tone: one onset, where the tone starts.
+// A tone rises out of silence, then a hit sounds over it: each is an onset against the level
+// just before it, the hit 20 dB above the tone.
+TEST(Envelopes, SoundOnsetsStandAboveTheLevelBefore) {
     std::vector<float> sound(8000 * 20 / 1000, 0.0f);
-    for (int i = 0; i < 800; ++i) {
-        sound.push_back(i % 8 < 4 ? 0.5f : -0.5f);
-    }
-    const std::vector<double> onsets = SoundOnsetEnvelope(sound, 8000);
-    EXPECT_EQ(SharpMoments(onsets, 12, 0.25), std::vector<double>{0.02});
-    EXPECT_NEAR(ExactSoundOnset(sound, 8000, 0.02), 0.02, 0.0011);
+    const auto tone = [&sound](int samples, float size) {
+        for (int i = 0; i < samples; ++i) {
+            sound.push_back(i % 8 < 4 ? size : -size);
+        }
+    };
+    tone(8000, 0.05f);  // a second at -26 dBFS
+    tone(800, 0.5f);    // then -6 dBFS
+    const std::vector<double> onsets = SoundOnsetsAboveLevel(sound, 8000);
+    EXPECT_EQ(SharpMoments(onsets, 12, 0.25), (std::vector<double>{0.02, 1.02}));
+    EXPECT_NEAR(onsets[102], 20, 0.5);
+    EXPECT_NEAR(ExactSoundOnset(sound, 8000, 1.02), 1.02, 0.0011);
 }
 
 }  // namespace
