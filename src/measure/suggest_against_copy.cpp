@@ -88,9 +88,6 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
             rough->informative = line->informative;
         }
     }
-    std::fprintf(stderr, "rough: start %.4f slope %.5f agree %d/%d spread %.4f w %.3f\n",
-                 rough->start, rough->slope, rough->agreeing, rough->informative, rough->spread,
-                 rough->weight);
     if (!agreesEnough(rough)) {
         return std::nullopt;
     }
@@ -106,9 +103,6 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
     fine.whiten = true;
     const std::optional<LagLine> exact = ConsensusLine(
         WindowLagCandidates(sourceSound, copySound, source.sampleRate, fine), {0.002, 0.005, 0});
-    std::fprintf(stderr, "exact: start %.4f slope %.5f agree %d/%d spread %.4f w %.3f\n",
-                 exact->start, exact->slope, exact->agreeing, exact->informative, exact->spread,
-                 exact->weight);
     if (!agreesEnough(exact)) {
         return std::nullopt;
     }
@@ -150,9 +144,6 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
         WindowLagCandidates(CellChanges(source.pictureCells, kChangeSpan),
                             CellChanges(copyLevels, kChangeSpan), kEnvelopeRate, search),
         {std::max(frame / 2, 0.02), 0.5, 0});
-    std::fprintf(stderr, "picture: start %.4f slope %.5f agree %d/%d spread %.4f w %.3f\n",
-                 picture->start, picture->slope, picture->agreeing, picture->informative,
-                 picture->spread, picture->weight);
     if (!agreesEnough(picture)) {
         return RefusedSuggestion(kNoMatch, true);
     }
