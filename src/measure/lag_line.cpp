@@ -68,10 +68,8 @@ std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& window
                                      const ConsensusRule& rule) {
     std::vector<const LagCandidate*> all;
     std::vector<std::size_t> windowOf;
-    int informative = 0;
     double firstTime = 0, lastTime = 0;
     for (std::size_t w = 0; w < windows.size(); ++w) {
-        informative += windows[w].empty() ? 0 : 1;
         for (const LagCandidate& candidate : windows[w]) {
             if (all.empty()) {
                 firstTime = lastTime = candidate.time;
@@ -132,7 +130,14 @@ std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& window
     result.start = best->line.start;
     result.slope = best->line.slope;
     result.agreeing = static_cast<int>(chosen.size());
-    result.informative = informative;
+    result.informative = 0;
+    for (const WindowCandidates& window : windows) {
+        if (!window.empty()) {
+            const double there = window.front().time + best->line.at(window.front().time);
+            result.informative += there >= rule.otherFrom && there <= rule.otherTo ? 1 : 0;
+        }
+    }
+    result.informative = std::max(result.informative, result.agreeing);
     double squares = 0;
     for (const LagCandidate* candidate : chosen) {
         const double miss = candidate->lag - best->line.at(candidate->time);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct LagLine {
     double start = 0;     // the lag at the source's time 0
     double slope = 0;     // seconds of lag gained per second of the source
     int agreeing = 0;     // windows with a candidate on the line
-    int informative = 0;  // windows with any candidate
+    int informative = 0;  // windows with any candidate, inside the other signal on the line
     double spread = 0;    // root mean square of the agreeing candidates' misses, seconds
     double weight = 0;    // mean weight of the agreeing candidates
     double at(double time) const { return start + slope * time; }
@@ -38,6 +39,10 @@ struct ConsensusRule {
     // Among lines that nearly all windows support equally (a video that repeats itself), the one
     // whose lag in the middle of the windows lies nearest to this.
     double preferredLag = 0;
+    // Where the other signal holds something, in its own seconds: a window that the line puts
+    // outside could not have matched, and neither agrees nor counts against the line.
+    double otherFrom = -std::numeric_limits<double>::infinity();
+    double otherTo = std::numeric_limits<double>::infinity();
 };
 
 // The straight line on which the most windows have a candidate, each window voting once with its

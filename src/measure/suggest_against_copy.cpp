@@ -33,6 +33,7 @@ constexpr double kShortestWindow = 4;
 constexpr double kLongestWindow = 10;
 // Of the windows that had something to match, at least this share must agree.
 constexpr double kLeastAgreeingShare = 0.5;
+constexpr int kFewestToTellASlope = 3;
 // A cell's change is taken over this many samples (40 ms), so that two pictures at other frame
 // rates still change in the same samples.
 constexpr int kChangeSpan = 4;
@@ -80,7 +81,7 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
         coarse.highestLag = static_cast<double>(spedLevels[0].size()) / kEnvelopeRate;
         const std::optional<LagLine> line =
             ConsensusLine(WindowLagCandidates(sourceLevels, spedLevels, kEnvelopeRate, coarse),
-                          {0.03, kLargestResidualSpeed, 0});
+                          {0.03, kLargestResidualSpeed, 0, 0, coarse.highestLag});
         if (line && line->agreeing * line->weight > roughSupport) {
             roughSupport = line->agreeing * line->weight;
             rough = unsped(*line, speed);
@@ -126,6 +127,10 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     // The copy's picture read at the times its sound says match the source's sound: what lag
     // is left against the source's picture is how late the source's sound comes.
     const std::size_t length = source.pictureCells[0].size();
+    // Where the copy's picture lies in the source's time, read along that line.
+    const double copySeconds = static_cast<double>(copy.pictureCells[0].size()) / kEnvelopeRate;
+    const double copyFrom = -sound->start / (1 + sound->slope);
+    const double copyTo = (copySeconds - sound->start) / (1 + sound->slope);
     Channels copyLevels;
     for (const std::vector<float>& cell : copy.pictureCells) {
         copyLevels.push_back(AlongLine(cell, kEnvelopeRate, *sound, length));
@@ -137,18 +142,23 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     search.stepSeconds = search.windowSeconds / 2;
     search.lowestLag = -kLongestOffset;
     search.highestLag = kLongestOffset;
-    search.quietest = 0.01;
+    search.quietest = 1e-4;
     const double frame = source.frameSeconds;
     // Steep lines are looked for too, so that a copy out of step with itself is told as such.
     const std::optional<LagLine> picture = ConsensusLine(
         WindowLagCandidates(CellChanges(source.pictureCells, kChangeSpan),
                             CellChanges(copyLevels, kChangeSpan), kEnvelopeRate, search),
-        {std::max(frame / 2, 0.02), 0.5, 0});
-    if (!agreesEnough(picture)) {
+        {std::max(frame / 2, 0.02), 0.5, 0, copyFrom, copyTo});
+    // A picture that runs away from its own sound blurs most windows' match; the few that still
+    // find it are enough to tell why the copy cannot serve.
+    const bool steep = picture && std::abs(picture->slope) > kLargestDrift;
+    if (steep && picture->agreeing >= kFewestToTellASlope) {
+        return RefusedSuggestion(kCopyOutOfStep, true);
+    }
+    if (!agreesEnough(picture) || steep) {
         return RefusedSuggestion(kNoMatch, true);
     }
-    if (std::abs(picture->slope) > kLargestDrift || picture->spread > frame ||
-        sound->spread > frame) {
+    if (picture->spread > frame || sound->spread > frame) {
         return RefusedSuggestion(kCopyOutOfStep, true);
     }
     const double confidence = std::min(sound->agreeingShare(), picture->agreeingShare()) *

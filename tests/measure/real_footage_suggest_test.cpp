@@ -1,0 +1,93 @@
+// Suggest on videos that Debian packages ship, where synthetic flashes and clicks flatter it:
+// cartoons that stand still and jump, an ident of voices and tones, a diving clip in motion.
+#include <gtest/gtest.h>
+
+#include "encoder/encoder_path.h"
+#include "measure/measure_tracks.h"
+#include "measure/suggestion.h"
+#include "media/probe.h"
+#include "support/encoder_folder.h"
+#include "support/offset_corpus.h"
+#include "support/real_footage.h"
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+MeasuredTracks measured(const fs::path& video) {
+    Tffinfo info;
+    EXPECT_TRUE(ProbeMediaInfo(video.string(), info).ok) << video;
+    info.FileName = video.string();
+    const MeasureOutcome outcome = MeasureTracks(info, EncoderPath(), {}, {}, {});
+    EXPECT_EQ(outcome.verdict, JobVerdict::Succeeded) << outcome.failureText;
+    return outcome.tracks;
+}
+
+class RealFootage : public ::testing::Test {
+protected:
+    RealFootage() { folder.useRealEncoder(); }
+    EncoderFolder folder;
+};
+
+// Each source shifted by a known amount against a copy in step that differs from it the way
+// copies do; the answer within one frame of the truth, and "nothing to fix" for the untouched one.
+TEST_F(RealFootage, AgainstACopyWithinAFrame) {
+    struct Case {
+        const char* video;
+        double seconds;  // looped to this length (0: once)
+        double frameRate;
+        double soundLate;
+        CopyKind copy;
+    };
+    const Case cases[] = {
+        {"win005.mkv", 0, 12, 0.4, CopyKind::Degraded},          // a cartoon, 17.5 s
+        {"win005.mkv", 0, 12, 0, CopyKind::OtherFrameRate},      // in step: nothing to fix
+        {"ChID-BLITS-EBU.mp4", 0, 8, -1.0, CopyKind::SpedUp},    // voices and tones, PAL speed
+        {"ChID-BLITS-EBU.mp4", 90, 8, 0.15, CopyKind::Trimmed},  // the copy lacks head and tail
+        {"diver.mov", 60, 25, 0.4, CopyKind::Drifting},          // motion, another clock
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string name = "real-" + std::to_string(index++);
+        const fs::path master = RealMaster(c.video, name + "-master.mp4", c.seconds);
+        const MeasuredTracks source =
+            measured(OutOfStepCopy(master, name + "-source.mkv", c.soundLate));
+        const Suggestion suggestion =
+            SuggestAgainstCopy(source, measured(CopyOf(master, c.copy, name + "-copy.mp4")));
+        ASSERT_TRUE(suggestion.found) << c.video << ": " << suggestion.reason;
+        EXPECT_NEAR(suggestion.soundLate, c.soundLate, 1 / c.frameRate) << c.video;
+        EXPECT_EQ(NothingToFix(suggestion), c.soundLate == 0) << c.video;
+    }
+}
+
+// A copy whose picture was re-timed against its own sound cannot tell the offset: it is refused
+// with the reason, never answered.
+TEST_F(RealFootage, RefusesACopyOutOfStepWithItself) {
+    const fs::path master = RealMaster("diver.mov", "retimed-master.mp4", 60);
+    const Suggestion suggestion =
+        SuggestAgainstCopy(measured(OutOfStepCopy(master, "retimed-source.mkv", 0.4)),
+                           measured(CopyOf(master, CopyKind::ReTimed, "retimed-copy.mp4")));
+    EXPECT_FALSE(suggestion.found);
+    EXPECT_EQ(suggestion.reason,
+              "The copy's picture and sound do not keep the same time; it cannot serve as a "
+              "reference.");
+}
+
+// Negative controls: a picture with another clip's sound, and a clip against another clip's copy.
+TEST_F(RealFootage, RefusesWhatDoesNotMatch) {
+    const fs::path cartoon = RealMaster("win005.mkv", "negative-cartoon.mp4");
+    const fs::path diver = RealMaster("diver.mov", "negative-diver.mp4");
+    const fs::path mixed = MixedClip(cartoon, diver, "negative-mixed.mkv");
+    EXPECT_FALSE(SuggestFromItself(measured(mixed)).found);
+    EXPECT_FALSE(SuggestAgainstCopy(measured(mixed), measured(CopyOf(cartoon, CopyKind::Degraded,
+                                                                     "negative-copy.mp4")))
+                     .found);
+    EXPECT_FALSE(SuggestAgainstCopy(measured(cartoon), measured(CopyOf(diver, CopyKind::Degraded,
+                                                                       "negative-other.mp4")))
+                     .found);
+}
+
+}  // namespace
+}  // namespace orvanta
