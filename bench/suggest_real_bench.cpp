@@ -154,10 +154,14 @@ int main() {
                     master.name + "-copy-" + std::to_string(static_cast<int>(kind)) + ".mp4"));
             }
         }
+        // Each source against the degraded copy and one other kind in turn, so that every kind
+        // meets every shift across the masters without the cross product's hours.
+        std::size_t turn = masters.size();
         for (const Source& source : sources) {
             alone.judge(suggest(source.path), source.truth, master.frameRate,
                         source.path.filename().c_str());
-            for (const fs::path& copy : copies) {
+            const std::size_t other = 1 + turn++ % (copies.size() - 1);
+            for (const fs::path& copy : {copies[0], copies[other]}) {
                 againstCopy.judge(
                     suggest(source.path, copy), source.truth, master.frameRate,
                     (source.path.filename().string() + " against " + copy.filename().string())
@@ -166,7 +170,7 @@ int main() {
         }
         const fs::path reTimed =
             testing::CopyOf(master.path, CopyKind::ReTimed, master.name + "-retimed.mp4");
-        for (const Source& source : sources) {
+        for (const Source& source : {sources[1], sources.back()}) {
             ++outOfStep;
             const Suggestion suggestion = suggest(source.path, reTimed);
             outOfStepRefused += suggestion.found ? 0 : 1;

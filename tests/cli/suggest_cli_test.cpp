@@ -75,6 +75,20 @@ TEST_F(CliSuggest, AgainstACopyInStep) {
     EXPECT_NEAR(found["delay"].get<double>(), 1.25, 0.015);
 }
 
+// A video in step is told so, with no options to apply and a delay of 0.
+TEST_F(CliSuggest, InStepHasNothingToFix) {
+    const fs::path copy = DegradedCopy(master, "suggest-copy.mp4");
+    const Finished plain = cli({"suggest", master.string(), "--reference", copy.string()});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, "Sound and picture are in step; nothing to fix.\n");
+    const Finished json = cli({"suggest", master.string(), "--reference", copy.string(), "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json found = nlohmann::json::parse(json.out);
+    EXPECT_EQ(found["found"], true);
+    EXPECT_EQ(found["delay"], 0);
+    EXPECT_EQ(found["driftPercent"], 0);
+}
+
 // No suggestion is no failure of the program: exit status 6, and the reason.
 TEST_F(CliSuggest, RefusesPlainlyWhatItCannotRead) {
     const fs::path still =
