@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace orvanta {
 
@@ -83,17 +85,30 @@ std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& window
     if (all.empty()) {
         return std::nullopt;
     }
+    // Every candidate alone proposes a level line, and with each candidate of the windows 1, 2,
+    // 4, 8, ... further on a sloped one: enough pairs to find any line that many windows share,
+    // without trying every pair of a long video. Lines that come out alike are tried once.
+    const double span = std::max(lastTime - firstTime, 1e-3);
+    std::set<std::pair<long, long>> tried;
     std::vector<Line> proposals;
+    const auto propose = [&](const Line& line) {
+        const std::pair<long, long> key{std::lround(line.start / rule.tolerance * 4),
+                                        std::lround(line.slope * span / rule.tolerance * 4)};
+        if (tried.insert(key).second) {
+            proposals.push_back(line);
+        }
+    };
     for (std::size_t i = 0; i < all.size(); ++i) {
-        proposals.push_back({all[i]->lag, 0});
+        propose({all[i]->lag, 0});
         for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const std::size_t apart = windowOf[j] - windowOf[i];
             const double run = all[j]->time - all[i]->time;
-            if (windowOf[i] == windowOf[j] || std::abs(run) < 1e-9) {
+            if (apart == 0 || (apart & (apart - 1)) != 0 || std::abs(run) < 1e-9) {
                 continue;
             }
             const double slope = (all[j]->lag - all[i]->lag) / run;
             if (std::abs(slope) <= rule.largestSlope) {
-                proposals.push_back({all[i]->lag - slope * all[i]->time, slope});
+                propose({all[i]->lag - slope * all[i]->time, slope});
             }
         }
     }

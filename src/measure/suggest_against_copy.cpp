@@ -69,6 +69,9 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
     coarse.stepSeconds = 2.5;
     coarse.lowestLag = -seconds(source.sound, source.sampleRate);
     coarse.whiten = true;
+    // A video that repeats itself matches every repeat equally well: enough candidates that the
+    // true one is among them.
+    coarse.candidates = 8;
     coarse.quietest = 0.1;  // dB squared: a level that hardly moves
     std::optional<LagLine> rough;
     double roughSupport = 0;
