@@ -85,15 +85,18 @@ bool isMp4Family(const std::string& outputPath) {
            extension == ".3GP" || extension == ".3G2";
 }
 
+bool isMatroskaFamily(const std::string& outputPath) {
+    const std::string extension = UpperCased(FileExtension(outputPath));
+    return extension == ".MKV" || extension == ".MK3D" || extension == ".WEBM";
+}
+
 // The ticks a second of a picture clock the output's container keeps as it is asked for, or
 // nothing where the container chooses its own. Matroska and FLV count milliseconds whatever they
 // are asked; MP4 and MPEG-TS keep 90 kHz.
 std::optional<int> pictureClock(const std::string& outputPath) {
     const std::string extension = UpperCased(FileExtension(outputPath));
-    for (const char* millisecond : {".MKV", ".MK3D", ".WEBM", ".FLV"}) {
-        if (extension == millisecond) {
-            return 1000;
-        }
+    if (isMatroskaFamily(outputPath) || extension == ".FLV") {
+        return 1000;
     }
     for (const char* mpeg : {".TS", ".MTS", ".M2TS"}) {
         if (extension == mpeg) {
@@ -131,6 +134,11 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
     // stands in the timestamps themselves.
     if (isMp4Family(outputPath)) {
         line.bare("-use_editlist").bare("0");
+    }
+    // Matroska's optional checksums over every cluster would take half the copy's CPU time; the
+    // lossless peers users know leave them out too.
+    if (isMatroskaFamily(outputPath)) {
+        line.bare("-write_crc32").bare("0");
     }
     line.quoted(outputPath);
 }

@@ -93,7 +93,7 @@ TEST(JobCommandLine, CopyingThePicture) {
          "enc -itsscale:v 0.5 -ss 00:01:00.00" + in +
              " -y -t 00:01:00 -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v "
              "copy -time_base:v 1:1000 -bsf:v setts=pts=PTS+0.75/TB:dts=DTS+0.75/TB -c:s copy -af "
-             "atempo=1.5 -b:a 128k \"/o/a.mkv\""},
+             "atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
         {"sound delayed at another speed", copying(DelayMode::DelayAudio, ".5", 100, 50), "/o/a.ts",
          std::nullopt,
          "enc -itsoffset 0.5 -itsscale:v 2" + in +
