@@ -122,7 +122,7 @@ void compareCopies(const std::string& label, const std::string& source,
     Way copy{{"/bin/cp", source, "/tmp/orvanta-bench-copy-cp" + extension},
              "/tmp/orvanta-bench-copy-cp" + extension,
              exitedWell};
-    alternate({&ours, &mkvmerge, &copy}, 5, sourceBytes * 9 / 10);
+    alternate({&ours, &mkvmerge, &copy}, 7, sourceBytes * 9 / 10);
     const Cost us = ours.median();
     const Cost peer = mkvmerge.median();
     const Cost plain = copy.median();
