@@ -151,7 +151,6 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
 // the two the same, so the shift lands exactly with either.
 CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
                                         const std::string& outputPath,
-                                        const std::optional<std::string>& testFixStart,
                                         const std::string& encoderPath, int clock) {
     const bool pictureDelayed = settings.delayMode == DelayMode::DelayVideo;
     const bool speedChanged = settings.motionPercent != 100 && settings.motionPercent > 0;
@@ -164,13 +163,7 @@ CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, cons
     if (speedChanged) {
         line.bare("-itsscale:v").bare(WriteDecimal(pictureScale));
     }
-    if (testFixStart) {
-        line.bare("-ss").bare(*testFixStart);
-    }
     line.bare("-i").quoted(info.FileName).bare("-y");
-    if (testFixStart) {
-        line.bare("-t").bare("00:01:00");
-    }
     // The input's offset reaches the picture through its rescaling, so the shift is rescaled too.
     std::vector<std::string> pictureOptions;
     if (delay != 0) {
@@ -182,9 +175,9 @@ CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, cons
     return line;
 }
 
-// The copying job where the output's container picks its own clock: the source twice, input 0
-// shifted as in the encoding job; the sound's side brings every sound and subtitle track, the
-// picture's side every picture track.
+// The copying job where the output's container picks its own clock, and a test: the source
+// twice, input 0 shifted as in the encoding job; the sound's side brings every sound and subtitle
+// track, the picture's side every picture track.
 CommandLine buildTwoReadCopyCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
                                         const std::string& outputPath,
                                         const std::optional<std::string>& testFixStart,
@@ -200,14 +193,14 @@ CommandLine buildTwoReadCopyCommandLine(const CorrectionSettings& settings, cons
 }
 
 // The copying job: the streams keep their frames, and the delay and speed go into their
-// timestamps.
+// timestamps. A one-minute test reads the source twice: the encoder ends the minute by the
+// timestamps before the filter moves the picture, which would leave it a delay short or long.
 CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
                                     const std::string& outputPath,
                                     const std::optional<std::string>& testFixStart,
                                     const std::string& encoderPath) {
-    if (const std::optional<int> clock = pictureClock(outputPath)) {
-        return buildOneReadCopyCommandLine(settings, info, outputPath, testFixStart, encoderPath,
-                                           *clock);
+    if (const std::optional<int> clock = pictureClock(outputPath); clock && !testFixStart) {
+        return buildOneReadCopyCommandLine(settings, info, outputPath, encoderPath, *clock);
     }
     return buildTwoReadCopyCommandLine(settings, info, outputPath, testFixStart, encoderPath);
 }

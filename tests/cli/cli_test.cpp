@@ -457,6 +457,37 @@ TEST_F(Cli, TestFromWritesOneMinuteFromThatTime) {
     EXPECT_NEAR(flashes[1], 31, 0.04);
 }
 
+// Where a file's picture ends: the latest end of its first picture stream's packets, in seconds.
+double pictureEnd(const std::string& video) {
+    std::istringstream lines(testing::CommandOutput(
+        "ffprobe -v error -select_streams v:0 -show_entries packet=pts_time,duration_time -of "
+        "csv=p=0 " +
+        testing::ShellQuoted(video)));
+    double end = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t comma = line.find(',');
+        if (comma != std::string::npos) {
+            end =
+                std::max(end, std::stod(line.substr(0, comma)) + std::stod(line.substr(comma + 1)));
+        }
+    }
+    return end;
+}
+
+// A test that copies the picture gives it its minute whichever stream is delayed: a second
+// more or less shows that the minute was counted before the picture was moved.
+TEST_F(Cli, ACopyingTestGivesThePictureItsMinute) {
+    const std::string clip =
+        MakeClip("cli-long.mp4", testing::MarkedClipArguments(80, {11, 41}, {11, 41})).string();
+    for (const char* delay : {"--delay-video", "--delay-audio"}) {
+        const fs::path output = work / "copied-test.mkv";
+        const Finished run = cli({"fix", clip, output.string(), "--test-from", "00:00:10.00", delay,
+                                  "1", "--copy-video", "-y"});
+        ASSERT_EQ(run.status, 0) << delay << run.err;
+        EXPECT_NEAR(pictureEnd(output.string()), 60, 0.5) << delay;
+    }
+}
+
 TEST_F(Cli, ExistingOutputIsReplacedOnlyWithYes) {
     const fs::path output = work / "existing.mp4";
     std::ofstream(output) << "earlier";

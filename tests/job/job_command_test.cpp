@@ -88,12 +88,17 @@ TEST(JobCommandLine, CopyingThePicture) {
              "-time_base:v 1:90000 -bsf:v setts=pts=PTS-0.4/TB:dts=DTS-0.4/TB -c:s mov_text -c:a "
              "copy -use_editlist 0 \"/o/a.mp4\""},
         // The picture alone moves, by the delay at its new speed.
-        {"picture delayed, a test at another speed",
-         copying(DelayMode::DelayVideo, "1.5", 150, 200), "/o/a.mkv", "00:01:00.00",
-         "enc -itsscale:v 0.5 -ss 00:01:00.00" + in +
-             " -y -t 00:01:00 -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v "
-             "copy -time_base:v 1:1000 -bsf:v setts=pts=PTS+0.75/TB:dts=DTS+0.75/TB -c:s copy -af "
+        {"picture delayed at another speed", copying(DelayMode::DelayVideo, "1.5", 150, 200),
+         "/o/a.mkv", std::nullopt,
+         "enc -itsscale:v 0.5" + in +
+             " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy "
+             "-time_base:v 1:1000 -bsf:v setts=pts=PTS+0.75/TB:dts=DTS+0.75/TB -c:s copy -af "
              "atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
+        // The encoder would end a test's minute before the filter moves the picture.
+        {"a test", copying(DelayMode::DelayVideo, "1.5", 150, 200), "/o/a.mkv", "00:01:00.00",
+         "enc -itsoffset 1.5 -itsscale:v 0.5 -ss 00:01:00.00" + in + " -ss 00:01:00.00" + in +
+             " -y -t 00:01:00 -map 0:v -map 1:a -map 1:s? -map_metadata 0 -map_chapters 0 -c:v "
+             "copy -c:s copy -af atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
         {"sound delayed at another speed", copying(DelayMode::DelayAudio, ".5", 100, 50), "/o/a.ts",
          std::nullopt,
          "enc -itsoffset 0.5 -itsscale:v 2" + in +
@@ -105,10 +110,10 @@ TEST(JobCommandLine, CopyingThePicture) {
              " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s "
              "mov_text -c:a copy -use_editlist 0 \"/o/a.mp4\""},
         // A container that picks its own clock gets the source twice, the first copy shifted.
-        {"AVI", copying(DelayMode::DelayVideo, "1.5", 150, 200), "/o/a.avi", "00:01:00.00",
-         "enc -itsoffset 1.5 -itsscale:v 0.5 -ss 00:01:00.00" + in + " -ss 00:01:00.00" + in +
-             " -y -t 00:01:00 -map 0:v -map 1:a -map 1:s? -map_metadata 0 -map_chapters 0 -c:v "
-             "copy -c:s copy -af atempo=1.5 -b:a 128k \"/o/a.avi\""},
+        {"AVI", copying(DelayMode::DelayVideo, "1.5", 150, 200), "/o/a.avi", std::nullopt,
+         "enc -itsoffset 1.5 -itsscale:v 0.5" + in + in +
+             " -y -map 0:v -map 1:a -map 1:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s copy "
+             "-af atempo=1.5 -b:a 128k \"/o/a.avi\""},
         {"MPEG", copying(DelayMode::DelayAudio, "0.4", 100, 100), "/o/a.mpg", std::nullopt,
          "enc -itsoffset 0.4" + in + in +
              " -y -map 1:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s copy "
