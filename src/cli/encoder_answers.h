@@ -1,9 +1,23 @@
 #pragma once
 
+#include <optional>
+
+#include "media/probe.h"
+
 namespace orvanta::cli {
 
-// Runs the encoder check; when it fails, says so on standard error as the windowed program does
-// ("Client program error! " and the code) and answers false.
-bool EncoderAnswers();
+// The encoder check of one run of the command line: started at most once, and not at all when a
+// probe has already shown the encoder announcing itself, which is what the check waits for.
+class EncoderCheckOnce {
+public:
+    // Whether the encoder answers, checking it the first time only; when it does not, says so on
+    // standard error as the windowed program does ("Client program error! " and the code).
+    bool answers();
+    // The same after `probe` ran: a probe that opened with the encoder's banner proves it.
+    bool answersAfter(const ProbeResult& probe);
+
+private:
+    std::optional<bool> answers_;
+};
 
 }  // namespace orvanta::cli

@@ -66,14 +66,17 @@ int RunFix(const FixOptions& options) {
         }
     }
 
-    if (!EncoderAnswers()) {
-        return kEncoderMissing;
-    }
+    EncoderCheckOnce encoder;
     if (!exists(options.source)) {
-        return fail(kProbeFailed, "Can not locate the source file: " + options.source);
+        return encoder.answers()
+                   ? fail(kProbeFailed, "Can not locate the source file: " + options.source)
+                   : kEncoderMissing;
     }
     Tffinfo info;
     const ProbeResult probe = ProbeSource(options.source, info);
+    if (!encoder.answersAfter(probe)) {
+        return kEncoderMissing;
+    }
     if (!probe.ok) {
         return fail(kProbeFailed, "File load error! " + probe.code);
     }

@@ -44,14 +44,15 @@ void printJson(const Tffinfo& info) {
 }  // namespace
 
 int RunProbe(const std::vector<std::string>& files, bool json) {
-    if (!EncoderAnswers()) {
-        return kEncoderMissing;
-    }
+    EncoderCheckOnce encoder;
     int status = kSuccess;
     bool first = true;
     for (const std::string& file : files) {
         Tffinfo info;
         const ProbeResult probe = ProbeSource(file, info);
+        if (!encoder.answersAfter(probe)) {
+            return kEncoderMissing;
+        }
         if (!probe.ok) {
             // With several files, the line says which one failed.
             const std::string which = files.size() > 1 ? file + ": " : std::string();

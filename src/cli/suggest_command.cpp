@@ -28,14 +28,20 @@ int fail(int status, const std::string& message) {
 }
 
 // The probe of one file, or the exit status and message of its failure.
-std::optional<Tffinfo> probed(const std::string& path, int& status) {
+std::optional<Tffinfo> probed(const std::string& path, EncoderCheckOnce& encoder, int& status) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        status = fail(kProbeFailed, "Can not locate the source file: " + path);
+        status = encoder.answers() ? fail(kProbeFailed, "Can not locate the source file: " + path)
+                                   : kEncoderMissing;
         return std::nullopt;
     }
     Tffinfo info;
-    if (const ProbeResult probe = ProbeSource(path, info); !probe.ok) {
+    const ProbeResult probe = ProbeSource(path, info);
+    if (!encoder.answersAfter(probe)) {
+        status = kEncoderMissing;
+        return std::nullopt;
+    }
+    if (!probe.ok) {
         status = fail(kProbeFailed, "File load error! " + probe.code);
         return std::nullopt;
     }
@@ -72,17 +78,15 @@ nlohmann::ordered_json asJson(const Suggestion& suggestion) {
 }  // namespace
 
 int RunSuggest(const SuggestOptions& options) {
-    if (!EncoderAnswers()) {
-        return kEncoderMissing;
-    }
+    EncoderCheckOnce encoder;
     int status = kSuccess;
-    const std::optional<Tffinfo> source = probed(options.source, status);
+    const std::optional<Tffinfo> source = probed(options.source, encoder, status);
     if (!source) {
         return status;
     }
     std::optional<Tffinfo> reference;
     if (options.reference) {
-        reference = probed(*options.reference, status);
+        reference = probed(*options.reference, encoder, status);
         if (!reference) {
             return status;
         }

@@ -4,11 +4,14 @@
 
 namespace orvanta {
 
+namespace {
+constexpr std::string_view kBanner = "ffmpeg version";
+}  // namespace
+
 EncoderCheck CheckEncoder(const MessagePump& pump) {
     const auto seesBanner = [](const std::string& previous, const std::string& current) {
-        return (previous + current).find("ffmpeg version") != std::string::npos
-                   ? ChunkAnswer::Stop
-                   : ChunkAnswer::Continue;
+        return (previous + current).find(kBanner) != std::string::npos ? ChunkAnswer::Stop
+                                                                       : ChunkAnswer::Continue;
     };
     const RunResult run = RunEncoder(CommandLine(EncoderPath()), "00", seesBanner, {}, pump);
     switch (run.outcome) {
@@ -21,6 +24,10 @@ EncoderCheck CheckEncoder(const MessagePump& pump) {
             break;
     }
     return {false, {}};
+}
+
+bool OpensWithEncoderBanner(std::string_view output) {
+    return output.starts_with(kBanner);
 }
 
 }  // namespace orvanta

@@ -25,12 +25,17 @@ std::string seconds(double value) {
 
 // Why the finished output cannot stand in for the target, or empty when it can: the job always
 // writes a picture and a sound track, and an encoder that says it succeeded may still have
-// written nothing of them.
-std::string unusableOutputProblem(const std::string& path, const MessagePump& pump) {
+// written nothing of them. An encoder that ended well after describing the output it wrote with
+// both has said so itself; only an output it did not describe is read back with a probe.
+std::string unusableOutputProblem(const std::string& path, bool describedPictureAndSound,
+                                  const MessagePump& pump) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size == 0) {
         return "The encoder ended without writing the corrected video.";
+    }
+    if (describedPictureAndSound) {
+        return {};
     }
     Tffinfo written;
     if (!ProbeMediaInfo(path, written, pump).ok || !written.HasVideo || !written.HasAudio) {
@@ -52,7 +57,8 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
             outcome.verdict == JobVerdict::Failed && !request.missingTrack.empty();
         return {outcome.verdict, explained ? request.missingTrack : outcome.failureText};
     }
-    if (std::string problem = unusableOutputProblem(request.output.pendingPath(), pump);
+    if (std::string problem = unusableOutputProblem(request.output.pendingPath(),
+                                                    outcome.describedPictureAndSound, pump);
         !problem.empty()) {
         request.output.discard();
         return {JobVerdict::Failed, std::move(problem)};

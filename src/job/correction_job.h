@@ -62,9 +62,10 @@ std::string SuccessNotice(double outputSeconds, double expectedSeconds, bool exp
 using ProgressHook = std::function<void(const JobProgress&)>;
 
 // Runs the job to its verdict. Only a successful job's output replaces the target, and only when
-// it is not empty and reads back as a video with sound; when the move fails the job fails and
-// the output is kept, under a name the failure text gives. A failed or cancelled job leaves
-// nothing behind and an existing target untouched.
+// it is not empty and holds a video with sound (as the encoder described what it wrote, else as
+// the output reads back); when the move fails the job fails and the output is kept, under a name
+// the failure text gives. A failed or cancelled job leaves nothing behind and an existing target
+// untouched.
 JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
                            const CancelQuery& shouldCancel, const MessagePump& pump = {});
 

@@ -1,5 +1,6 @@
 #include "job/job_command.h"
 
+#include <optional>
 #include <vector>
 
 #include "media/number_text.h"
@@ -84,27 +85,43 @@ bool isMp4Family(const std::string& outputPath) {
            extension == ".3GP" || extension == ".3G2";
 }
 
-// The copying job: the streams keep their frames, and the delay and speed go into their
-// timestamps. Input 0 is the shifted copy, as in the encoding job; the sound's side brings every
-// sound and subtitle track, the picture's side every picture track.
-CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
-                                    const std::string& outputPath,
-                                    const std::optional<std::string>& testFixStart,
-                                    const std::string& encoderPath) {
-    const bool pictureDelayed = settings.delayMode == DelayMode::DelayVideo;
-    const int pictureInput = pictureDelayed ? 0 : 1;
-    const int soundInput = 1 - pictureInput;
-    CommandLine line(encoderPath);
-    const bool speedChanged = settings.motionPercent != 100 && settings.motionPercent > 0;
-    addInputs(line, settings, info, testFixStart, pictureInput,
-              speedChanged ? WriteDecimal(100.0 / settings.motionPercent) : std::string());
+bool isMatroskaFamily(const std::string& outputPath) {
+    const std::string extension = UpperCased(FileExtension(outputPath));
+    return extension == ".MKV" || extension == ".MK3D" || extension == ".WEBM";
+}
+
+// The ticks a second of a picture clock the output's container keeps as it is asked for, or
+// nothing where the container chooses its own. Matroska and FLV count milliseconds whatever they
+// are asked; MP4 and MPEG-TS keep 90 kHz.
+std::optional<int> pictureClock(const std::string& outputPath) {
+    const std::string extension = UpperCased(FileExtension(outputPath));
+    if (isMatroskaFamily(outputPath) || extension == ".FLV") {
+        return 1000;
+    }
+    for (const char* mpeg : {".TS", ".MTS", ".M2TS"}) {
+        if (extension == mpeg) {
+            return 90000;
+        }
+    }
+    return isMp4Family(outputPath) ? std::optional(90000) : std::nullopt;
+}
+
+// The maps, codecs and options after the inputs that both forms of the copying job share: the
+// picture from input `pictureInput`, every sound and subtitle track from `soundInput`.
+void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const Tffinfo& info,
+                   const std::string& outputPath, int pictureInput, int soundInput,
+                   const std::vector<std::string>& pictureOptions) {
     const std::string picture = std::to_string(pictureInput);
     const std::string sound = std::to_string(soundInput);
     line.bare("-map").bare(picture + ":v").bare("-map").bare(sound + ":a");
     line.bare("-map").bare(sound + ":s?");
     line.bare("-map_metadata").bare("0").bare("-map_chapters").bare("0");
+    line.bare("-c:v").bare("copy");
+    for (const std::string& option : pictureOptions) {
+        line.bare(option);
+    }
     // MP4 holds text subtitles in its own form only.
-    line.bare("-c:v").bare("copy").bare("-c:s").bare(isMp4Family(outputPath) ? "mov_text" : "copy");
+    line.bare("-c:s").bare(isMp4Family(outputPath) ? "mov_text" : "copy");
     if (const std::string audio = AudioTempoChain(settings.tempoPercent); !audio.empty()) {
         line.bare("-af").bare(audio);
         if (!info.AudioBitrate.empty()) {
@@ -118,8 +135,74 @@ CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Tf
     if (isMp4Family(outputPath)) {
         line.bare("-use_editlist").bare("0");
     }
+    // Matroska's optional checksums over every cluster would take half the copy's CPU time; the
+    // lossless peers users know leave them out too.
+    if (isMatroskaFamily(outputPath)) {
+        line.bare("-write_crc32").bare("0");
+    }
     line.quoted(outputPath);
+}
+
+// The copying job with the source read once. The picture's timestamps move by the delay in a
+// bitstream filter; a sound delay instead moves the whole input (sound, subtitles and chapters,
+// as two inputs did) and the picture back. The filter's TB is the picture's clock as the output
+// is told it; ffmpeg 5.1 hands the filter its packets in the clock the output's container really
+// keeps, later versions in TB. Asking for `clock`, a clock the container keeps as asked, makes
+// the two the same, so the shift lands exactly with either.
+CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+                                        const std::string& outputPath,
+                                        const std::string& encoderPath, int clock) {
+    const bool pictureDelayed = settings.delayMode == DelayMode::DelayVideo;
+    const bool speedChanged = settings.motionPercent != 100 && settings.motionPercent > 0;
+    const double pictureScale = speedChanged ? 100.0 / settings.motionPercent : 1.0;
+    const double delay = ReadDecimal(settings.selectedDelayText()).value_or(0.0);
+    CommandLine line(encoderPath);
+    if (!pictureDelayed && delay != 0) {
+        line.bare("-itsoffset").bare(offsetText(settings.selectedDelayText()));
+    }
+    if (speedChanged) {
+        line.bare("-itsscale:v").bare(WriteDecimal(pictureScale));
+    }
+    line.bare("-i").quoted(info.FileName).bare("-y");
+    // The input's offset reaches the picture through its rescaling, so the shift is rescaled too.
+    std::vector<std::string> pictureOptions;
+    if (delay != 0) {
+        const std::string shift = (pictureDelayed ? "+" : "-") + WriteDecimal(delay * pictureScale);
+        pictureOptions = {"-time_base:v", "1:" + std::to_string(clock), "-bsf:v",
+                          "setts=pts=PTS" + shift + "/TB:dts=DTS" + shift + "/TB"};
+    }
+    addCopyOutput(line, settings, info, outputPath, 0, 0, pictureOptions);
     return line;
+}
+
+// The copying job where the output's container picks its own clock, and a test: the source
+// twice, input 0 shifted as in the encoding job; the sound's side brings every sound and subtitle
+// track, the picture's side every picture track.
+CommandLine buildTwoReadCopyCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+                                        const std::string& outputPath,
+                                        const std::optional<std::string>& testFixStart,
+                                        const std::string& encoderPath) {
+    const bool pictureDelayed = settings.delayMode == DelayMode::DelayVideo;
+    const int pictureInput = pictureDelayed ? 0 : 1;
+    CommandLine line(encoderPath);
+    const bool speedChanged = settings.motionPercent != 100 && settings.motionPercent > 0;
+    addInputs(line, settings, info, testFixStart, pictureInput,
+              speedChanged ? WriteDecimal(100.0 / settings.motionPercent) : std::string());
+    addCopyOutput(line, settings, info, outputPath, pictureInput, 1 - pictureInput, {});
+    return line;
+}
+
+// The copying job: the streams keep their frames, and the delay and speed go into their
+// timestamps. A one-minute test reads the source twice: the encoder ends the minute by the
+// timestamps before the filter moves the picture, which would leave it a delay short or long.
+CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+                                    const std::string& outputPath,
+                                    const std::optional<std::string>& testFixStart,
+                                    const std::string& encoderPath) {
+    if (const std::optional<int> clock = pictureClock(outputPath); clock && !testFixStart) {
+        return buildOneReadCopyCommandLine(settings, info, outputPath, encoderPath, *clock);
+    }
+    return buildTwoReadCopyCommandLine(settings, info, outputPath, testFixStart, encoderPath);
 }
 
 }  // namespace

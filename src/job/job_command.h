@@ -22,10 +22,16 @@ std::string VideoSpeedChain(double motionPercent, const std::string& frameRate =
 // the delayed stream is taken from that copy and the other from the second. `testFixStart`, the
 // start of a one-minute test as a time code, limits the job to that minute. With copyVideo the
 // picture (and at tempo 100 the sound) is copied, every sound and subtitle track, chapter and
-// tag of the source is kept, and the speed rescales the picture's timestamps, for example
+// tag of the source is kept, and the speed rescales the picture's timestamps. Where the output's
+// container keeps the picture clock it is asked for, the copying job over the whole source reads
+// it once and moves the picture's timestamps alone, for example
 //
-//   <encoder> -itsoffset 0.4 -i "<in>" -i "<in>" -y -map 1:v -map 0:a -map 0:s? -map_metadata 0
-//   -map_chapters 0 -c:v copy -c:s mov_text -c:a copy -use_editlist 0 "<out>.mp4"
+//   <encoder> -i "<in>" -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy
+//   -time_base:v 1:90000 -bsf:v setts=pts=PTS+0.4/TB:dts=DTS+0.4/TB -c:s mov_text -c:a copy
+//   -use_editlist 0 "<out>.mp4"
+//
+// and elsewhere (AVI, MPEG, ASF), or for a test, it reads the source twice as the encoding job
+// does.
 CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
                                 const std::string& outputPath,
                                 const std::optional<std::string>& testFixStart,

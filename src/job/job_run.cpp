@@ -87,7 +87,27 @@ void EncoderReport::add(const std::string& words) {
     }
 }
 
+void EncoderReport::readOutputDescription(const std::string& line) {
+    if (line.empty()) {
+        return;  // between the "\r" and "\n" of a Windows line end
+    }
+    if (line.starts_with("Output #")) {
+        inOutput_ = true;
+        return;
+    }
+    if (!line.starts_with(" ")) {
+        inOutput_ = false;
+        return;
+    }
+    if (!inOutput_ || !line.starts_with("  Stream #")) {
+        return;
+    }
+    outputPicture_ = outputPicture_ || line.find(": Video: ") != std::string::npos;
+    outputSound_ = outputSound_ || line.find(": Audio: ") != std::string::npos;
+}
+
 void EncoderReport::finishLine() {
+    readOutputDescription(partial_);
     if (!isBlankLine(partial_)) {
         complete_ = trimmed(partial_);
         if (IsEncoderErrorLine(complete_)) {
@@ -168,6 +188,7 @@ JobOutcome RunJob(const CommandLine& commandLine, double totalSeconds,
     JobOutcome outcome = DecideJobOutcome(run, sawProgress, failureMarker, report);
     outcome.lastProgressSeconds = lastSeconds;
     outcome.reportedError = report.errorLine();
+    outcome.describedPictureAndSound = report.describedOutputWithPictureAndSound();
     return outcome;
 }
 

@@ -20,6 +20,8 @@ struct JobOutcome {
     double lastProgressSeconds = {};
     // The last error the encoder reported on the way (for a success, a damaged source), or empty.
     std::string reportedError = {};
+    // The encoder described the output it wrote as holding a picture and a sound stream.
+    bool describedPictureAndSound = false;
 };
 
 // What a job says when its source lacks a track the job shifts.
@@ -39,19 +41,34 @@ bool IsEncoderErrorLine(std::string_view line);
 std::string MissingStreamText(std::string_view line);
 
 // The encoder's own words, line by line (ended by "\n" or "\r"), reduced to what a message
-// needs: the last non-empty line and the last line that reports an error.
+// needs: the last non-empty line and the last line that reports an error; and whether the
+// output it described holds a picture and a sound stream, as in
+//
+//   Output #0, mp4, to 'out.mp4':
+//     Metadata:
+//       encoder         : Lavf59.27.100
+//     Stream #0:0(und): Video: h264 (High) (avc1 / 0x31637661), yuv420p, 1280x720, q=2-31
+//     Stream #0:1(und): Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz, stereo, fltp, 128 kb/s
+//   Stream mapping:
+//
+// A stream line stands two spaces in; tags stand deeper, so no tag can pass for one.
 class EncoderReport {
 public:
     void add(const std::string& words);
     std::string lastLine() const;
     const std::string& errorLine() const { return errorLine_; }
+    bool describedOutputWithPictureAndSound() const { return outputPicture_ && outputSound_; }
 
 private:
     void finishLine();
+    void readOutputDescription(const std::string& line);
 
     std::string partial_;   // the line being written
     std::string complete_;  // the last finished non-empty line
     std::string errorLine_;
+    bool inOutput_ = false;  // between "Output #" and the next line that is not indented
+    bool outputPicture_ = false;
+    bool outputSound_ = false;
 };
 
 // How a job ended, decided in one place: it succeeded only when the encoder ended by itself with

@@ -163,6 +163,57 @@ TEST(CliDryRun, PrintsTheWorkedCommandLines) {
               "orvanta-cli: --tempo 900 is taken as 800\n");
 }
 
+// The encoder is started only when the start tells something new: a probe that opens with the
+// encoder's banner proves what the encoder check would, so the check runs only when none did.
+// Every start leaves a mark.
+TEST(CliEncoderStarts, TheCheckRunsOnlyWhenNoProbeShowedTheBanner) {
+    const std::string description =
+        "err Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'clip.mp4':\\n  Duration: 00:05:00.00, "
+        "start: 0.000000, bitrate: 1205 kb/s\\n    Stream #0:0(und): Video: h264 (High), "
+        "yuv420p, 1280x720, 1071 kb/s, 25 fps, 25 tbr\\n    Stream #0:1(und): Audio: aac (LC), "
+        "48000 Hz, stereo, fltp, 128 kb/s\\n\n";
+    const std::string banner = "out ffmpeg version 5.1\\n\n";
+    const struct {
+        const char* name;
+        std::string script;
+        std::vector<std::string> arguments;  // after the subcommand; "SOURCE" is the source
+        int status;
+        std::size_t starts;
+    } rows[] = {
+        {"probe", banner + description + "mark starts\nexit 1\n", {"probe", "SOURCE"}, 0, 1},
+        {"probe of two files",
+         banner + description + "mark starts\nexit 1\n",
+         {"probe", "SOURCE", "SOURCE"},
+         0,
+         2},
+        {"dry run",
+         banner + description + "mark starts\nexit 1\n",
+         {"fix", "SOURCE", "OUTPUT", "--dry-run"},
+         0,
+         1},
+        // No banner: the check runs once, and fails.
+        {"no banner", description + "mark starts\nexit 1\n", {"probe", "SOURCE", "SOURCE"}, 4, 2},
+    };
+    for (const auto& row : rows) {
+        EncoderFolder folder;
+        folder.useFakeEncoder(row.script);
+        const std::string source = (folder.root() / "clip.mp4").string();
+        std::ofstream(source) << "video";
+        std::vector<std::string> arguments;
+        for (const std::string& argument : row.arguments) {
+            arguments.push_back(argument == "SOURCE"   ? source
+                                : argument == "OUTPUT" ? (folder.root() / "out.mp4").string()
+                                                       : argument);
+        }
+        const Finished run = cli(arguments);
+        EXPECT_EQ(run.status, row.status) << row.name << ": " << run.err;
+        const std::string marks = FileContents(folder.encoderFolder() / "starts");
+        EXPECT_EQ(static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '\n')),
+                  row.starts)
+            << row.name;
+    }
+}
+
 TEST_F(Cli, FixBringsLateSoundInStep) {
     const fs::path output = work / "fixed.mp4";
     const Finished run = cli({"fix", kSoundLate, output.string(), "--delay-video", "0.5"});
@@ -361,6 +412,29 @@ TEST_F(Cli, CopyingThePictureAtAnotherSpeedStaysInStep) {
     }
 }
 
+// Delaying the sound while copying the picture, into the source's container and into another
+// one whose clock differs from the source's (MP4 counts 1/12800 s here, Matroska milliseconds).
+TEST_F(Cli, CopyingThePictureWithTheSoundDelayedStaysInStepInAnyContainer) {
+    const std::string clip =
+        MakeClip("cli-copy-sound-early.mp4",
+                 testing::MarkedClipArguments(6, {1, 3, 5}, {0.6, 2.6, 4.6}) + " -g 25")
+            .string();
+    const std::vector<std::string> sourceFrames = pictureChecksums(clip);
+    ASSERT_EQ(sourceFrames.size(), 150u);
+    for (const char* name : {"sound-later.mkv", "sound-later.mp4"}) {
+        const fs::path output = work / name;
+        const Finished run =
+            cli({"fix", clip, output.string(), "--delay-audio", "0.4", "--copy-video"});
+        ASSERT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(pictureChecksums(output.string()), sourceFrames) << name;
+        const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
+        ASSERT_EQ(distances.size(), 3u) << name;
+        for (const double distance : distances) {
+            EXPECT_LT(std::abs(distance), 0.04) << name;
+        }
+    }
+}
+
 TEST_F(Cli, EncodersAreWaitedForEvenWhenTheParentIgnoresTheirEnds) {
     // A parent that ignores SIGCHLD hands that on; the system would then reap every encoder.
     const fs::path output = work / "ignored.mp4";
@@ -381,6 +455,37 @@ TEST_F(Cli, TestFromWritesOneMinuteFromThatTime) {
     ASSERT_EQ(flashes.size(), 2u);
     EXPECT_NEAR(flashes[0], 1, 0.04);
     EXPECT_NEAR(flashes[1], 31, 0.04);
+}
+
+// Where a file's picture ends: the latest end of its first picture stream's packets, in seconds.
+double pictureEnd(const std::string& video) {
+    std::istringstream lines(testing::CommandOutput(
+        "ffprobe -v error -select_streams v:0 -show_entries packet=pts_time,duration_time -of "
+        "csv=p=0 " +
+        testing::ShellQuoted(video)));
+    double end = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t comma = line.find(',');
+        if (comma != std::string::npos) {
+            end =
+                std::max(end, std::stod(line.substr(0, comma)) + std::stod(line.substr(comma + 1)));
+        }
+    }
+    return end;
+}
+
+// A test that copies the picture gives it its minute whichever stream is delayed: a second
+// more or less shows that the minute was counted before the picture was moved.
+TEST_F(Cli, ACopyingTestGivesThePictureItsMinute) {
+    const std::string clip =
+        MakeClip("cli-long.mp4", testing::MarkedClipArguments(80, {11, 41}, {11, 41})).string();
+    for (const char* delay : {"--delay-video", "--delay-audio"}) {
+        const fs::path output = work / "copied-test.mkv";
+        const Finished run = cli({"fix", clip, output.string(), "--test-from", "00:00:10.00", delay,
+                                  "1", "--copy-video", "-y"});
+        ASSERT_EQ(run.status, 0) << delay << run.err;
+        EXPECT_NEAR(pictureEnd(output.string()), 60, 0.5) << delay;
+    }
 }
 
 TEST_F(Cli, ExistingOutputIsReplacedOnlyWithYes) {

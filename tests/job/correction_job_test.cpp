@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -60,6 +61,31 @@ TEST_F(CorrectionJob, SuccessReplacesTheTarget) {
     EXPECT_EQ(gauges, std::vector<int>{50});
     EXPECT_EQ(testing::FileContents(target), "video");
     EXPECT_FALSE(testing::PendingFileIn(folder.root()));
+}
+
+// The output is read back with a probe only when the job's own run did not describe it as
+// holding a picture and a sound stream; every run of the encoder leaves a mark.
+TEST_F(CorrectionJob, OnlyAnOutputTheEncoderDidNotDescribeIsReadBack) {
+    const std::string described =
+        "err Output #0, mp4, to 'x.mp4':\\n  Stream #0:0: Video: h264, yuv420p, 320x240\\n"
+        "  Stream #0:1: Audio: aac, 44100 Hz\\n\n";
+    const struct {
+        const char* name;
+        std::string script;
+        std::size_t runs;
+    } rows[] = {
+        {"described", described + kWritingJob + "mark runs\nexit 0\n", 1},
+        {"not described", kWritingJob + "mark runs\nexit 0\n", 2},
+    };
+    for (const auto& row : rows) {
+        fs::remove(folder.encoderFolder() / "runs");
+        const JobResult result = run(row.script);
+        EXPECT_EQ(result.verdict, JobVerdict::Succeeded) << row.name << result.failureText;
+        const std::string marks = testing::FileContents(folder.encoderFolder() / "runs");
+        EXPECT_EQ(static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '\n')), row.runs)
+            << row.name;
+        EXPECT_EQ(testing::FileContents(target), "video") << row.name;
+    }
 }
 
 // The source's name and tags come back in the encoder's output; markers there are not its words.

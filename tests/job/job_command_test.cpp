@@ -68,23 +68,85 @@ TEST(JobCommandLine, WorkedExamples) {
 }
 
 TEST(JobCommandLine, CopyingThePicture) {
-    CorrectionSettings sound = settings(DelayMode::DelayAudio, "0.4", 100, 100);
-    sound.copyVideo = true;
-    EXPECT_EQ(
-        BuildJobCommandLine(sound, source("128", "1071", "1205"), "/o/a.mp4", std::nullopt, "enc")
-            .text(),
-        "enc -itsoffset 0.4 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y "
-        "-map 1:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s "
-        "mov_text -c:a copy -use_editlist 0 \"/o/a.mp4\"");
-    CorrectionSettings picture = settings(DelayMode::DelayVideo, "1.5", 150, 200);
-    picture.copyVideo = true;
-    EXPECT_EQ(BuildJobCommandLine(picture, source("128", "1071", "1205"), "/o/a.mkv", "00:01:00.00",
-                                  "enc")
-                  .text(),
-              "enc -itsoffset 1.5 -itsscale:v 0.5 -ss 00:01:00.00 -i \"C:\\Videos\\clip.mp4\" "
-              "-ss 00:01:00.00 -i \"C:\\Videos\\clip.mp4\" -y -t 00:01:00 -map 0:v -map 1:a "
-              "-map 1:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s copy -af atempo=1.5 "
-              "-b:a 128k \"/o/a.mkv\"");
+    const auto copying = [](DelayMode mode, const char* delay, double tempo, double speed) {
+        CorrectionSettings copy = settings(mode, delay, tempo, speed);
+        copy.copyVideo = true;
+        return copy;
+    };
+    const std::string in = " -i \"C:\\Videos\\clip.mp4\"";
+    const struct {
+        const char* name;
+        CorrectionSettings settings;
+        const char* output;
+        std::optional<std::string> testStart;
+        std::string expected;
+    } rows[] = {
+        // The whole input moves with the sound, the picture back by as much.
+        {"sound delayed", copying(DelayMode::DelayAudio, "0.4", 100, 100), "/o/a.mp4", std::nullopt,
+         "enc -itsoffset 0.4" + in +
+             " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy "
+             "-time_base:v 1:90000 -bsf:v setts=pts=PTS-0.4/TB:dts=DTS-0.4/TB -c:s mov_text -c:a "
+             "copy -use_editlist 0 \"/o/a.mp4\""},
+        // The picture alone moves, by the delay at its new speed.
+        {"picture delayed at another speed", copying(DelayMode::DelayVideo, "1.5", 150, 200),
+         "/o/a.mkv", std::nullopt,
+         "enc -itsscale:v 0.5" + in +
+             " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy "
+             "-time_base:v 1:1000 -bsf:v setts=pts=PTS+0.75/TB:dts=DTS+0.75/TB -c:s copy -af "
+             "atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
+        // The encoder would end a test's minute before the filter moves the picture.
+        {"a test", copying(DelayMode::DelayVideo, "1.5", 150, 200), "/o/a.mkv", "00:01:00.00",
+         "enc -itsoffset 1.5 -itsscale:v 0.5 -ss 00:01:00.00" + in + " -ss 00:01:00.00" + in +
+             " -y -t 00:01:00 -map 0:v -map 1:a -map 1:s? -map_metadata 0 -map_chapters 0 -c:v "
+             "copy -c:s copy -af atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
+        {"sound delayed at another speed", copying(DelayMode::DelayAudio, ".5", 100, 50), "/o/a.ts",
+         std::nullopt,
+         "enc -itsoffset 0.5 -itsscale:v 2" + in +
+             " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy "
+             "-time_base:v 1:90000 -bsf:v setts=pts=PTS-1/TB:dts=DTS-1/TB -c:s copy -c:a copy "
+             "\"/o/a.ts\""},
+        {"no delay", copying(DelayMode::DelayVideo, "0.00", 100, 100), "/o/a.mp4", std::nullopt,
+         "enc" + in +
+             " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s "
+             "mov_text -c:a copy -use_editlist 0 \"/o/a.mp4\""},
+        // A container that picks its own clock gets the source twice, the first copy shifted.
+        {"AVI", copying(DelayMode::DelayVideo, "1.5", 150, 200), "/o/a.avi", std::nullopt,
+         "enc -itsoffset 1.5 -itsscale:v 0.5" + in + in +
+             " -y -map 0:v -map 1:a -map 1:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s copy "
+             "-af atempo=1.5 -b:a 128k \"/o/a.avi\""},
+        {"MPEG", copying(DelayMode::DelayAudio, "0.4", 100, 100), "/o/a.mpg", std::nullopt,
+         "enc -itsoffset 0.4" + in + in +
+             " -y -map 1:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s copy "
+             "-c:a copy \"/o/a.mpg\""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(BuildJobCommandLine(row.settings, source("128", "1071", "1205"), row.output,
+                                      row.testStart, "enc")
+                      .text(),
+                  row.expected)
+            << row.name;
+    }
+    // The clock each container keeps as asked, in any letter case; none where it picks its own.
+    const std::pair<const char*, const char*> clocks[] = {
+        {"/o/a.MKV", " -time_base:v 1:1000 "},
+        {"/o/a.webm", " -time_base:v 1:1000 "},
+        {"/o/a.flv", " -time_base:v 1:1000 "},
+        {"/o/a.mov", " -time_base:v 1:90000 "},
+        {"/o/a.3gp", " -time_base:v 1:90000 "},
+        {"/o/a.m2ts", " -time_base:v 1:90000 "},
+        {"/o/a.wmv", nullptr},
+        {"/o/a", nullptr},
+    };
+    for (const auto& [output, clock] : clocks) {
+        const std::string line =
+            BuildJobCommandLine(copying(DelayMode::DelayVideo, "1", 100, 100), source("", "", ""),
+                                output, std::nullopt, "enc")
+                .text();
+        EXPECT_EQ(line.find(in + in) == std::string::npos, clock != nullptr) << output;
+        if (clock != nullptr) {
+            EXPECT_NE(line.find(clock), std::string::npos) << output << ": " << line;
+        }
+    }
 }
 
 // The fragments that depend on one input, each checked on a command built from the defaults.

@@ -120,6 +120,51 @@ TEST(EncoderReport, KeepsTheLastLineAndTheLastErrorAcrossChunks) {
     EXPECT_EQ(report.lastLine(), "partial tail");
 }
 
+// The output the encoder describes holds a picture and a sound stream only when both stream
+// lines stand in the output's own description, two spaces in.
+TEST(EncoderReport, TellsWhetherTheDescribedOutputHoldsPictureAndSound) {
+    const std::string input =
+        "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'in.mp4':\n  Duration: 00:00:06.00\n"
+        "  Stream #0:0(und): Video: h264 (High), yuv420p, 320x240, 25 fps\n"
+        "  Stream #0:1(und): Audio: aac (LC), 44100 Hz, mono, fltp\n";
+    const std::string output =
+        "Output #0, matroska, to 'out.mkv':\n  Metadata:\n"
+        "    encoder         : Lavf59.27.100\n";
+    const std::string picture = "  Stream #0:0: Video: h264 (High), yuv420p, 320x240\n";
+    const std::string sound = "  Stream #0:1: Audio: aac (LC), 44100 Hz, mono, fltp\n";
+    const std::string mapping = "Stream mapping:\n  Stream #0:0 -> #0:0 (copy)\n";
+    const struct {
+        const char* name;
+        std::string words;
+        bool described;
+    } rows[] = {
+        {"both in the output", input + output + picture + sound + mapping, true},
+        {"the words end with the description", input + output + picture + sound, true},
+        {"the input's streams only", input + output + mapping, false},
+        {"no sound in the output", input + output + picture + mapping, false},
+        // A tag, however named, stands deeper than a stream line.
+        {"a tag posing as a stream",
+         input + output + picture + "    Stream #0:1: Audio: aac\n      Stream #0:1: Audio: x\n",
+         false},
+        {"streams after the description ended",
+         input + output + picture + "Press [q] to stop\n" + sound, false},
+        {"Windows line ends",
+         input + "Output #0, mp4, to 'o.mp4':\r\n  Stream #0:0: Video: h264\r\n"
+                 "  Stream #0:1: Audio: aac\r\n",
+         true},
+    };
+    for (const auto& row : rows) {
+        EncoderReport whole;
+        whole.add(row.words);
+        EXPECT_EQ(whole.describedOutputWithPictureAndSound(), row.described) << row.name;
+        EncoderReport byteByByte;  // a read may end anywhere
+        for (const char c : row.words) {
+            byteByByte.add(std::string(1, c));
+        }
+        EXPECT_EQ(byteByByte.describedOutputWithPictureAndSound(), row.described) << row.name;
+    }
+}
+
 TEST(EncoderErrorLines, ErrorsAndMissingStreamsAreRecognised) {
     for (const char* line :
          {"av_interleaved_write_frame(): No space left on device",

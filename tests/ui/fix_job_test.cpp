@@ -52,7 +52,9 @@ protected:
     void fix(const fs::path& output, bool testFix = false) {
         seams.answerDialog(QStringList{QString::fromStdString(output.string())});
         (testFix ? window.Button1 : window.BitBtn1)->click();
-        QTest::qWait(20);  // the success message comes just after the dialog has closed
+        // The success message comes just after the dialog has closed; a busy machine may take
+        // longer than a few milliseconds to get there.
+        static_cast<void>(QTest::qWaitFor([this] { return !seams.boxTexts().isEmpty(); }, 1000));
     }
 
     EncoderFolder folder;
