@@ -76,6 +76,7 @@ struct Tally {
     void judge(const Suggestion& suggestion, double truth, double frameRate, const char* what) {
         ++cases;
         if (!suggestion.found) {
+            std::fprintf(stderr, "refused: %s: %s\n", what, suggestion.reason.c_str());
             return;
         }
         ++answered;
