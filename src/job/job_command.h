@@ -25,7 +25,10 @@ std::string VideoSpeedChain(double motionPercent, const std::string& frameRate =
 // tag of the source is kept, and the speed rescales the picture's timestamps, for example
 //
 //   <encoder> -itsoffset 0.4 -i "<in>" -i "<in>" -y -map 1:v -map 0:a -map 0:s? -map_metadata 0
-//   -map_chapters 0 -c:v copy -c:s mov_text -c:a copy -use_editlist 0 "<out>.mp4"
+//   -map_chapters 1 -c:v copy -c:s mov_text -c:a copy -use_editlist 0 "<out>.mp4"
+//
+// Chapters always keep the picture's time; without copyVideo they are named only when the source
+// has chapters and the sound is the shifted one.
 CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
                                 const std::string& outputPath,
                                 const std::optional<std::string>& testFixStart,
