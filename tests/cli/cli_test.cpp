@@ -486,9 +486,9 @@ TEST_F(Cli, CopiesInStepAreNotCalledDamaged) {
 // to the encoder's own.
 TEST_F(Cli, CopyingStretchedSoundOfALowBitrateSucceeds) {
     const std::string clip =
-        MakeClip("cli-low-bitrate.mkv",
+        MakeClip("cli-low-bitrate.mp4",
                  "-f lavfi -i testsrc=size=160x120:rate=25:duration=3 -f lavfi -i sine=duration=3 "
-                 "-c:v libx264 -c:a libopus -b:a 6k")
+                 "-c:v libx264 -c:a aac -b:a 8k")
             .string();
     const fs::path output = work / "stretched.mkv";
     const Finished run = cli({"fix", clip, output.string(), "--copy-video", "--tempo", "150"});

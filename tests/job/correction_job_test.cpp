@@ -136,6 +136,33 @@ TEST_F(CorrectionJob, OutputThatCannotTakeTheTargetsPlaceIsKeptAndNamed) {
     EXPECT_TRUE(fs::is_regular_file(keptPath)) << keptPath;
 }
 
+// A copying encoder's progress time can stand far from the length its output has (0.0 s for a
+// WebM copy, 1.1 s for a MOV with an edit list): the output's own length is what counts.
+TEST_F(CorrectionJob, TheLengthCheckReadsTheOutputsOwnLength) {
+    const struct {
+        const char* progress;
+        const char* notice;
+    } rows[] = {
+        {"time=00:00:00.00", ""},
+        {"time=00:00:01.10", ""},
+    };
+    for (const auto& row : rows) {
+        folder.useFakeEncoder(std::string(kDescription) + "err frame=25 fps=0.0 size=1kB " +
+                              row.progress + " bitrate=1.6kbits/s\\r\noutput video\nexit 0\n");
+        std::optional<SafeOutput> output = SafeOutput::Create(target.string());
+        ASSERT_TRUE(output);
+        CommandLine line(EncoderPath());
+        line.bare("-i").quoted("/videos/holiday.webm").quoted(output->pendingPath());
+        JobRequest request{line, 10.0, "/videos/holiday.webm", std::move(*output)};
+        request.expectedSeconds = 10;  // the description says the output is 10 s long
+        request.expectedIsSourceLength = true;
+        const JobResult result = RunCorrectionJob(
+            std::move(request), [](const JobProgress&) {}, [] { return false; });
+        EXPECT_EQ(result.verdict, JobVerdict::Succeeded) << row.progress;
+        EXPECT_EQ(result.notice, row.notice) << row.progress;
+    }
+}
+
 // An encoder that ran out of room may still end with status 0; the read-back then finds no video,
 // and the message names the full disk.
 TEST_F(CorrectionJob, AFullDiskIsNamedWhenTheOutputDoesNotReadBack) {
