@@ -8,6 +8,7 @@
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "cli/progress_display.h"
+#include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
 #include "job/job_command.h"
@@ -67,20 +68,23 @@ int RunFix(const FixOptions& options) {
     }
 
     EncoderCheckOnce encoder;
-    if (!exists(options.source)) {
+    // The encoder and the files are handed these; messages name the files as they were typed.
+    const std::string source = FileNameForEncoder(options.source);
+    const std::string outputPath = FileNameForEncoder(options.output);
+    if (!exists(source)) {
         return encoder.answers()
                    ? fail(kProbeFailed, "Can not locate the source file: " + options.source)
                    : kEncoderMissing;
     }
     Tffinfo info;
-    const ProbeResult probe = ProbeSource(options.source, info);
+    const ProbeResult probe = ProbeSource(source, info);
     if (!encoder.answersAfter(probe)) {
         return kEncoderMissing;
     }
     if (!probe.ok) {
         return fail(kProbeFailed, "File load error! " + probe.code);
     }
-    info.FileName = options.source;
+    info.FileName = source;
     if (testStart && TimeCodeToSeconds(*testStart) >= TimeCodeToSeconds(info.Duration)) {
         return fail(kUsage, "orvanta-cli: --test-from " + *testStart +
                                 " is not before the end of the source (" + info.Duration + ")");
@@ -88,22 +92,27 @@ int RunFix(const FixOptions& options) {
     if (const std::string problem = OutputNameProblem(options.output); !problem.empty()) {
         return fail(kUsage, problem);
     }
-    if (IsSameFile(options.source, options.output)) {
+    if (IsSameFile(source, outputPath)) {
         return fail(kUsage, "The target file name is as same as source file");
+    }
+    // Found now, not once the whole job has run into it.
+    if (std::error_code error; std::filesystem::is_directory(outputPath, error)) {
+        return fail(kUsage,
+                    "orvanta-cli: " + options.output + " is a folder; name the file to write");
     }
     if (options.dryRun) {
         const CommandLine line =
-            BuildJobCommandLine(reading.settings, info, options.output, testStart, EncoderPath());
+            BuildJobCommandLine(reading.settings, info, outputPath, testStart, EncoderPath());
         std::printf("%s\n", line.text().c_str());
         return kSuccess;
     }
-    if (exists(options.output) && !options.replaceExisting && !mayReplace(options.output)) {
+    if (exists(outputPath) && !options.replaceExisting && !mayReplace(options.output)) {
         return fail(kUsage,
                     "orvanta-cli: " + options.output + " already exists; add -y to replace it");
     }
     // From the moment the temporary output exists, Ctrl+C cancels instead of leaving it behind.
     CatchStopSignals();
-    std::optional<SafeOutput> output = SafeOutput::Create(options.output);
+    std::optional<SafeOutput> output = SafeOutput::Create(outputPath);
     if (!output) {
         return fail(kJobFailed, "Can not write into the folder of " + options.output);
     }

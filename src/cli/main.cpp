@@ -7,6 +7,7 @@
 #include "cli/fix_command.h"
 #include "cli/probe_command.h"
 #include "cli/suggest_command.h"
+#include "cli/unknown_arguments.h"
 #include "platform/child_signals.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr const char* kExitStatuses =
     "  4    the encoder check failed\n"
     "  5    the job failed (or the measuring run of suggest)\n"
     "  6    suggest found no correction it can stand by\n"
-    "  130  cancelled by Ctrl+C, SIGTERM or SIGHUP\n";
+    "  130  cancelled by Ctrl+C, SIGTERM, SIGHUP or SIGQUIT\n";
 
 }  // namespace
 
@@ -37,7 +38,9 @@ int main(int argc, char** argv) {
     bool probeJson = false;
     CLI::App* probe = app.add_subcommand("probe", "Show what the probe finds in each file");
     probe->add_option("FILE", probeFiles, "A video file")->required();
-    probe->add_flag("--json", probeJson, "One JSON object a line instead of Name: value lines");
+    probe->add_flag("--json", probeJson,
+                    "One JSON object a line instead of Name: value lines (\"file\" names the file; "
+                    "numbers as numbers, what was not found as null)");
 
     FixOptions fix;
     std::string delayAudio;
@@ -80,6 +83,11 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
+        // A mistyped word is the cause to name, before whatever it left missing.
+        if (const std::optional<std::string> unknown = UnknownArgumentMessage(app)) {
+            std::fputs(unknown->c_str(), stderr);
+            return kUsage;
+        }
         const int printed = app.exit(error);
         return printed == 0 ? kSuccess : kUsage;  // help and version end well
     }

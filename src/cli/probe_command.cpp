@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
+#include "encoder/encoder_file_name.h"
+#include "media/number_text.h"
 #include "media/probe.h"
 
 namespace orvanta::cli {
@@ -31,10 +35,21 @@ void printText(const Tffinfo& info, bool first) {
     }
 }
 
-void printJson(const Tffinfo& info) {
+// {"file":"clip.mp4","Duration":"00:00:03.00","Bitrate":912,"VideoBitrate":null,...}: the file
+// as it was named, the duration as its time code, the other fields as numbers, and what the probe
+// did not find as null.
+void printJson(const std::string& file, const Tffinfo& info) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    object["file"] = file;
     for (const auto& [name, value] : fieldsOf(info)) {
-        object[name] = value;
+        const std::optional<long long> number = ReadInteger(value);
+        if (value.empty()) {
+            object[name] = nullptr;
+        } else if (std::string_view(name) != "Duration" && number) {
+            object[name] = *number;
+        } else {
+            object[name] = value;
+        }
     }
     // Paths and tags are bytes, not always UTF-8: replace what is not, rather than fail.
     std::printf("%s\n",
@@ -49,7 +64,7 @@ int RunProbe(const std::vector<std::string>& files, bool json) {
     bool first = true;
     for (const std::string& file : files) {
         Tffinfo info;
-        const ProbeResult probe = ProbeSource(file, info);
+        const ProbeResult probe = ProbeSource(FileNameForEncoder(file), info);
         if (!encoder.answersAfter(probe)) {
             return kEncoderMissing;
         }
@@ -61,7 +76,7 @@ int RunProbe(const std::vector<std::string>& files, bool json) {
             continue;
         }
         if (json) {
-            printJson(info);
+            printJson(file, info);
         } else {
             printText(info, first);
         }

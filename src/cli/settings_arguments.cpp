@@ -1,5 +1,6 @@
 #include "cli/settings_arguments.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "media/number_text.h"
@@ -9,8 +10,19 @@ namespace orvanta::cli {
 
 namespace {
 
-// The text a delay edit would hold after these keys, or nothing when one would be refused.
+// Later than any video lasts (about 31 years), and far within what a time code holds.
+constexpr double kLatestTestStart = 1e9;
+
+bool hasDigit(const std::string& text) {
+    return text.find_first_of("0123456789") != std::string::npos;
+}
+
+// The text a delay edit would hold after these keys, or nothing when one would be refused or
+// the keys hold no digit (an empty variable in a script is no delay of 0).
 std::optional<std::string> typedDelay(const std::string& keys) {
+    if (!hasDigit(keys)) {
+        return std::nullopt;
+    }
     std::string typed;
     for (const char c : keys) {
         if (!DelayKeyAccepted(c, typed)) {
@@ -22,6 +34,9 @@ std::optional<std::string> typedDelay(const std::string& keys) {
 }
 
 bool typablePercent(const std::string& text) {
+    if (text.empty()) {
+        return false;  // no number, not the window's 20
+    }
     for (const char c : text) {
         if (!PercentKeyAccepted(c)) {
             return false;
@@ -69,7 +84,9 @@ SettingsReading ReadSettingsArguments(const SettingsArguments& arguments) {
                 std::string(option) + " takes a percentage: digits, with at most three decimals";
             return;
         }
-        const std::string text = PercentExitText(given);
+        // More digits than any number holds are far above the top, as 900 is.
+        const std::string text =
+            ReadInteger(given) ? PercentExitText(given) : std::to_string(kMaxPercent);
         if (text != given) {
             reading.notes.push_back(std::string(option) + " " + given + " is taken as " + text);
         }
@@ -97,8 +114,9 @@ std::optional<std::string> ReadTestStart(const std::string& text) {
     if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
         return std::nullopt;
     }
-    // Whole hundredths, as a slider position holds them.
-    return SecondsToTimeCode(std::nearbyint(*seconds * 100) / 100);
+    // Whole hundredths, as a slider position holds them; a start far past any video is held
+    // where its time code still reads, and so is still past the end.
+    return SecondsToTimeCode(std::nearbyint(std::min(*seconds, kLatestTestStart) * 100) / 100);
 }
 
 }  // namespace orvanta::cli

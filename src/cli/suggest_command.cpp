@@ -9,6 +9,7 @@
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "cli/progress_display.h"
+#include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
 #include "measure/measure_tracks.h"
@@ -27,11 +28,12 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
-// The probe of one file, or the exit status and message of its failure.
-std::optional<Tffinfo> probed(const std::string& path, EncoderCheckOnce& encoder, int& status) {
+// The probe of one file, named as typed, or the exit status and message of its failure.
+std::optional<Tffinfo> probed(const std::string& typed, EncoderCheckOnce& encoder, int& status) {
+    const std::string path = FileNameForEncoder(typed);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        status = encoder.answers() ? fail(kProbeFailed, "Can not locate the source file: " + path)
+        status = encoder.answers() ? fail(kProbeFailed, "Can not locate the source file: " + typed)
                                    : kEncoderMissing;
         return std::nullopt;
     }
@@ -104,8 +106,13 @@ int RunSuggest(const SuggestOptions& options) {
     switch (outcome.verdict) {
         case JobVerdict::Cancelled:
             return fail(kCancelled, "orvanta-cli: cancelled");
-        case JobVerdict::Failed:
-            return fail(kJobFailed, JobFailureMessage(options.source, outcome.failureText));
+        case JobVerdict::Failed: {
+            // The message names the file whose run failed, as it was typed.
+            const bool copyFailed = reference && outcome.failedFile == reference->FileName;
+            return fail(kJobFailed,
+                        JobFailureMessage(copyFailed ? *options.reference : options.source,
+                                          outcome.failureText));
+        }
         case JobVerdict::Succeeded:
             break;
     }

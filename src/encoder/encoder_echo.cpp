@@ -51,6 +51,16 @@ void eraseLeading(std::string& line, const std::string& name, char after) {
     }
 }
 
+// Removes the name from the encoder's hint after a name it read as a protocol:
+// "Did you mean file:NAME?".
+void eraseFileHint(std::string& line, const std::string& name) {
+    const std::string hint = "Did you mean file:";
+    if (line.starts_with(hint) && line.size() == hint.size() + name.size() + 1 &&
+        line.compare(hint.size(), name.size(), name) == 0 && line.back() == '?') {
+        line.erase(hint.size(), name.size());
+    }
+}
+
 long indentation(const std::string& line) {
     return static_cast<long>(std::min(line.find_first_not_of(' '), line.size()));
 }
@@ -89,6 +99,7 @@ std::string EncoderEchoFilter::ownWords(const std::string& line, char lineEnd) {
         if (pieces.size() == 1) {
             eraseQuoted(words, pieces.front());
             eraseLeading(words, pieces.front(), ':');
+            eraseFileHint(words, pieces.front());
             continue;
         }
         // A name with line breaks: its first piece ends a line after its opening quote (or is

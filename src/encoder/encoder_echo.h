@@ -15,7 +15,8 @@ namespace orvanta {
 // the file's name and the title are the file's words, not the encoder's: a rule reading the text
 // must not see them. The filter takes the output chunk by chunk and gives back each finished line
 // (ended by "\n" or "\r") without the names it was told of where the encoder echoes them (in
-// quotes, and at the start of an error line, "NAME: No such file or directory") and without the
+// quotes, at the start of an error line, "NAME: No such file or directory", and in its hint
+// "Did you mean file:NAME?") and without the
 // lines under a "Metadata:" heading, which are indented deeper than it. A name holding line
 // breaks is removed where its pieces end, fill and begin lines.
 class EncoderEchoFilter {

@@ -1,12 +1,16 @@
 #include "job/correction_job.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "job/job_command.h"
+#include "media/list_content.h"
 #include "media/probe.h"
 #include "media/time_code.h"
 
@@ -23,31 +27,48 @@ std::string seconds(double value) {
     return text;
 }
 
-// Why the finished output cannot stand in for the target, or empty when it can: the job always
-// writes a picture and a sound track, and an encoder that says it succeeded may still have
-// written nothing of them. An encoder that ended well after describing the output it wrote with
-// both has said so itself; only an output it did not describe is read back with a probe.
-std::string unusableOutputProblem(const std::string& path, bool describedPictureAndSound,
-                                  const MessagePump& pump) {
+struct ReadBack {
+    // Why the finished output cannot stand in for the target, or empty when it can.
+    std::string problem;
+    // The output's length as it says itself, 0 when it does not say.
+    double seconds = 0;
+};
+
+// The job always writes a picture and a sound track, and an encoder that says it succeeded may
+// still have written nothing of them, or not all: a full disk is named as the cause. An encoder
+// that ended well after describing the output it wrote with both, and whose time reached the
+// length expected, has said all a probe would; any other output is read back with a probe, whose
+// length is the one the output really has.
+ReadBack readBack(const std::string& path, const JobOutcome& outcome, double expectedSeconds,
+                  const MessagePump& pump) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size == 0) {
-        return "The encoder ended without writing the corrected video.";
-    }
-    if (describedPictureAndSound) {
-        return {};
+    const bool wroteSomething = !error && size != 0;
+    if (wroteSomething && outcome.describedPictureAndSound &&
+        outcome.lastProgressSeconds >= kShortOutputShare * expectedSeconds) {
+        return {{}, outcome.lastProgressSeconds};
     }
     Tffinfo written;
-    if (!ProbeMediaInfo(path, written, pump).ok || !written.HasVideo || !written.HasAudio) {
-        return "The encoder's output cannot be read back as a video with sound.";
-    }
-    return {};
+    const bool readsBack = wroteSomething && ProbeMediaInfo(path, written, pump).ok &&
+                           written.HasVideo && written.HasAudio;
+    const std::filesystem::space_info space =
+        std::filesystem::space(std::filesystem::path(path).parent_path(), error);
+    const bool diskFull =
+        LooksLikeAFullDisk(error ? std::numeric_limits<std::uintmax_t>::max() : space.available,
+                           outcome.reportedError);
+    return {ReadBackProblemText(wroteSomething, readsBack, diskFull),
+            readsBack ? ReadTimeCode(written.Duration).value_or(0.0) : 0.0};
 }
 
 }  // namespace
 
 JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
                            const CancelQuery& shouldCancel, const MessagePump& pump) {
+    // The encoder's readers would follow a list to the files it names, into the output.
+    if (std::string problem = ListContentProblem(request.sourcePath); !problem.empty()) {
+        request.output.discard();
+        return {JobVerdict::Failed, std::move(problem)};
+    }
     const JobOutcome outcome =
         RunJob(request.commandLine, request.totalSeconds,
                {request.sourcePath, request.output.pendingPath()}, onProgress, shouldCancel, pump);
@@ -55,13 +76,18 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
         request.output.discard();
         const bool explained =
             outcome.verdict == JobVerdict::Failed && !request.missingTrack.empty();
+        if (!explained && !outcome.containerRefusal.empty()) {
+            // The encoder's last words would be "Error initializing output stream 0:1 --".
+            return {outcome.verdict,
+                    ContainerRefusalText(request.output.targetPath(), outcome.containerRefusal)};
+        }
         return {outcome.verdict, explained ? request.missingTrack : outcome.failureText};
     }
-    if (std::string problem = unusableOutputProblem(request.output.pendingPath(),
-                                                    outcome.describedPictureAndSound, pump);
-        !problem.empty()) {
+    ReadBack written =
+        readBack(request.output.pendingPath(), outcome, request.expectedSeconds, pump);
+    if (!written.problem.empty()) {
         request.output.discard();
-        return {JobVerdict::Failed, std::move(problem)};
+        return {JobVerdict::Failed, std::move(written.problem)};
     }
     if (const std::optional<std::string> failure = request.output.commit()) {
         const std::string target = request.output.targetPath();
@@ -69,10 +95,15 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
                                         *failure + "); it is kept as \"" + request.output.keep() +
                                         "\"."};
     }
-    return {JobVerdict::Succeeded,
-            {},
-            SuccessNotice(outcome.lastProgressSeconds, request.expectedSeconds,
-                          request.expectedIsSourceLength, outcome.reportedError)};
+    // The length is the one the output has: the encoder's last progress time can stand far from
+    // it when streams are copied. An output that does not say its length is not judged by it.
+    std::string notice =
+        SuccessNotice(written.seconds, written.seconds > 0 ? request.expectedSeconds : 0,
+                      request.expectedIsSourceLength, outcome.reportedError);
+    if (!request.leftOutTracks.empty()) {
+        notice += (notice.empty() ? "" : "\n") + request.leftOutTracks;
+    }
+    return {JobVerdict::Succeeded, {}, std::move(notice)};
 }
 
 JobRequest PrepareJob(const CorrectionSettings& settings, const Tffinfo& info,
@@ -88,6 +119,7 @@ JobRequest PrepareJob(const CorrectionSettings& settings, const Tffinfo& info,
         info.FileName,          std::move(output),
         MissingTrackText(info), ExpectedOutputSeconds(settings, duration, testStart)};
     request.expectedIsSourceLength = !testStart && request.expectedSeconds == duration;
+    request.leftOutTracks = LeftOutTracksText(settings, info);
     return request;
 }
 
@@ -113,6 +145,54 @@ std::string SuccessNotice(double outputSeconds, double expectedSeconds, bool exp
                "): the output may show them.";
     }
     return {};
+}
+
+std::string LeftOutTracksText(const CorrectionSettings& settings, const Tffinfo& info) {
+    if (settings.copyVideo) {
+        return {};
+    }
+    std::vector<std::string> leftOut;
+    if (const int sound = info.AudioTracks - 1; sound > 0) {
+        leftOut.push_back(sound == 1 ? "other sound track"
+                                     : std::to_string(sound) + " other sound tracks");
+    }
+    if (const int subtitles = info.SubtitleTracks; subtitles > 0) {
+        leftOut.push_back(subtitles == 1 ? "subtitle track"
+                                         : std::to_string(subtitles) + " subtitle tracks");
+    }
+    if (leftOut.empty()) {
+        return {};
+    }
+    const bool one =
+        leftOut.size() == 1 && !std::isdigit(static_cast<unsigned char>(leftOut[0][0]));
+    std::string words = "The source's " + leftOut[0];
+    if (leftOut.size() > 1) {
+        words += " and " + leftOut[1];
+    }
+    return words + (one ? " is" : " are") +
+           " left out: the output keeps the first sound track only. Copying the picture "
+           "(\"Copy the picture (no re-encode)\", or --copy-video) keeps every track.";
+}
+
+bool LooksLikeAFullDisk(std::uintmax_t availableBytes, const std::string& reportedError) {
+    constexpr std::uintmax_t kNearlyFull = std::uintmax_t{1} << 20;
+    std::string lower = reportedError;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return availableBytes < kNearlyFull || lower.find("no space left") != std::string::npos;
+}
+
+std::string ReadBackProblemText(bool wroteSomething, bool readsBack, bool diskFull) {
+    if (wroteSomething && readsBack) {
+        return {};
+    }
+    if (diskFull) {
+        return "The disk is full: the corrected video could not be written whole.";
+    }
+    if (!wroteSomething) {
+        return "The encoder ended without writing the corrected video.";
+    }
+    return "The encoder's output cannot be read back as a video with sound.";
 }
 
 std::string MissingTrackText(const Tffinfo& info) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ struct JobRequest {
     // output clearly shorter is reported with the success. 0 when unknown.
     double expectedSeconds = {};
     bool expectedIsSourceLength = {};
+    // Said with the success: the source's tracks the job leaves out, from LeftOutTracksText.
+    std::string leftOutTracks = {};
 };
 
 struct JobResult {
@@ -37,8 +40,9 @@ struct JobResult {
     // For a failure: the message's second line (the marker, the runner's code, the encoder's last
     // line, or why the finished output could not take the target's place).
     std::string failureText;
-    // For a success: a second line for the message when the output may be damaged (shorter than
-    // expected, or the encoder reported errors decoding the source); empty when all is well.
+    // For a success: more lines for the message when the output may be damaged (shorter than
+    // expected, or the encoder reported errors decoding the source) or leaves tracks out; empty
+    // when all is well.
     std::string notice = {};
 };
 
@@ -68,6 +72,19 @@ using ProgressHook = std::function<void(const JobProgress&)>;
 // untouched.
 JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
                            const CancelQuery& shouldCancel, const MessagePump& pump = {});
+
+// What a job that encodes the picture leaves out of the source, said with its success:
+// "The source's other sound track and 2 subtitle tracks are left out: the output keeps the first
+// sound track only. Copying the picture (...) keeps every track."; empty when it keeps everything
+// or copies the picture.
+std::string LeftOutTracksText(const CorrectionSettings& settings, const Tffinfo& info);
+
+// Whether a job whose output cannot be read back ran out of disk: next to no room left where it
+// wrote, or the encoder said so.
+bool LooksLikeAFullDisk(std::uintmax_t availableBytes, const std::string& reportedError);
+
+// Why a finished output cannot take the target's place, or empty when it can.
+std::string ReadBackProblemText(bool wroteSomething, bool readsBack, bool diskFull);
 
 // "This video has no sound track to shift." when the probe saw no sound, "This video has no
 // picture to shift." when it saw no picture, else empty: a job on such a source cannot succeed,

@@ -1,6 +1,7 @@
 #include "job/correction_settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "media/number_text.h"
@@ -22,15 +23,41 @@ bool DelayKeyAccepted(char typed, std::string_view text) {
     return typed == kBackspace || (typed >= '0' && typed <= '9');
 }
 
+namespace {
+
+// Whether the delay keys could have typed the text: digits and at most one ".".
+bool typable(std::string_view text) {
+    return std::count(text.begin(), text.end(), '.') <= 1 &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
+
+// Whether a typable text's whole seconds are at least 1, however many digits they have.
+bool wholeSecondsAtLeastOne(std::string_view text) {
+    const std::string_view whole = text.substr(0, text.find('.'));
+    return whole.find_first_not_of('0') != std::string_view::npos;
+}
+
+}  // namespace
+
 std::string DelayExitText(std::string_view text) {
     const std::optional<double> seconds = ReadDecimal(text);
+    if (!seconds && typable(text) && wholeSecondsAtLeastOne(text)) {
+        return "120.00";  // too many digits to read as a number: far above the top
+    }
     if (!seconds || *seconds == 0) {
         return "0.00";
     }
     if (*seconds > kMaxDelaySeconds) {
         return "120.00";
     }
-    return std::string(text);
+    if (typable(text)) {
+        return std::string(text);
+    }
+    // Only a paste brings other characters ("1e2", "-5"): the encoder takes plain digits only,
+    // so the value is written out plainly, to the millisecond, and a delay below zero is none.
+    const double thousandths = std::nearbyint(*seconds * 1000) / 1000;
+    return thousandths <= 0 ? "0.00" : WriteDecimal(thousandths);
 }
 
 bool PercentKeyAccepted(char typed) {

@@ -10,6 +10,9 @@ namespace orvanta {
 
 namespace {
 
+// kb/s: below this a copying job's encoded sound takes the encoder's own bitrate.
+constexpr long long kLowestKeptSoundBitrate = 64;
+
 std::string joined(const std::vector<std::string>& filters) {
     std::string chain;
     for (const std::string& filter : filters) {
@@ -115,7 +118,8 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
     const std::string sound = std::to_string(soundInput);
     line.bare("-map").bare(picture + ":v").bare("-map").bare(sound + ":a");
     line.bare("-map").bare(sound + ":s?");
-    line.bare("-map_metadata").bare("0").bare("-map_chapters").bare("0");
+    // Chapters mark moments of the picture: they keep the picture's time.
+    line.bare("-map_metadata").bare("0").bare("-map_chapters").bare(picture);
     line.bare("-c:v").bare("copy");
     for (const std::string& option : pictureOptions) {
         line.bare(option);
@@ -124,7 +128,10 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
     line.bare("-c:s").bare(isMp4Family(outputPath) ? "mov_text" : "copy");
     if (const std::string audio = AudioTempoChain(settings.tempoPercent); !audio.empty()) {
         line.bare("-af").bare(audio);
-        if (!info.AudioBitrate.empty()) {
+        // A sound encoded again keeps the source's bitrate, unless that is below what every
+        // encoder takes for every layout (Vorbis refuses 5k, and 32k for stereo): the encoder's
+        // own choice is then the sane one.
+        if (ReadInteger(info.AudioBitrate).value_or(0) >= kLowestKeptSoundBitrate) {
             line.bare("-b:a").bare(info.AudioBitrate + "k");
         }
     } else {
@@ -252,6 +259,11 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinf
     // as written: an extension typed in capitals, or one without letters.
     if (!extension.empty() && outputPath.find(extension) != std::string::npos) {
         line.bare("-map_metadata").bare("0:g");
+    }
+    // The encoder takes chapters from the first input, the shifted one; they mark moments of the
+    // picture, so with the sound delayed they come from the picture's input.
+    if (info.HasChapters && settings.delayMode == DelayMode::DelayAudio) {
+        line.bare("-map_chapters").bare("1");
     }
     line.quoted(outputPath);
     return line;

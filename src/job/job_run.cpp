@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "encoder/encoder_echo.h"
+#include "media/video_extensions.h"
 #include "platform/child_signals.h"
 
 namespace orvanta {
@@ -77,6 +78,36 @@ std::string MissingStreamText(std::string_view line) {
     }
 }
 
+std::string ContainerRefusal(std::string_view line) {
+    constexpr std::string_view noTag = "Could not find tag for codec ";
+    if (const std::size_t at = line.find(noTag);
+        at != std::string_view::npos &&
+        line.find("not currently supported in container") != std::string_view::npos) {
+        const std::string_view codec = line.substr(at + noTag.size());
+        return "the source's " + std::string(codec.substr(0, codec.find(' '))) + " track";
+    }
+    if (line.find("are supported for WebM") != std::string_view::npos) {
+        return "the source's tracks other than VP8, VP9 or AV1 pictures, Vorbis or Opus sound and "
+               "WebVTT subtitles";
+    }
+    if (line.find("Subtitle streams other than DivX XSUB") != std::string_view::npos) {
+        return "the source's subtitles";
+    }
+    if (line.find("Subtitle encoding currently only possible from text to text or bitmap to "
+                  "bitmap") != std::string_view::npos) {
+        return "the source's picture subtitles";
+    }
+    return {};
+}
+
+std::string ContainerRefusalText(const std::string& outputPath, const std::string& refusal) {
+    std::string extension = FileExtension(outputPath);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string file = extension.empty() ? "The chosen file" : "A " + extension + " file";
+    return file + " cannot hold " + refusal + ". MKV keeps every track.";
+}
+
 void EncoderReport::add(const std::string& words) {
     for (const char c : words) {
         if (c == '\n' || c == '\r') {
@@ -112,6 +143,9 @@ void EncoderReport::finishLine() {
         complete_ = trimmed(partial_);
         if (IsEncoderErrorLine(complete_)) {
             errorLine_ = complete_;
+        }
+        if (containerRefusal_.empty()) {
+            containerRefusal_ = ContainerRefusal(complete_);
         }
     }
     partial_.clear();
@@ -189,6 +223,9 @@ JobOutcome RunJob(const CommandLine& commandLine, double totalSeconds,
     outcome.lastProgressSeconds = lastSeconds;
     outcome.reportedError = report.errorLine();
     outcome.describedPictureAndSound = report.describedOutputWithPictureAndSound();
+    if (outcome.verdict == JobVerdict::Failed) {
+        outcome.containerRefusal = report.containerRefusal();
+    }
     return outcome;
 }
 

@@ -22,6 +22,8 @@ struct JobOutcome {
     std::string reportedError = {};
     // The encoder described the output it wrote as holding a picture and a sound stream.
     bool describedPictureAndSound = false;
+    // For a failure: what the output's container could not hold (ContainerRefusal), or empty.
+    std::string containerRefusal = {};
 };
 
 // What a job says when its source lacks a track the job shifts.
@@ -39,6 +41,24 @@ bool IsEncoderErrorLine(std::string_view line);
 // The missing track a line such as "Stream map '1:a' matches no streams." names: kNoSoundText
 // for a sound stream, kNoPictureText for a picture, else empty.
 std::string MissingStreamText(std::string_view line);
+
+// What a line says the output's container cannot hold, or empty when it says nothing of the kind:
+//
+//   [mp4 @ 0x55a3] Could not find tag for codec vp8 in stream #0, codec not currently supported
+//   in container                                    -> "the source's vp8 track"
+//   [webm @ 0x55c8] Only VP8 or VP9 or AV1 video and Vorbis or Opus audio and WebVTT subtitles
+//   are supported for WebM.                         -> "the source's tracks other than VP8, ..."
+//   [avi @ 0x55e6] Subtitle streams other than DivX XSUB is not implemented. ...
+//                                                   -> "the source's subtitles"
+//   Error initializing output stream 0:2 -- Subtitle encoding currently only possible from text
+//   to text or bitmap to bitmap                     -> "the source's picture subtitles"
+//
+// The encoder's closing line, "Error initializing output stream 0:1 -- ", names no cause.
+std::string ContainerRefusal(std::string_view line);
+
+// The message for a container that cannot hold a track: "A .mp4 file cannot hold the source's
+// vp8 track. MKV keeps every track."
+std::string ContainerRefusalText(const std::string& outputPath, const std::string& refusal);
 
 // The encoder's own words, line by line (ended by "\n" or "\r"), reduced to what a message
 // needs: the last non-empty line and the last line that reports an error; and whether the
@@ -58,6 +78,8 @@ public:
     std::string lastLine() const;
     const std::string& errorLine() const { return errorLine_; }
     bool describedOutputWithPictureAndSound() const { return outputPicture_ && outputSound_; }
+    // What the container cannot hold, from the first line that said so; empty when none did.
+    const std::string& containerRefusal() const { return containerRefusal_; }
 
 private:
     void finishLine();
@@ -69,6 +91,7 @@ private:
     bool inOutput_ = false;  // between "Output #" and the next line that is not indented
     bool outputPicture_ = false;
     bool outputSound_ = false;
+    std::string containerRefusal_;
 };
 
 // How a job ended, decided in one place: it succeeded only when the encoder ended by itself with

@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
+#include "job/scratch_folder.h"
 #include "measure/envelopes.h"
 #include "measure/picture_cells.h"
+#include "media/list_content.h"
 #include "media/number_text.h"
 #include "media/time_code.h"
 
@@ -21,35 +22,6 @@ namespace fs = std::filesystem;
 constexpr int kSampleRate = 8000;
 constexpr int kPictureWidth = 32;
 constexpr int kPictureHeight = 18;
-
-// A new folder of its own under the system's temporary folder, removed with the object.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::random_device random;
-        std::error_code error;
-        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            const fs::path candidate =
-                fs::temp_directory_path(error) / ("orvanta-measure-" + std::to_string(random()));
-            if (!error && fs::create_directory(candidate, error)) {
-                path_ = candidate;
-            }
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            fs::remove_all(path_, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::vector<std::uint8_t> fileBytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -88,7 +60,10 @@ MeasureOutcome MeasureTracks(const Tffinfo& info, const std::string& encoderPath
                              const std::function<void(const JobProgress&)>& onProgress,
                              const CancelQuery& shouldCancel, const MessagePump& pump) {
     MeasureOutcome outcome;
-    const ScratchFolder scratch;
+    if (outcome.failureText = ListContentProblem(info.FileName); !outcome.failureText.empty()) {
+        return outcome;  // the encoder's readers would follow the list to the files it names
+    }
+    const ScratchFolder scratch("measure");
     if (scratch.path().empty()) {
         outcome.failureText = "No temporary folder can be written.";
         return outcome;

@@ -26,6 +26,7 @@ SuggestOutcome SuggestCorrection(const Tffinfo& source, const std::optional<Tffi
     outcome.verdict = measured.verdict;
     outcome.failureText = measured.failureText;
     if (measured.verdict != JobVerdict::Succeeded) {
+        outcome.failedFile = source.FileName;
         return outcome;
     }
     if (!copy) {
@@ -37,6 +38,8 @@ SuggestOutcome SuggestCorrection(const Tffinfo& source, const std::optional<Tffi
     outcome.failureText = copyMeasured.failureText;
     if (copyMeasured.verdict == JobVerdict::Succeeded) {
         outcome.suggestion = SuggestAgainstCopy(measured.tracks, copyMeasured.tracks);
+    } else {
+        outcome.failedFile = copy->FileName;
     }
     return outcome;
 }

@@ -13,6 +13,7 @@ namespace orvanta {
 struct SuggestOutcome {
     JobVerdict verdict = JobVerdict::Failed;  // of the measuring runs
     std::string failureText;                  // the encoder's words on why a run failed
+    std::string failedFile;                   // the FileName of the file whose run failed
     Suggestion suggestion;                    // when the runs succeeded
 };
 

@@ -21,6 +21,9 @@ public:
     std::string FrameRate;      // the first video stream's frames a second, "25"; may be empty
     bool HasAudio = false;      // a stream line described sound
     bool HasVideo = false;      // a stream line described a picture
+    int AudioTracks = 0;        // stream lines that described sound
+    int SubtitleTracks = 0;     // stream lines that described subtitles
+    bool HasChapters = false;   // a "Chapter #0:0: start 0.000000, end 2.000000" line
 
     bool isLoaded() const { return !FileName.empty(); }
 };

@@ -6,6 +6,7 @@
 
 #include "encoder/encoder_echo.h"
 #include "encoder/encoder_path.h"
+#include "media/list_content.h"
 #include "media/number_text.h"
 
 namespace orvanta {
@@ -67,7 +68,14 @@ PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::strin
                                   const Tffinfo& info, const std::string& bitmapPath,
                                   const MessagePump& pump, int width,
                                   const CancelQuery& shouldCancel) {
+    if (!info.HasVideo && (info.Width.empty() || info.Height.empty())) {
+        throw ConversionError(kNoPictureToShowText);  // sound only: no frame size to read
+    }
     const int height = PreviewHeight(info.Width, info.Height, info.DisplayAspect, width);
+    // The encoder's readers would follow a list to the files it names.
+    if (std::string problem = ListContentProblem(videoPath); !problem.empty()) {
+        return {false, std::move(problem)};
+    }
     const CommandLine line =
         BuildPreviewCommandLine(EncoderPath(), videoPath, timeText, width, height, bitmapPath);
     // The encoder's word when a seek lands past the last frame:

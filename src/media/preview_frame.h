@@ -28,6 +28,9 @@ CommandLine BuildPreviewCommandLine(const std::string& encoderPath, const std::s
 CommandLine BuildLastFrameCommandLine(const std::string& encoderPath, const std::string& videoPath,
                                       int width, int height, const std::string& bitmapPath);
 
+// What the preview raises for a file the probe found no picture in.
+inline constexpr const char* kNoPictureToShowText = "This file has no picture to show.";
+
 struct PreviewResult {
     bool ok = false;
     std::string code;        // "021".."024" when not ok and not cancelled
@@ -37,7 +40,7 @@ struct PreviewResult {
 // Has the encoder write the frame at `timeText` into `bitmapPath`, `width` pixels wide (more than
 // kPreviewWidth on a high-density screen); at or past the last frame, where that writes nothing,
 // the last frame. The frame size is computed first, so an unusable one raises ConversionError
-// before the encoder starts.
+// before the encoder starts (with kNoPictureToShowText when the file has no picture).
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
                                   const Tffinfo& info, const std::string& bitmapPath,
                                   const MessagePump& pump = {}, int width = kPreviewWidth,

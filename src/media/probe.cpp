@@ -5,6 +5,7 @@
 
 #include "encoder/encoder_echo.h"
 #include "encoder/encoder_path.h"
+#include "media/list_content.h"
 #include "media/probe_parser.h"
 
 namespace orvanta {
@@ -40,10 +41,16 @@ ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const Me
         return result;
     }
     // The rules read the encoder's words only: the file's name and tags could say anything.
-    ParseProbeTranscript(WithoutEncoderEchoes(result.transcript, {videoPath}), info);
+    const std::string words = WithoutEncoderEchoes(result.transcript, {videoPath});
+    ParseProbeTranscript(words, info);
     result.ok = HasUsableDuration(info);
     if (!result.ok) {
         result.code = "No duration!";
+    }
+    // A list the first bytes did not give away is still no video once the encoder names it so.
+    if (const std::string reader = InputReaderNames(words); IsListReader(reader)) {
+        result.ok = false;
+        result.code = ListProblemText(reader);
     }
     return result;
 }
@@ -55,6 +62,12 @@ ProbeResult ProbeSource(const std::string& videoPath, Tffinfo& info, const Messa
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         ProbeResult refused;
         refused.code = kNotAFileCode;
+        return refused;
+    }
+    // Before the encoder reads it: its reader would open the files a list names.
+    if (std::string problem = ListContentProblem(videoPath); !problem.empty()) {
+        ProbeResult refused;
+        refused.code = std::move(problem);
         return refused;
     }
     const ProbeResult first = ProbeMediaInfo(videoPath, info, pump, shouldCancel);

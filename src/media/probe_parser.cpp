@@ -87,13 +87,15 @@ void parseStreamBitrates(std::string_view transcript, Tffinfo& info) {
     }
 }
 
-// Every "<number>x<number>" between commas and blanks counts as a frame size; width and height
-// are the largest found, each on its own. A codec tag such as 0x0055 has 0 before its "x". Each
-// "x" pairs the text since the word's start or its previous "x" with the rest of the word, so
-// the text is read once, however long it is.
+// Every "<number>x<number>" between commas and blanks counts as a frame size, when a comma
+// follows it somewhere: the right-hand text runs up to the next comma, and without one there is
+// none. Width and height are the largest found, each on its own. A codec tag such as 0x0055 has
+// 0 before its "x". Each "x" pairs the text since the word's start or its previous "x" with the
+// rest of the word, so the text is read once, however long it is.
 void parseFrameSize(std::string_view transcript, Tffinfo& info) {
     std::string bestWidth;
     std::string bestHeight;
+    const std::size_t lastComma = transcript.rfind(',');
     const auto endsWord = [](char c) { return c == ',' || isBlank(c); };
     std::size_t wordStart = 0;
     while (wordStart < transcript.size()) {
@@ -103,7 +105,9 @@ void parseFrameSize(std::string_view transcript, Tffinfo& info) {
         }
         const std::string_view word = transcript.substr(wordStart, wordEnd - wordStart);
         std::size_t leftStart = 0;
-        for (std::size_t x = word.find('x'); x != npos; x = word.find('x', x + 1)) {
+        for (std::size_t x = word.find('x');
+             x != npos && lastComma != npos && wordStart + x < lastComma;
+             x = word.find('x', x + 1)) {
             const std::string_view left = word.substr(leftStart, x - leftStart);
             const std::string_view right = word.substr(x + 1);
             leftStart = x + 1;
@@ -158,13 +162,22 @@ void parseStreams(std::string_view transcript, Tffinfo& info) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = trimmed(rest.substr(0, end));
         rest = end == npos ? std::string_view() : rest.substr(end + 1);
+        if (line.starts_with("Chapter #")) {
+            info.HasChapters = true;
+        }
         if (!line.starts_with("Stream #")) {
             continue;
         }
         const std::size_t audio = line.find(": Audio:");
         const std::size_t video = line.find(": Video:");
+        const std::size_t subtitle = line.find(": Subtitle:");
         if (audio != npos && (video == npos || audio < video)) {
             info.HasAudio = true;
+            ++info.AudioTracks;
+        }
+        if (subtitle != npos && (audio == npos || subtitle < audio) &&
+            (video == npos || subtitle < video)) {
+            ++info.SubtitleTracks;
         }
         if (video == npos || (audio != npos && audio < video)) {
             continue;
@@ -197,6 +210,23 @@ void ParseProbeTranscript(const std::string& transcript, Tffinfo& info) {
     parseStreamBitrates(transcript, info);
     parseFrameSize(transcript, info);
     parseStreams(transcript, info);
+}
+
+std::string InputReaderNames(const std::string& transcript) {
+    constexpr std::string_view opening = "Input #0, ";
+    for (std::size_t at = transcript.find(opening); at != npos;
+         at = transcript.find(opening, at + 1)) {
+        if (at != 0 && transcript[at - 1] != '\n' && transcript[at - 1] != '\r') {
+            continue;
+        }
+        const std::size_t start = at + opening.size();
+        const std::size_t from = transcript.find(", from '", start);
+        const std::size_t lineEnd = transcript.find_first_of("\r\n", start);
+        if (from != npos && from < lineEnd) {
+            return transcript.substr(start, from - start);
+        }
+    }
+    return {};
 }
 
 bool HasUsableDuration(const Tffinfo& info) {

@@ -16,10 +16,21 @@ namespace orvanta {
 //
 // Duration and the three bitrates are written only when found (a bitrate only when it is a whole
 // number); Width and Height are always written, empty when no frame size was found. The stream
-// lines also tell whether there is sound and a picture, the picture's display aspect ("DAR
-// 4:3" above) and its frame rate (the number before " fps", else before " tbr": "25" above).
+// lines also tell whether there is sound and a picture, how many sound and subtitle tracks there
+// are, the picture's display aspect ("DAR 4:3" above) and its frame rate (the number before
+// " fps", else before " tbr": "25" above); a line "Chapter #0:0: start 0.000000, end 2.000000",
+// that the file has chapters.
 // FileName is left alone.
 void ParseProbeTranscript(const std::string& transcript, Tffinfo& info);
+
+// The names of the reader the encoder chose for its input, as the line that opens the description
+// gives them: "mov,mp4,m4a,3gp,3g2,mj2" for
+//
+//   Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'clip.mp4':
+//
+// and empty when no such line starts a line. Read it with the file's name taken out (from ''):
+// the name could say anything.
+std::string InputReaderNames(const std::string& transcript);
 
 // The probe's success test: a duration that is neither empty, "0" nor "N/A".
 bool HasUsableDuration(const Tffinfo& info);

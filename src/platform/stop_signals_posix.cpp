@@ -21,7 +21,7 @@ void CatchStopSignals() {
     action.sa_handler = noteStopRequest;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         ::sigaction(number, &action, nullptr);
     }
 }

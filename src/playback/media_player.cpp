@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "media/list_content.h"
 #include "media/number_text.h"
 
 namespace orvanta {
@@ -114,6 +115,14 @@ void MediaPlayer::open(const std::string& path, double startSeconds,
     const std::string start = WriteDecimal(startSeconds * correction.pictureScale);
     check(mpv_set_property_string(handle_, "start", start.c_str()), "The start");
     setSoundDelay(correction.soundDelay);
+    // The library's readers would follow a list to the files it names; it is refused unread.
+    if (std::string problem = ListContentProblem(path); !problem.empty()) {
+        refused_.push_back({PlayerEvent::Kind::Failed, std::move(problem)});
+        if (wakeup_) {
+            wakeup_();
+        }
+        return;
+    }
     // Absolute, so that no name is taken for one of the library's own protocols ("av://...").
     command({"loadfile", std::filesystem::absolute(path).string(), "replace"});
 }
@@ -154,7 +163,8 @@ double MediaPlayer::soundPosition() const {
 }
 
 std::vector<PlayerEvent> MediaPlayer::takeEvents() {
-    std::vector<PlayerEvent> events;
+    std::vector<PlayerEvent> events = std::move(refused_);
+    refused_.clear();
     for (;;) {
         const mpv_event* event = mpv_wait_event(handle_, 0);
         switch (event->event_id) {

@@ -89,6 +89,7 @@ private:
     std::function<void()> wakeup_;
     std::function<void()> newPicture_;
     int starts_ = 0;
+    std::vector<PlayerEvent> refused_;  // a file open() refused, told by the next takeEvents()
 };
 
 }  // namespace orvanta

@@ -81,7 +81,7 @@ void Tmain::btn_suggestClick() {
         return;
     }
     if (outcome.verdict == JobVerdict::Failed) {
-        showError(FromEncoderText(JobFailureMessage(MediaInfo.FileName, outcome.failureText)));
+        showError(FromEncoderText(JobFailureMessage(outcome.failedFile, outcome.failureText)));
         return;
     }
     const Suggestion& suggestion = outcome.suggestion;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cli/close_name.h"
 #include "cli/progress_line.h"
 #include "cli/settings_arguments.h"
 
@@ -25,12 +26,21 @@ TEST(ReadSettingsArguments, FollowsTheControlsRulesAndSaysWhatItChanged) {
          800,
          {"--delay-video 130 is taken as 120.00", "--tempo 10 is taken as 20",
           "--speed 0900 is taken as 800"}},
-        {{"0", {}, "", {}},
+        {{"0", {}, {}, {}},
          DelayMode::DelayAudio,
          "0.00",
-         20,
          100,
-         {"--delay-audio 0 is taken as 0.00", "--tempo  is taken as 20"}},
+         100,
+         {"--delay-audio 0 is taken as 0.00"}},
+        // More digits than a number holds: held to the top, as smaller values above it are.
+        {{"1" + std::string(309, '0'), {}, "99999999999999999999", "0000000000000000000000850"},
+         DelayMode::DelayAudio,
+         "120.00",
+         800,
+         800,
+         {"--delay-audio 1" + std::string(309, '0') + " is taken as 120.00",
+          "--tempo 99999999999999999999 is taken as 800",
+          "--speed 0000000000000000000000850 is taken as 800"}},
         // Finer than the windows: up to three decimals, for a drift of a fraction of a percent.
         {{{}, {}, "100.1", "95.904"}, DelayMode::DelayAudio, "0.00", 100.1, 95.904, {}},
         {{{}, {}, "900.5", "19.999"},
@@ -57,20 +67,64 @@ TEST(ReadSettingsArguments, RefusesWhatTheControlsCannotHold) {
           SettingsArguments{{}, "1,5.5", {}, {}}, SettingsArguments{{}, {}, "150%", {}},
           SettingsArguments{{}, {}, {}, "-20"}, SettingsArguments{{}, {}, "100.1234", {}},
           SettingsArguments{{}, {}, "100.", {}}, SettingsArguments{{}, {}, {}, ".5"},
-          SettingsArguments{{}, {}, {}, "1e2"}}) {
+          SettingsArguments{{}, {}, {}, "1e2"},
+          // An empty variable in a script is no number, not the lowest value.
+          SettingsArguments{{}, {}, "", {}}, SettingsArguments{{}, {}, {}, ""},
+          SettingsArguments{"", {}, {}, {}}, SettingsArguments{{}, ".", {}, {}}}) {
         EXPECT_TRUE(ReadSettingsArguments(given).error);
     }
 }
 
 TEST(ReadTestStart, TakesSecondsOrATimeCode) {
     const std::pair<const char*, std::optional<std::string>> rows[] = {
-        {"90.5", "00:01:30.50"},  {"0", "00:00:00.00"},      {"00:01:30.50", "00:01:30.50"},
-        {"1:2:3", "01:02:03.00"}, {"10.006", "00:00:10.01"}, {"-1", std::nullopt},
-        {"soon", std::nullopt},   {"", std::nullopt},        {"1:x:3", std::nullopt},
+        {"90.5", "00:01:30.50"},
+        {"0", "00:00:00.00"},
+        {"00:01:30.50", "00:01:30.50"},
+        {"1:2:3", "01:02:03.00"},
+        {"10.006", "00:00:10.01"},
+        {"-1", std::nullopt},
+        {"soon", std::nullopt},
+        {"", std::nullopt},
+        {"1:x:3", std::nullopt},
+        // Far past any end, and still past it.
+        {"1e308", "277777:46:40.00"},
+        {"999999999999999999999", "277777:46:40.00"},
+        {"999999999999:00:00", "277777:46:40.00"},
     };
     for (const auto& [given, expected] : rows) {
         EXPECT_EQ(ReadTestStart(given), expected) << given;
     }
+}
+
+TEST(ClosestName, NamesWhatAMistypedWordWasMeantToBe) {
+    const std::vector<std::string> options = {
+        "--help",      "--delay-audio", "--delay-video", "--tempo", "--speed",
+        "--test-from", "--copy-video",  "--dry-run",     "-y",      "--yes"};
+    const std::vector<std::string> commands = {"probe", "fix", "suggest"};
+    const struct {
+        const char* typed;
+        const std::vector<std::string>& known;
+        std::optional<std::string> meant;
+    } rows[] = {
+        {"--delay-vidoe", options, "--delay-video"},  // two letters swapped
+        {"--delayvideo", options, "--delay-video"},   // one left out
+        {"--tempi", options, "--tempo"},              // one changed
+        {"--dry", options, "--dry-run"},              // the start of one
+        {"--copy", options, "--copy-video"},
+        {"--delay", options, std::nullopt},  // the start of two
+        {"--louder", options, std::nullopt},
+        {"--spede", options, "--speed"},
+        {"-", options, std::nullopt},
+        {"sugest", commands, "suggest"},
+        {"prob", commands, "probe"},
+        {"fixx", commands, "fix"},
+        {"play", commands, std::nullopt},
+        {"x", commands, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ClosestName(row.typed, row.known), row.meant) << row.typed;
+    }
+    EXPECT_EQ(ClosestName(std::string(100'000, 'f'), commands), std::nullopt);
 }
 
 TEST(ProgressLine, ShowsPercentTimeElapsedAndWhatIsLeft) {

@@ -77,16 +77,24 @@ TEST_F(Cli, ProbePrintsTheFieldsAsLinesOrJson) {
         EXPECT_NE(text.out.find(line), std::string::npos) << line;
     }
 
-    const Finished json = cli({"probe", "--json", clip, clip});
+    // One object a line, each naming its file; numbers as numbers, what is missing as null.
+    const Finished json = cli({"probe", "--json", clip, kSilent});
     EXPECT_EQ(json.status, 0) << json.err;
     const std::size_t firstEnd = json.out.find('\n');
     ASSERT_NE(firstEnd, std::string::npos);
     const std::string object = json.out.substr(0, firstEnd);
-    EXPECT_EQ(json.out, object + "\n" + object + "\n");  // one object a line, per file
-    EXPECT_EQ(object.rfind("{\"Duration\":\"00:00:03.0", 0), 0u) << object;
-    EXPECT_NE(object.find("\"AudioBitrate\":\"128\",\"Width\":\"320\",\"Height\":\"240\"}"),
-              std::string::npos)
+    const std::string second = json.out.substr(firstEnd + 1);
+    EXPECT_EQ(object.rfind("{\"file\":\"" + clip + "\",\"Duration\":\"00:00:03.0", 0), 0u)
         << object;
+    EXPECT_NE(object.find("\"AudioBitrate\":128,\"Width\":320,\"Height\":240}"), std::string::npos)
+        << object;
+    EXPECT_NE(object.find("\"Bitrate\":"), object.find("\"Bitrate\":\""));
+    EXPECT_EQ(second.rfind("{\"file\":\"" + kSilent + "\",\"Duration\":\"00:00:02.00\"", 0), 0u)
+        << second;
+    EXPECT_NE(second.find("\"AudioBitrate\":null,\"Width\":160,\"Height\":120}\n"),
+              std::string::npos)
+        << second;
+    EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1);
 
     const Finished missing = cli({"probe", (work / "none.mp4").string()});
     EXPECT_EQ(missing.status, 3);
@@ -523,7 +531,7 @@ void startLongFix(std::optional<testing::ChildProcess>& child, const fs::path& o
 }
 
 TEST_F(Cli, InterruptCancelsTheJobAndLeavesNothing) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         const fs::path output = work / "cancelled.mp4";
         std::ofstream(output) << "earlier";
         std::optional<testing::ChildProcess> child;
@@ -551,8 +559,144 @@ TEST_F(Cli, TheEncoderDiesWithAKilledProgram) {
     EXPECT_FALSE(encoderMentioning(work.string()));
 }
 
+// The output's own length is what a copying job is judged by: a copy's progress time can stand
+// far from it (WebM) and an edit list shortens what the encoder counts (MOV).
+TEST_F(Cli, CopiesInStepAreNotCalledDamaged) {
+    const struct {
+        const char* source;
+        std::string arguments;
+        const char* output;
+    } rows[] = {
+        {"cli-copy.webm",
+         "-f lavfi -i testsrc=size=160x120:rate=25:duration=6 -f lavfi -i sine=duration=6 -c:v "
+         "libvpx -deadline realtime -c:a libvorbis",
+         "copied.webm"},
+        {"cli-edit-list.mov",
+         "-f lavfi -i testsrc=size=160x120:rate=25:duration=6 -f lavfi -i sine=duration=6 -c:v "
+         "libx264 -bf 3 -c:a aac",
+         "copied.mov"},
+    };
+    for (const auto& row : rows) {
+        const std::string clip = MakeClip(row.source, row.arguments).string();
+        const fs::path output = work / row.output;
+        const Finished run =
+            cli({"fix", clip, output.string(), "--copy-video", "--delay-audio", "0.5"});
+        EXPECT_EQ(run.status, 0) << row.source << run.err;
+        EXPECT_EQ(run.out, "The process completed successfully!\n") << row.source;
+        EXPECT_GT(testing::MediaDuration(output.string()), 5.5) << row.source;
+    }
+}
+
+// Stretching copied sound encodes it again: a source's bitrate too low for the encoder gives way
+// to the encoder's own.
+TEST_F(Cli, CopyingStretchedSoundOfALowBitrateSucceeds) {
+    const std::string clip =
+        MakeClip("cli-low-bitrate.mp4",
+                 "-f lavfi -i testsrc=size=160x120:rate=25:duration=3 -f lavfi -i sine=duration=3 "
+                 "-c:v libx264 -c:a aac -b:a 8k")
+            .string();
+    const fs::path output = work / "stretched.mkv";
+    const Finished run = cli({"fix", clip, output.string(), "--copy-video", "--tempo", "150"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(testing::MediaDuration(output.string()), 3, 0.2);
+}
+
+// Chapters mark moments of the picture: whichever track is delayed, they stay on the picture's
+// time. The encoder's own choice would shift them with the first input, the delayed one.
+TEST_F(Cli, ChaptersKeepThePicturesTime) {
+    const fs::path chapters = work / "chapters.txt";
+    std::ofstream(chapters) << ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=3000\n"
+                               "title=Beach\n";
+    const std::string clip =
+        MakeClip("cli-chapters.mkv",
+                 "-f lavfi -i testsrc=size=160x120:rate=25:duration=4 -f lavfi -i sine=duration=4 "
+                 "-i " +
+                     testing::ShellQuoted(chapters.string()) +
+                     " -map 0:v -map 1:a -map_chapters 2 -c:v libx264 -c:a aac")
+            .string();
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--delay-audio", "2"},
+                                                    {"--delay-video", "2"},
+                                                    {"--delay-audio", "2", "--copy-video"},
+                                                    {"--delay-video", "2", "--copy-video"}}) {
+        const fs::path output = work / "chaptered.mkv";
+        std::vector<std::string> arguments = {"fix", clip, output.string(), "-y"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const Finished run = cli(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const bool pictureDelayed = options[0] == "--delay-video";
+        const std::string starts = testing::CommandOutput(
+            "ffprobe -v error -show_entries chapter=start_time -of csv=p=0 " +
+            testing::ShellQuoted(output.string()));
+        EXPECT_EQ(starts, pictureDelayed ? "3.000000\n" : "1.000000\n")
+            << options[0] << options.size();
+    }
+}
+
+// The encoding job keeps one sound track and no subtitles: said with its success, with the way
+// that keeps them.
+TEST_F(Cli, TracksLeftOutAreNamedWithTheSuccess) {
+    const fs::path subtitles = work / "words.srt";
+    std::ofstream(subtitles) << "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
+    const std::string clip =
+        MakeClip("cli-many-tracks.mkv",
+                 "-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 "
+                 "-f lavfi -i sine=frequency=300:duration=2 -i " +
+                     testing::ShellQuoted(subtitles.string()) +
+                     " -map 0:v -map 1:a -map 2:a -map 3:s -c:v libx264 -c:a aac -c:s srt")
+            .string();
+    const Finished encoded = cli({"fix", clip, (work / "one-track.mkv").string()});
+    EXPECT_EQ(encoded.status, 0) << encoded.err;
+    EXPECT_EQ(encoded.out,
+              "The process completed successfully!\nThe source's other sound track and subtitle "
+              "track are left out: the output keeps the first sound track only. Copying the "
+              "picture (\"Copy the picture (no re-encode)\", or --copy-video) keeps every "
+              "track.\n");
+    const Finished copied = cli({"fix", clip, (work / "all-tracks.mkv").string(), "--copy-video"});
+    EXPECT_EQ(copied.out, "The process completed successfully!\n");
+}
+
+// A container that cannot hold a track of the source says which, and which extension can.
+TEST_F(Cli, AContainerThatCannotHoldATrackSaysWhich) {
+    const fs::path subtitles = work / "words.srt";
+    std::ofstream(subtitles) << "1\n00:00:00,500 --> 00:00:01,000\nHello\n";
+    const std::string webm =
+        MakeClip("cli-refused.webm",
+                 "-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 "
+                 "-c:v libvpx -deadline realtime -c:a libvorbis")
+            .string();
+    const std::string mp4 =
+        MakeClip("cli-refused.mp4",
+                 "-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 "
+                 "-c:v libx264 -c:a aac")
+            .string();
+    const std::string subtitled =
+        MakeClip("cli-refused.mkv", "-i " + testing::ShellQuoted(mp4) + " -i " +
+                                        testing::ShellQuoted(subtitles.string()) +
+                                        " -map 0 -map 1 -c copy -c:s srt")
+            .string();
+    const struct {
+        std::string source;
+        const char* output;
+        std::string refusal;
+    } rows[] = {
+        {webm, "into.mp4", "A .mp4 file cannot hold the source's vp8 track."},
+        {mp4, "into.webm",
+         "A .webm file cannot hold the source's tracks other than VP8, VP9 or AV1 pictures, "
+         "Vorbis or Opus sound and WebVTT subtitles."},
+        {subtitled, "into.avi", "A .avi file cannot hold the source's subtitles."},
+    };
+    for (const auto& row : rows) {
+        const Finished run = cli({"fix", row.source, (work / row.output).string(), "--copy-video"});
+        EXPECT_EQ(run.status, 5) << row.output;
+        EXPECT_EQ(run.err,
+                  "### " + row.source + " ### \n" + row.refusal + " MKV keeps every track.\n")
+            << row.output;
+    }
+}
+
 TEST_F(Cli, EachFailureHasItsExitStatus) {
     std::ofstream(work / "existing.mp4") << "x";
+    fs::create_directory(work / "folder.mp4");
     const struct {
         const char* name;
         std::vector<std::string> arguments;
@@ -560,7 +704,39 @@ TEST_F(Cli, EachFailureHasItsExitStatus) {
         std::string error;  // the start of what standard error says
     } rows[] = {
         {"no arguments", {}, 2, ""},
-        {"unknown option", {"fix", kSoundLate, "o.mp4", "--louder"}, 2, ""},
+        {"unknown option",
+         {"fix", kSoundLate, "o.mp4", "--louder"},
+         2,
+         "orvanta-cli: unknown option --louder\nRun with --help"},
+        // A slip names what was meant, before what it left missing.
+        {"mistyped option",
+         {"fix", kSoundLate, "--delay-vidoe", "2"},
+         2,
+         "orvanta-cli: unknown option --delay-vidoe\nDid you mean --delay-video?\n"},
+        {"mistyped option with its value",
+         {"fix", kSoundLate, "o.mp4", "--temp=120"},
+         2,
+         "orvanta-cli: unknown option --temp\nDid you mean --tempo?\n"},
+        {"mistyped command",
+         {"sugest", kSoundLate},
+         2,
+         "orvanta-cli: unknown command sugest\nDid you mean suggest?\n"},
+        {"unknown command",
+         {"play", kSoundLate},
+         2,
+         "orvanta-cli: unknown command play\nRun with --help"},
+        {"empty tempo",
+         {"fix", kSoundLate, "o.mp4", "--tempo", ""},
+         2,
+         "orvanta-cli: --tempo takes a percentage"},
+        {"empty delay",
+         {"fix", kSoundLate, "o.mp4", "--delay-video", ""},
+         2,
+         "orvanta-cli: --delay-video takes seconds"},
+        {"test start far past the end",
+         {"fix", kSoundLate, "o.mp4", "--test-from", "1e308"},
+         2,
+         "orvanta-cli: --test-from 277777:46:40.00 is not before the end"},
         {"both delays",
          {"fix", kSoundLate, "o.mp4", "--delay-audio", "1", "--delay-video", "1"},
          2,
@@ -589,6 +765,10 @@ TEST_F(Cli, EachFailureHasItsExitStatus) {
          {"fix", (work / "existing.mp4").string(), "o.mp4"},
          3,
          "File load error! No duration!"},
+        {"output is a folder",
+         {"fix", kSoundLate, (work / "folder.mp4").string()},
+         2,
+         "orvanta-cli: " + (work / "folder.mp4").string() + " is a folder; name the file to write"},
         {"folder not writable",
          {"fix", kSoundLate, (work / "no" / "o.mp4").string()},
          5,

@@ -1,15 +1,20 @@
 // orvanta-cli suggest with the real ffmpeg, and the fix it suggests applied.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <thread>
 
 #include "support/child_process.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
 #include "support/offset_corpus.h"
 #include "support/sync_marks.h"
+#include "support/test_platform.h"
 
 namespace orvanta {
 namespace {
@@ -89,6 +94,55 @@ TEST_F(CliSuggest, InStepHasNothingToFix) {
     EXPECT_EQ(found["driftPercent"], 0);
 }
 
+// The scratch folders of measuring runs in `temporary`.
+std::vector<fs::path> scratchFolders(const fs::path& temporary) {
+    std::vector<fs::path> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporary)) {
+        if (entry.path().filename().string().starts_with("orvanta-measure-")) {
+            folders.push_back(entry.path());
+        }
+    }
+    return folders;
+}
+
+// Starts `orvanta-cli suggest` on a long clip and returns once it measures.
+void startLongSuggest(std::optional<ChildProcess>& child, const fs::path& temporary) {
+    static const std::string clip =
+        MakeClip("cli-cancel.mp4",
+                 "-f lavfi -i testsrc=size=1280x720:rate=25:duration=120 -f lavfi -i "
+                 "sine=duration=120 -c:v libx264 -preset ultrafast -c:a aac")
+            .string();
+    child.emplace(std::vector<std::string>{ORVANTA_CLI, "suggest", clip});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((child->standardError().find("% ") == std::string::npos ||
+            scratchFolders(temporary).empty()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// A run killed outright cannot remove its scratch folder: the next run does. SIGQUIT cancels as
+// Ctrl+C does, and the run removes its own.
+TEST_F(CliSuggest, ScratchFoldersGoWithTheirRunOrWithTheNext) {
+    const fs::path temporary = folder.root() / "tmp";
+    fs::create_directory(temporary);
+    SetEnvironment("TMPDIR", temporary.string());
+    std::optional<ChildProcess> child;
+    startLongSuggest(child, temporary);
+    ASSERT_EQ(scratchFolders(temporary).size(), 1u) << child->standardError();
+    child->signal(SIGKILL);
+    child->wait();
+    ASSERT_EQ(scratchFolders(temporary).size(), 1u);
+    fs::create_directory(temporary / "orvanta-measure-1-1");  // a process that still runs
+
+    startLongSuggest(child, temporary);
+    EXPECT_EQ(scratchFolders(temporary).size(), 2u) << "the killed run's folder is removed";
+    child->signal(SIGQUIT);
+    EXPECT_EQ(child->wait(), 130) << child->standardError();
+    EXPECT_EQ(scratchFolders(temporary), std::vector<fs::path>{temporary / "orvanta-measure-1-1"});
+    UnsetEnvironment("TMPDIR");
+}
+
 // No suggestion is no failure of the program: exit status 6, and the reason.
 TEST_F(CliSuggest, RefusesPlainlyWhatItCannotRead) {
     const fs::path still =
@@ -108,6 +162,14 @@ TEST_F(CliSuggest, RefusesPlainlyWhatItCannotRead) {
               "Use Play to judge by eye.\n");
 
     EXPECT_EQ(cli({"suggest", (folder.root() / "missing.mp4").string()}).status, 3);
+
+    // A copy without sound is named as the file that lacks it, not the source.
+    const fs::path silent = MakeClip("suggest-silent-copy.mp4",
+                                     "-i " + ShellQuoted(master.string()) + " -an -c:v copy");
+    const Finished noSound = cli({"suggest", master.string(), "--reference", silent.string()});
+    EXPECT_EQ(noSound.status, 5);
+    EXPECT_NE(noSound.err.find("\n### " + silent.string() + " ### \n"), std::string::npos)
+        << noSound.err;
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ TEST(EncoderEcho, NamesAndTagsAreRemovedAndTheEncodersWordsKept) {
          {"1"},
          "Input #0, mov, from '1':\n  Duration: 00:00:10.00, bitrate: 1 kb/s\n1: Invalid data\n",
          "Input #0, mov, from '':\n  Duration: 00:00:10.00, bitrate: 1 kb/s\n: Invalid data\n"},
+        // The encoder's hint after a name it read as a protocol names the file a second time.
+        {"the hint that names the file again",
+         {"Duration: 10:00:00.00, holiday.mp4"},
+         "Duration: 10:00:00.00, holiday.mp4: Protocol not found\n"
+         "Did you mean file:Duration: 10:00:00.00, holiday.mp4?\n",
+         ": Protocol not found\nDid you mean file:?\n"},
         {"an error line of a name with a line break",
          {"a\nb.mp4"},
          "a\nb.mp4: No such file or directory\n",

@@ -162,6 +162,102 @@ TEST_F(CorrectionJob, OutputThatCannotTakeTheTargetsPlaceIsKeptAndNamed) {
     EXPECT_TRUE(fs::is_regular_file(keptPath)) << keptPath;
 }
 
+// A copying encoder's progress time can stand far from the length its output has (0.0 s for a
+// WebM copy, 1.1 s for a MOV with an edit list): the output's own length is what counts.
+TEST_F(CorrectionJob, TheLengthCheckReadsTheOutputsOwnLength) {
+    const struct {
+        const char* progress;
+        const char* notice;
+    } rows[] = {
+        {"time=00:00:00.00", ""},
+        {"time=00:00:01.10", ""},
+    };
+    for (const auto& row : rows) {
+        folder.useFakeEncoder(std::string(kDescription) + "err frame=25 fps=0.0 size=1kB " +
+                              row.progress + " bitrate=1.6kbits/s\\r\noutput video\nexit 0\n");
+        std::optional<SafeOutput> output = SafeOutput::Create(target.string());
+        ASSERT_TRUE(output);
+        CommandLine line(EncoderPath());
+        line.bare("-i").quoted("/videos/holiday.webm").quoted(output->pendingPath());
+        JobRequest request{line, 10.0, "/videos/holiday.webm", std::move(*output)};
+        request.expectedSeconds = 10;  // the description says the output is 10 s long
+        request.expectedIsSourceLength = true;
+        const JobResult result = RunCorrectionJob(
+            std::move(request), [](const JobProgress&) {}, [] { return false; });
+        EXPECT_EQ(result.verdict, JobVerdict::Succeeded) << row.progress;
+        EXPECT_EQ(result.notice, row.notice) << row.progress;
+    }
+}
+
+// An encoder that ran out of room may still end with status 0; the read-back then finds no video,
+// and the message names the full disk.
+TEST_F(CorrectionJob, AFullDiskIsNamedWhenTheOutputDoesNotReadBack) {
+    const JobResult result = run(std::string(kProgressLine) +
+                                 "err av_interleaved_write_frame(): No space left on device\\n\n"
+                                 "output partial\nexit 0\n");
+    EXPECT_EQ(result.verdict, JobVerdict::Failed);
+    EXPECT_EQ(result.failureText,
+              "The disk is full: the corrected video could not be written whole.");
+    EXPECT_EQ(testing::FileContents(target), "earlier");
+    EXPECT_FALSE(testing::PendingFileIn(folder.root()));
+}
+
+TEST(JobTexts, ReadBackProblems) {
+    EXPECT_TRUE(LooksLikeAFullDisk(0, ""));
+    EXPECT_TRUE(LooksLikeAFullDisk(4096, ""));
+    EXPECT_TRUE(
+        LooksLikeAFullDisk(1 << 30, "[mp4 @ 0x1] Error writing trailer: No space left on device"));
+    EXPECT_FALSE(LooksLikeAFullDisk(1 << 30, "Error while decoding stream #0:1"));
+    const struct {
+        bool wrote;
+        bool readsBack;
+        bool full;
+        const char* text;
+    } rows[] = {
+        {true, true, true, ""},  // what reads back stands, however little room is left
+        {false, false, false, "The encoder ended without writing the corrected video."},
+        {true, false, false, "The encoder's output cannot be read back as a video with sound."},
+        {true, false, true, "The disk is full: the corrected video could not be written whole."},
+        {false, false, true, "The disk is full: the corrected video could not be written whole."},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ReadBackProblemText(row.wrote, row.readsBack, row.full), row.text) << row.text;
+    }
+}
+
+TEST(JobTexts, TracksAnEncodingJobLeavesOut) {
+    const auto tracks = [](int sound, int subtitles) {
+        Tffinfo info;
+        info.AudioTracks = sound;
+        info.SubtitleTracks = subtitles;
+        return info;
+    };
+    const std::string way =
+        " left out: the output keeps the first sound track only. Copying the picture (\"Copy the "
+        "picture (no re-encode)\", or --copy-video) keeps every track.";
+    const struct {
+        int sound;
+        int subtitles;
+        std::string text;
+    } rows[] = {
+        {1, 0, ""},
+        {0, 0, ""},
+        {2, 0, "The source's other sound track is" + way},
+        {3, 0, "The source's 2 other sound tracks are" + way},
+        {1, 1, "The source's subtitle track is" + way},
+        {2, 1, "The source's other sound track and subtitle track are" + way},
+        {1, 4, "The source's 4 subtitle tracks are" + way},
+    };
+    CorrectionSettings encoding;
+    for (const auto& row : rows) {
+        EXPECT_EQ(LeftOutTracksText(encoding, tracks(row.sound, row.subtitles)), row.text)
+            << row.sound << " " << row.subtitles;
+    }
+    CorrectionSettings copying;
+    copying.copyVideo = true;
+    EXPECT_EQ(LeftOutTracksText(copying, tracks(3, 2)), "");
+}
+
 TEST(JobTexts, SuccessNoticeForShortOutputOrDecodingErrors) {
     EXPECT_EQ(SuccessNotice(9.6, 10, true, ""), "");
     EXPECT_EQ(SuccessNotice(3.8, 10, true, ""),

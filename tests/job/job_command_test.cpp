@@ -149,6 +149,60 @@ TEST(JobCommandLine, CopyingThePicture) {
     }
 }
 
+// Chapters mark moments of the picture: they come from the picture's input, shifted with it or
+// not. The encoder's own choice would be the first input, the shifted one.
+TEST(JobCommandLine, ChaptersKeepThePicturesTime) {
+    Tffinfo withChapters = source("128", "1071", "1205");
+    withChapters.HasChapters = true;
+    const struct {
+        DelayMode mode;
+        bool copy;
+        bool chapters;
+        const char* option;  // the chapters' option, or "" for none
+    } rows[] = {
+        {DelayMode::DelayAudio, false, true, " -map_chapters 1 \"/o/a.mkv\""},
+        {DelayMode::DelayVideo, false, true, ""},
+        {DelayMode::DelayAudio, false, false, ""},  // the command line as it always was
+        {DelayMode::DelayAudio, true, true, " -map_chapters 1 "},
+        {DelayMode::DelayVideo, true, true, " -map_chapters 0 "},
+        {DelayMode::DelayAudio, true, false, " -map_chapters 1 "},
+    };
+    for (const auto& row : rows) {
+        CorrectionSettings chosen = settings(row.mode, "2", 100, 100);
+        chosen.copyVideo = row.copy;
+        const std::string line =
+            BuildJobCommandLine(chosen, row.chapters ? withChapters : source("128", "1071", "1205"),
+                                "/o/a.mkv", std::nullopt, "enc")
+                .text();
+        const std::string option = row.option;
+        if (option.empty()) {
+            EXPECT_EQ(line.find("-map_chapters"), std::string::npos) << line;
+        } else {
+            EXPECT_NE(line.find(option), std::string::npos) << line;
+        }
+    }
+}
+
+// A copying job that stretches the sound encodes it again at the source's bitrate, unless that
+// is lower than an encoder would take.
+TEST(JobCommandLine, CopyingKeepsOnlyASaneSoundBitrate) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"128", " -af atempo=1.5 -b:a 128k \"/o/a.mkv\""},
+        {"64", " -af atempo=1.5 -b:a 64k \"/o/a.mkv\""},
+        {"63", " -af atempo=1.5 \"/o/a.mkv\""},
+        {"5", " -af atempo=1.5 \"/o/a.mkv\""},
+        {"", " -af atempo=1.5 \"/o/a.mkv\""},
+    };
+    for (const auto& [bitrate, end] : rows) {
+        CorrectionSettings stretched = settings(DelayMode::DelayVideo, "1", 150, 100);
+        stretched.copyVideo = true;
+        const std::string line = BuildJobCommandLine(stretched, source(bitrate, "1071", "1205"),
+                                                     "/o/a.mkv", std::nullopt, "enc")
+                                     .text();
+        EXPECT_TRUE(line.ends_with(end)) << line;
+    }
+}
+
 // The fragments that depend on one input, each checked on a command built from the defaults.
 TEST(JobCommandLine, FragmentRules) {
     const Tffinfo info = source("", "", "");

@@ -184,5 +184,36 @@ TEST(EncoderErrorLines, ErrorsAndMissingStreamsAreRecognised) {
     EXPECT_EQ(MissingStreamText("Conversion failed!"), "");
 }
 
+TEST(EncoderErrorLines, AContainerThatCannotHoldATrackIsRecognised) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"[mp4 @ 0x55a3] Could not find tag for codec vp8 in stream #0, codec not currently "
+         "supported in container",
+         "the source's vp8 track"},
+        {"[ipod @ 0x1] Could not find tag for codec dvd_subtitle in stream #2, codec not currently "
+         "supported in container",
+         "the source's dvd_subtitle track"},
+        {"[webm @ 0x55c8] Only VP8 or VP9 or AV1 video and Vorbis or Opus audio and WebVTT "
+         "subtitles are supported for WebM.",
+         "the source's tracks other than VP8, VP9 or AV1 pictures, Vorbis or Opus sound and WebVTT "
+         "subtitles"},
+        {"[avi @ 0x55e6] Subtitle streams other than DivX XSUB is not implemented. Update your "
+         "FFmpeg version to the newest one from Git.",
+         "the source's subtitles"},
+        {"Error initializing output stream 0:2 -- Subtitle encoding currently only possible from "
+         "text to text or bitmap to bitmap",
+         "the source's picture subtitles"},
+        {"Error initializing output stream 0:1 -- ", ""},
+        {"Could not find tag for codec vp8", ""},
+        {"Input #0, mp4, from 'Could not find tag for codec x.mp4':", ""},
+    };
+    for (const auto& [line, refusal] : rows) {
+        EXPECT_EQ(ContainerRefusal(line), refusal) << line;
+    }
+    EXPECT_EQ(ContainerRefusalText("/v/Into.MP4", "the source's vp8 track"),
+              "A .mp4 file cannot hold the source's vp8 track. MKV keeps every track.");
+    EXPECT_EQ(ContainerRefusalText("/v/into", "the source's subtitles"),
+              "The chosen file cannot hold the source's subtitles. MKV keeps every track.");
+}
+
 }  // namespace
 }  // namespace orvanta

@@ -86,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseRow{"LineBreakSeparatesAndUpperCaseXDoesNot",
                  "Duration: 00:00:01.00, bitrate: 5 kb/s\n320x240\n, codec 640X480, 2x0, 0x55,",
                  fields("00:00:01.00", "5", "", "", "320", "240")},
+        // The right-hand text runs up to the next comma: with no comma after the "x" there is
+        // none, at the very end of the text as anywhere else.
+        ParseRow{"NoCommaAfterThePairNoFrameSize", "Duration: 00:00:01.00, bitrate:   99x360 \n",
+                 fields("00:00:01.00", "", "", "", "", "")},
+        ParseRow{"OnlyPairsBeforeTheLastCommaCount",
+                 "Duration: 00:00:01.00, 320x240 40x30, 1920x1080",
+                 fields("00:00:01.00", "", "", "", "320", "240")},
         // "N/A" would take text up to a stream's kb/s; such a bitrate is left unset.
         ParseRow{"OverallBitrateNotAvailable",
                  kHeader + "  Duration: N/A, start: 0.000000, bitrate: N/A\n"
@@ -127,6 +134,39 @@ TEST(ParseProbe, StreamLinesTellTheTracksTheDisplayAspectAndTheFrameRate) {
         EXPECT_EQ(info.HasVideo, row.video) << row.name;
         EXPECT_EQ(info.DisplayAspect, row.aspect) << row.name;
         EXPECT_EQ(info.FrameRate, row.rate) << row.name;
+    }
+}
+
+// What a job keeps or leaves out: the sound and subtitle tracks, and whether chapters come along.
+TEST(ParseProbe, StreamLinesCountTheTracksAndChapterLinesTellChapters) {
+    const struct {
+        const char* name;
+        std::string transcript;
+        int audio;
+        int subtitles;
+        bool chapters;
+    } rows[] = {
+        {"worked example", kWorkedExample, 1, 0, false},
+        {"two sound tracks, two subtitles and chapters",
+         kHeader + "  Duration: 00:00:06.00, start: 0.000000, bitrate: 90 kb/s\n"
+                   "  Chapters:\n    Chapter #0:0: start 0.000000, end 2.000000\n"
+                   "    Chapter #0:1: start 2.000000, end 6.000000\n"
+                   "  Stream #0:0: Video: h264, yuv420p, 320x240, 25 fps\n"
+                   "  Stream #0:1(eng): Audio: aac, 48000 Hz, stereo, fltp, 64 kb/s\n"
+                   "  Stream #0:2(deu): Audio: ac3, 48000 Hz, 5.1, fltp, 384 kb/s\n"
+                   "  Stream #0:3(eng): Subtitle: mov_text (tx3g / 0x67337874)\n"
+                   "  Stream #0:4(fra): Subtitle: dvd_subtitle, 720x576\n",
+         2, 2, true},
+        {"names and tags are no tracks",
+         "Input #0, mp4, from 'Chapter #0:0: Subtitle: x.mp4':\n  Stream #0:0: Video: h264\n", 0, 0,
+         false},
+    };
+    for (const auto& row : rows) {
+        Tffinfo info;
+        ParseProbeTranscript(row.transcript, info);
+        EXPECT_EQ(info.AudioTracks, row.audio) << row.name;
+        EXPECT_EQ(info.SubtitleTracks, row.subtitles) << row.name;
+        EXPECT_EQ(info.HasChapters, row.chapters) << row.name;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "media/number_text.h"
 #include "support/clips.h"
+#include "support/open_watch.h"
 #include "support/settings_of.h"
 #include "support/sync_marks.h"
 #include "support/test_platform.h"
@@ -144,6 +145,38 @@ TEST(MediaPlayer, AnUnplayableFileIsReported) {
         }
         EXPECT_FALSE(reason.empty()) << path;
     }
+    fs::remove_all(folder);
+}
+
+// The library's readers would play the files a list names: a list is refused before they open it.
+TEST(MediaPlayer, AListOfOtherFilesIsRefusedUnread) {
+    const fs::path folder = testing::MakeTemporaryFolder("orvanta-list");
+    const fs::path other =
+        testing::MakeClip("one-flash.mp4", testing::MarkedClipArguments(6, {3.0}, {3.0}));
+    const fs::path list = folder / "clip.mp4";
+    std::FILE* file = std::fopen(list.string().c_str(), "w");
+    std::fprintf(file, "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n%s\n#EXT-X-ENDLIST\n",
+                 other.string().c_str());
+    std::fclose(file);
+    testing::OpenWatch watch(other);
+    std::vector<PlayerEvent> events;
+    {
+        MediaPlayer player({{"ao", "null"}, {"vo", "null"}});
+        bool woken = false;
+        player.onWakeup([&woken] { woken = true; });
+        player.open(list.string(), 0, PlaybackCorrection{});
+        EXPECT_TRUE(woken);
+        for (auto waited = 0ms; waited < 2s; waited += 10ms) {
+            for (const PlayerEvent& event : player.takeEvents()) {
+                events.push_back(event);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, PlayerEvent::Kind::Failed);
+    EXPECT_EQ(events[0].reason, "Not a video but a list of other files (an HLS or M3U playlist).");
+    EXPECT_FALSE(watch.opened());
     fs::remove_all(folder);
 }
 

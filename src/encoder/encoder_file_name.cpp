@@ -1,0 +1,18 @@
+#include "encoder/encoder_file_name.h"
+
+#include <filesystem>
+
+namespace orvanta {
+
+std::string FileNameForEncoder(const std::string& path) {
+    const std::filesystem::path given(path);
+    if (path.empty() || given.is_absolute()) {
+        return path;
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(given, error);
+    // Without a working folder, "./" alone keeps the first part from reading as a protocol.
+    return error ? "./" + path : absolute.string();
+}
+
+}  // namespace orvanta
