@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTimer>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     }
     orvanta::RestoreChildSignalDefault();
     QApplication app(argc, argv);
+    // The playback library refuses to start unless numbers are read and written with a "." (the
+    // "C" numeric locale), and Qt has just taken the user's (a "," in most of Europe).
+    std::setlocale(LC_NUMERIC, "C");
     std::optional<orvanta::ProgramWindows> windows = orvanta::StartOrvanta();
     if (!windows) {
         return 0;

@@ -123,7 +123,9 @@ void MediaPlayer::setSoundDelay(double seconds) {
 }
 
 double MediaPlayer::soundDelay() const {
-    return doubleProperty("audio-delay");
+    double seconds = 0;
+    check(mpv_get_property(handle_, "audio-delay", MPV_FORMAT_DOUBLE, &seconds), "The delay");
+    return seconds;
 }
 
 void MediaPlayer::setPaused(bool paused) {
@@ -133,7 +135,7 @@ void MediaPlayer::setPaused(bool paused) {
 
 bool MediaPlayer::paused() const {
     int flag = 0;
-    mpv_get_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
+    check(mpv_get_property(handle_, "pause", MPV_FORMAT_FLAG, &flag), "Pause");
     return flag != 0;
 }
 
@@ -145,11 +147,11 @@ void MediaPlayer::stepFrame(bool forward) {
     command({forward ? "frame-step" : "frame-back-step"});
 }
 
-double MediaPlayer::position() const {
+std::optional<double> MediaPlayer::position() const {
     return doubleProperty("time-pos");
 }
 
-double MediaPlayer::soundPosition() const {
+std::optional<double> MediaPlayer::soundPosition() const {
     return doubleProperty("audio-pts");
 }
 
@@ -210,9 +212,13 @@ void MediaPlayer::command(std::vector<std::string> words) {
     check(mpv_command(handle_, arguments.data()), "The player's " + words.front());
 }
 
-double MediaPlayer::doubleProperty(const char* name) const {
+std::optional<double> MediaPlayer::doubleProperty(const char* name) const {
     double value = 0;
-    mpv_get_property(handle_, name, MPV_FORMAT_DOUBLE, &value);
+    const int status = mpv_get_property(handle_, name, MPV_FORMAT_DOUBLE, &value);
+    if (status == MPV_ERROR_PROPERTY_UNAVAILABLE) {
+        return std::nullopt;
+    }
+    check(status, std::string("The player's ") + name);
     return value;
 }
 

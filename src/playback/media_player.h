@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,11 +65,12 @@ public:
     void jumpBy(double seconds);
     // One frame forward or back; playback pauses.
     void stepFrame(bool forward);
-    // The player's clock in seconds: the picture's time as the correction stretches it.
-    double position() const;
+    // The player's clock in seconds: the picture's time as the correction stretches it; nothing
+    // while no file plays.
+    std::optional<double> position() const;
     // The sound heard now, on the same clock: position() - soundPosition() is how far the sound
-    // plays behind the picture.
-    double soundPosition() const;
+    // plays behind the picture; nothing while no sound plays.
+    std::optional<double> soundPosition() const;
     // How many times a file has started playing; a change of correction does not start it again.
     int starts() const { return starts_; }
 
@@ -82,7 +84,8 @@ public:
 
 private:
     void command(std::vector<std::string> words);
-    double doubleProperty(const char* name) const;
+    // A property that may be unavailable for now (no file, no sound): nothing then.
+    std::optional<double> doubleProperty(const char* name) const;
 
     mpv_handle* handle_ = nullptr;
     mpv_render_context* render_ = nullptr;

@@ -122,57 +122,75 @@ void Tplayer::play(const std::string& source, double startSeconds,
     showState();
 }
 
-void Tplayer::nudge(double step) {
+template <typename Action>
+void Tplayer::safely(Action action) {
     if (!player_) {
-        return;
+        return;  // closed: nothing plays any more
     }
-    ApplySoundShift(NudgedShift(SoundShift(settings_), step), settings_);
-    playback_ = PlaybackFor(settings_);
-    player_->setSoundDelay(playback_.soundDelay);
-    showState();
+    try {
+        action();
+    } catch (const PlayerError& error) {
+        fail(error.what());
+    }
+}
+
+void Tplayer::fail(const std::string& reason) {
+    failure_ = QStringLiteral("The player cannot play this file: ") + FromEncoderText(reason) +
+               QLatin1Char('.');
+    reject();
+}
+
+void Tplayer::nudge(double step) {
+    safely([&] {
+        ApplySoundShift(NudgedShift(SoundShift(settings_), step), settings_);
+        playback_ = PlaybackFor(settings_);
+        player_->setSoundDelay(playback_.soundDelay);
+        showState();
+    });
 }
 
 void Tplayer::togglePause() {
-    if (player_) {
+    safely([this] {
         player_->setPaused(!player_->paused());
         showState();
-    }
+    });
 }
 
 void Tplayer::jumpBack() {
-    if (player_) {
-        player_->jumpBy(-kJumpBackSeconds);
-    }
+    safely([this] { player_->jumpBy(-kJumpBackSeconds); });
 }
 
 void Tplayer::stepFrame(bool forward) {
-    if (player_ && player_->paused()) {
-        player_->stepFrame(forward);
-    }
+    safely([&] {
+        if (player_->paused()) {
+            player_->stepFrame(forward);
+        }
+    });
 }
 
 void Tplayer::takePlayerEvents() {
-    if (!player_) {
-        return;
-    }
-    for (const PlayerEvent& event : player_->takeEvents()) {
-        if (event.kind == PlayerEvent::Kind::Failed) {
-            failure_ = QStringLiteral("The player cannot play this file: ") +
-                       FromEncoderText(event.reason) + QLatin1Char('.');
-            reject();
-            return;
+    safely([this] {
+        for (const PlayerEvent& event : player_->takeEvents()) {
+            if (event.kind == PlayerEvent::Kind::Failed) {
+                fail(event.reason);
+                return;
+            }
         }
-    }
+    });
 }
 
 void Tplayer::showState() {
-    if (!player_) {
-        return;
+    safely([this] { showPlayerState(); });
+}
+
+void Tplayer::showPlayerState() {
+    // The picture's time in the source, as the main window's slider counts it; none before the
+    // first picture.
+    if (const std::optional<double> position = player_->position()) {
+        const double sourceSeconds = std::max(0.0, *position / playback_.pictureScale);
+        label_time->setText(
+            QString::fromStdString(SecondsToTimeCode(std::floor(sourceSeconds * 100) / 100)));
     }
-    // The picture's time in the source, as the main window's slider counts it.
-    const double sourceSeconds = std::max(0.0, player_->position() / playback_.pictureScale);
-    label_time->setText(
-        QString::fromStdString(SecondsToTimeCode(std::floor(sourceSeconds * 100) / 100)));
     label_correction->setText(QString::fromStdString(SoundShiftWords(SoundShift(settings_))));
     const bool paused = player_->paused();
     btn_pause->setText(paused ? QStringLiteral("Play") : QStringLiteral("Pause"));

@@ -65,8 +65,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Runs `action` while a file plays; what the library refuses then ends the playback, and
+    // failure() says why.
+    template <typename Action>
+    void safely(Action action);
+    void fail(const std::string& reason);
     void takePlayerEvents();
     void showState();
+    void showPlayerState();
 
     std::unique_ptr<MediaPlayer> player_;
     CorrectionSettings settings_;

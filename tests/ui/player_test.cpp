@@ -151,7 +151,7 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
              [](Tplayer& player) { player.close(); }}) {
         withPlayer([&](Tplayer& player) {
             threadsWhilePlaying = playerThreadCount();
-            const double positionBefore = player.player()->position();
+            const double positionBefore = player.player()->position().value_or(0);
             QTest::keyClick(&player, Qt::Key_Up);  // 0.1 s later: past zero
             EXPECT_EQ(player.label_correction->text(), "Sound 0.05 s later than in the file");
             EXPECT_NEAR(player.player()->soundDelay(), 0.05, 1e-6);
@@ -159,7 +159,7 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
             EXPECT_NEAR(player.player()->soundDelay(), 0.06, 1e-6);
             QTest::qWait(200);
             EXPECT_EQ(player.player()->starts(), 1);
-            EXPECT_GT(player.player()->position(), positionBefore);
+            EXPECT_GT(player.player()->position().value_or(0), positionBefore);
             close(player);
             EXPECT_EQ(player.player(), nullptr);  // stopped at once
         });
@@ -193,16 +193,31 @@ TEST_F(Player, SpacePausesThenFramesStepAndLeftJumpsBack) {
         QTest::qWait(100);
         EXPECT_EQ(player.btn_pause->text(), "Play");
         EXPECT_TRUE(player.btn_frameforward->isEnabled());
-        const double paused = engine.position();
+        const double paused = engine.position().value_or(0);
         QTest::keyClick(&player, Qt::Key_Period);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position() > paused; }));
-        EXPECT_NEAR(engine.position() - paused, 0.04, 0.001);  // one frame at 25 fps
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position().value_or(0) > paused; }));
+        EXPECT_NEAR(engine.position().value_or(0) - paused, 0.04, 0.001);  // one frame at 25 fps
         QTest::keyClick(&player, Qt::Key_Left);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position() < paused; }));
-        EXPECT_NEAR(engine.position(), std::max(0.0, paused + 0.04 - 5), 0.05);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position().value_or(0) < paused; }));
+        EXPECT_NEAR(engine.position().value_or(0), std::max(0.0, paused + 0.04 - 5), 0.05);
         QTest::keyClick(&player, Qt::Key_Space);
         EXPECT_FALSE(engine.paused());
     });
+}
+
+// The time under the picture is the picture's own: none until the first one is there, never a
+// made-up start of the file.
+TEST_F(Player, ShowsNoTimeBeforeThePictureIsThere) {
+    loadClip();
+    Tplayer player(&window, window.PlayerOutputs);
+    player.play(window.MediaInfo.FileName, 5, window.currentSettings());
+    EXPECT_EQ(player.label_time->text(), "");
+    EXPECT_EQ(player.player()->position(), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.picture->hasPicture(); }, 10'000));
+    QTest::qWait(100);
+    EXPECT_TRUE(player.label_time->text().startsWith("00:00:05."))
+        << player.label_time->text().toStdString();
+    player.reject();
 }
 
 TEST_F(Player, ASourceThatCannotBePlayedGivesAClearMessageAndChangesNothing) {
