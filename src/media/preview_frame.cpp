@@ -67,6 +67,9 @@ PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::strin
                                   const Tffinfo& info, const std::string& bitmapPath,
                                   const MessagePump& pump, int width,
                                   const CancelQuery& shouldCancel) {
+    if (!info.HasVideo) {
+        throw NoPictureError();
+    }
     const int height = PreviewHeight(info.Width, info.Height, info.DisplayAspect, width);
     const CommandLine line =
         BuildPreviewCommandLine(EncoderPath(), videoPath, timeText, width, height, bitmapPath);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "encoder/command_line.h"
@@ -7,6 +8,12 @@
 #include "media/media_info.h"
 
 namespace orvanta {
+
+// Raised when a preview is asked of a source that has no picture (sound alone).
+class NoPictureError : public std::runtime_error {
+public:
+    NoPictureError() : std::runtime_error("This file has no picture, only sound.") {}
+};
 
 // Width of the preview picture, and so of every extracted frame.
 inline constexpr int kPreviewWidth = 429;
@@ -37,7 +44,7 @@ struct PreviewResult {
 // Has the encoder write the frame at `timeText` into `bitmapPath`, `width` pixels wide (more than
 // kPreviewWidth on a high-density screen); at or past the last frame, where that writes nothing,
 // the last frame. The frame size is computed first, so an unusable one raises ConversionError
-// before the encoder starts.
+// before the encoder starts, and a source without a picture NoPictureError.
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
                                   const Tffinfo& info, const std::string& bitmapPath,
                                   const MessagePump& pump = {}, int width = kPreviewWidth,

@@ -344,13 +344,13 @@ TEST_F(MainWindowLoad, PreviewWithoutEncoderReportsItsCode) {
     EXPECT_TRUE(window.isEnabled());
 }
 
-TEST_F(MainWindowLoad, AudioOnlyFileWithVideoExtensionReportsTheErrorText) {
+TEST_F(MainWindowLoad, AudioOnlyFileWithVideoExtensionSaysItHasNoPicture) {
     const QString audio = QString::fromStdString(
         MakeClip("audio-only.mp4", "-f lavfi -i sine=duration=2 -c:a aac").string());
     seams.answerDialog(QStringList{audio});
     window.loadvideoClick();
     ASSERT_EQ(seams.boxes.size(), 1u);
-    EXPECT_EQ(seams.boxes[0].text, "'' is not a valid frame width");
+    EXPECT_EQ(seams.boxes[0].text, "This file has no picture, only sound.");
     EXPECT_EQ(seams.boxes[0].icon, BoxIcon::Error);
     EXPECT_TRUE(window.MediaInfo.isLoaded());
     EXPECT_TRUE(window.isEnabled());

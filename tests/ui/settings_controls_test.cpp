@@ -284,6 +284,11 @@ TEST(SettingsControls, PastingThroughTheContextMenuIsJudgedOnLeavingOnly) {
          QStringLiteral("1.25")},
         {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("250"),
          QStringLiteral("120.00")},
+        // Pasted numbers in other forms are written as a delay the job can use.
+        {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("1e2"),
+         QStringLiteral("100.00")},
+        {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("-5"),
+         QStringLiteral("0.00")},
         {window.spin_tempo, tempoText, QStringLiteral("250"), QStringLiteral("250")},
         {window.spin_tempo, tempoText, QStringLiteral("9000"), QStringLiteral("800")},
     };
