@@ -65,6 +65,7 @@ Tplayer::Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs)
                            QStringLiteral("Close the player and set this delay in the main window"),
                            this);
     btn_close = playerButton(QStringLiteral("Close"), QStringLiteral("Escape"), this);
+    btn_use->setDefault(true);  // Enter
 
     connect(btn_back, &QPushButton::clicked, this, &Tplayer::jumpBack);
     connect(btn_pause, &QPushButton::clicked, this, &Tplayer::togglePause);

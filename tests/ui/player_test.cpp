@@ -183,6 +183,21 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
     EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
 }
 
+// Enter, on the main keys and on the number pad, is "Use this setting", the default button.
+TEST_F(Player, EnterUsesThisSetting) {
+    loadClip();
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        window.edit_delayaudio->setText("0.00");
+        withPlayer([enter](Tplayer& player) {
+            EXPECT_TRUE(player.btn_use->isDefault());
+            QTest::keyClick(&player, Qt::Key_Up);
+            QTest::keyClick(&player, enter);
+            EXPECT_FALSE(player.isVisible());
+        });
+        EXPECT_EQ(window.edit_delayaudio->text(), "0.10") << enter;
+    }
+}
+
 TEST_F(Player, SpacePausesThenFramesStepAndLeftJumpsBack) {
     loadClip();
     withPlayer([](Tplayer& player) {
