@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "media/number_text.h"
@@ -116,6 +117,48 @@ void MediaPlayer::open(const std::string& path, double startSeconds,
     setSoundDelay(correction.soundDelay);
     // Absolute, so that no name is taken for one of the library's own protocols ("av://...").
     command({"loadfile", std::filesystem::absolute(path).string(), "replace"});
+    path_ = path;
+    startSeconds_ = startSeconds;
+    correction_ = correction;
+}
+
+void MediaPlayer::change(const PlaybackCorrection& correction) {
+    if (correction.soundFilter == correction_.soundFilter &&
+        correction.pictureFilter == correction_.pictureFilter &&
+        correction.pictureScale == correction_.pictureScale) {
+        setSoundDelay(correction.soundDelay);
+        correction_ = correction;
+        return;
+    }
+    const std::optional<double> now = position();
+    open(path_, now ? *now / correction_.pictureScale : startSeconds_, correction);
+}
+
+void MediaPlayer::jumpTo(double seconds) {
+    command({"seek", WriteDecimal(seconds), "absolute+exact"});
+}
+
+std::optional<double> MediaPlayer::length() const {
+    return doubleProperty("duration");
+}
+
+bool MediaPlayer::soundOutputMissing() const {
+    std::int64_t tracks = 0;
+    if (mpv_get_property(handle_, "track-list/count", MPV_FORMAT_INT64, &tracks) < 0) {
+        return false;  // no file
+    }
+    bool hasSound = false;
+    for (std::int64_t track = 0; track < tracks && !hasSound; ++track) {
+        const std::string name = "track-list/" + std::to_string(track) + "/type";
+        char* type = mpv_get_property_string(handle_, name.c_str());
+        hasSound = type != nullptr && std::string(type) == "audio";
+        mpv_free(type);
+    }
+    // The output in use; unavailable while none could be opened.
+    char* output = mpv_get_property_string(handle_, "current-ao");
+    const bool playing = output != nullptr;
+    mpv_free(output);
+    return hasSound && !playing;
 }
 
 void MediaPlayer::setSoundDelay(double seconds) {

@@ -220,6 +220,91 @@ TEST_F(Player, SpacePausesThenFramesStepAndLeftJumpsBack) {
     });
 }
 
+// Without a sound output the window says so, so that nobody nudges a delay they cannot hear.
+TEST_F(Player, SaysWhenNoSoundOutputPlaysTheSound) {
+    loadClip();
+    const struct {
+        const char* what;
+        std::vector<PlayerOption> outputs;
+        bool warned;
+    } rows[] = {
+        {"a sound output", {{"ao", "null"}}, false},
+        {"no sound device",
+         {{"ao", "alsa"}, {"audio-device", "alsa/orvanta-no-such-device"}},
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        window.PlayerOutputs = row.outputs;
+        EXPECT_TRUE(withPlayer([&](Tplayer& player) {
+            QTest::qWait(300);
+            EXPECT_EQ(player.label_nosound->isVisible(), row.warned);
+            EXPECT_EQ(player.label_nosound->text(),
+                      "No sound output: the sound cannot be heard here.");
+        }));
+    }
+}
+
+// A (or "A/B") switches between the file as it is and as corrected, from the same picture; the
+// words under the picture say which plays, and "Use this setting" keeps the correction.
+TEST_F(Player, ASwitchesBetweenTheFileAsItIsAndAsCorrected) {
+    loadClip();
+    const struct {
+        int speed;
+        int startsPerSwitch;  // only a delay: at once; a new speed: the file opens again
+    } rows[] = {{100, 0}, {125, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.speed);
+        window.edit_delayaudio->setText("0.40");
+        window.spin_motion->setValue(row.speed);
+        withPlayer([&](Tplayer& player) {
+            MediaPlayer& engine = *player.player();
+            QTest::qWait(100);
+            EXPECT_EQ(player.label_version->text(), "Playing the file as corrected");
+            EXPECT_NEAR(engine.soundDelay(), 0.4, 1e-6);
+            QTest::keyClick(&player, Qt::Key_A);
+            EXPECT_EQ(player.label_version->text(), "Playing the file as it is");
+            EXPECT_NEAR(engine.soundDelay(), 0, 1e-6);
+            EXPECT_EQ(player.label_correction->text(), "Sound 0.40 s later than in the file");
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return engine.starts() == 1 + row.startsPerSwitch; }, 5000));
+            QTest::qWait(300);
+            const QString time = player.label_time->text();
+            EXPECT_TRUE(time.startsWith("00:00:05.")) << time.toStdString();
+            player.btn_compare->click();
+            EXPECT_EQ(player.label_version->text(), "Playing the file as corrected");
+            EXPECT_NEAR(engine.soundDelay(), 0.4, 1e-6);
+            QTest::keyClick(&player, Qt::Key_A);
+            player.btn_use->click();
+        });
+        EXPECT_EQ(window.edit_delayaudio->text(), "0.40");
+        EXPECT_TRUE(window.radio_delayaudio->isChecked());
+    }
+}
+
+// A seek bar under the picture spans the source's time, with its length beside the time.
+TEST_F(Player, TheSeekBarMovesThroughTheSourcesTime) {
+    loadClip();
+    for (const int speed : {100, 125}) {
+        SCOPED_TRACE(speed);
+        window.spin_motion->setValue(speed);
+        withPlayer([&](Tplayer& player) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !player.label_length->text().isEmpty(); }));
+            EXPECT_EQ(player.label_length->text(), "/ 00:00:10.00");
+            EXPECT_EQ(player.slider_seek->maximum(), 1000);
+            EXPECT_GT(player.slider_seek->y(), player.picture->geometry().bottom());
+            EXPECT_LT(player.slider_seek->y(), player.label_time->y());
+            EXPECT_NEAR(player.slider_seek->value(), 500, 50);
+            player.slider_seek->setPosition(800);
+            emit player.slider_seek->changed();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return player.label_time->text().startsWith("00:00:08."); }, 5000))
+                << player.label_time->text().toStdString();
+            EXPECT_NEAR(player.slider_seek->value(), 800, 50);
+        });
+    }
+}
+
 // The time under the picture is the picture's own: none until the first one is there, never a
 // made-up start of the file.
 TEST_F(Player, ShowsNoTimeBeforeThePictureIsThere) {
