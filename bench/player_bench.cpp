@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +38,10 @@ double secondsSince(Clock::time_point start) {
 double soundBehind(MediaPlayer& player, int readings = 9) {
     std::vector<double> samples;
     while (static_cast<int>(samples.size()) < readings) {
-        if (player.soundPosition() > 0) {
-            samples.push_back(player.position() - player.soundPosition());
+        const std::optional<double> picture = player.position();
+        const std::optional<double> sound = player.soundPosition();
+        if (picture && sound && *sound > 0) {
+            samples.push_back(*picture - *sound);
         }
         QTest::qWait(5);
     }
@@ -52,8 +55,10 @@ std::optional<double> untilSoundBehind(MediaPlayer& player, double target,
                                        Clock::time_point start) {
     double behind = 0;
     while (secondsSince(start) < 2) {
-        behind = player.position() - player.soundPosition();
-        if (std::abs(behind - target) < 0.025 && player.soundPosition() > 0) {
+        const std::optional<double> picture = player.position();
+        const std::optional<double> sound = player.soundPosition();
+        behind = picture && sound ? *picture - *sound : 0;
+        if (std::abs(behind - target) < 0.025 && sound && *sound > 0) {
             return secondsSince(start);
         }
         QTest::qWait(1);
@@ -67,6 +72,7 @@ std::optional<double> untilSoundBehind(MediaPlayer& player, double target,
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // the playback library starts only with it
     if (!bench::EncoderFolderIsSet()) {
         return 2;
     }
@@ -140,7 +146,7 @@ int main(int argc, char** argv) {
                 correction.soundDelay += step;
                 later = !later;
                 const Clock::time_point start = Clock::now();
-                engine.open(window.MediaInfo.FileName, engine.position(), correction);
+                engine.open(window.MediaInfo.FileName, engine.position().value_or(0), correction);
                 const std::optional<double> heard = untilSoundBehind(engine, target, start);
                 player->nudge(step);  // the window's setting catches up; the sound stays
                 return heard;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTimer>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,11 +35,17 @@ int main(int argc, char** argv) {
     }
     orvanta::RestoreChildSignalDefault();
     QApplication app(argc, argv);
+    // The playback library refuses to start unless numbers are read and written with a "." (the
+    // "C" numeric locale), and Qt has just taken the user's (a "," in most of Europe).
+    std::setlocale(LC_NUMERIC, "C");
     std::optional<orvanta::ProgramWindows> windows = orvanta::StartOrvanta();
     if (!windows) {
         return 0;
     }
     windows->main->show();
+    // Closing the main window ends the program, also from within a dialog's own event loop (the
+    // window manager closes it while the player is open, say) or while a job is being cancelled.
+    QObject::connect(windows->main.get(), &orvanta::Tmain::closed, &app, &QCoreApplication::quit);
     // SIGTERM, SIGINT and SIGHUP cancel a running job (its cancel query sees them) and then end
     // the program as the window's close would.
     orvanta::CatchStopSignals();

@@ -1,7 +1,6 @@
 #include "cli/progress_line.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace orvanta::cli {
@@ -15,25 +14,6 @@ std::string remainingText(const ProgressView& view) {
 }
 
 }  // namespace
-
-std::optional<double> RemainingSeconds(double done, double elapsedSeconds) {
-    if (!(done > 0) || elapsedSeconds < 0) {
-        return std::nullopt;
-    }
-    return elapsedSeconds * (1 - std::min(done, 1.0)) / std::min(done, 1.0);
-}
-
-std::string ClockText(double seconds) {
-    const long long whole = std::llround(std::max(seconds, 0.0));
-    char text[32];
-    if (whole >= 3600) {
-        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
-                      whole % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
-    }
-    return text;
-}
 
 std::string ProgressBarLine(const ProgressView& view) {
     const int percent = std::clamp(view.percent, 0, 100);

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "job/progress_estimate.h"
+
 namespace orvanta::cli {
 
 // What the user is shown of a running job.
@@ -12,12 +14,6 @@ struct ProgressView {
     double elapsedSeconds = 0;               // since the job started
     std::optional<double> remainingSeconds;  // unknown until the encoder has made progress
 };
-
-// The time left when `done` (0..1) of the job took `elapsedSeconds`; nothing before any progress.
-std::optional<double> RemainingSeconds(double done, double elapsedSeconds);
-
-// "0:07", "12:40", "1:02:03": a duration as a clock shows it, whole seconds.
-std::string ClockText(double seconds);
 
 // One terminal line, redrawn in place:
 //  " 42% [############                ] 00:00:25.20  elapsed 0:12  left 0:16"

@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "media/list_content.h"
@@ -125,6 +126,48 @@ void MediaPlayer::open(const std::string& path, double startSeconds,
     }
     // Absolute, so that no name is taken for one of the library's own protocols ("av://...").
     command({"loadfile", std::filesystem::absolute(path).string(), "replace"});
+    path_ = path;
+    startSeconds_ = startSeconds;
+    correction_ = correction;
+}
+
+void MediaPlayer::change(const PlaybackCorrection& correction) {
+    if (correction.soundFilter == correction_.soundFilter &&
+        correction.pictureFilter == correction_.pictureFilter &&
+        correction.pictureScale == correction_.pictureScale) {
+        setSoundDelay(correction.soundDelay);
+        correction_ = correction;
+        return;
+    }
+    const std::optional<double> now = position();
+    open(path_, now ? *now / correction_.pictureScale : startSeconds_, correction);
+}
+
+void MediaPlayer::jumpTo(double seconds) {
+    command({"seek", WriteDecimal(seconds), "absolute+exact"});
+}
+
+std::optional<double> MediaPlayer::length() const {
+    return doubleProperty("duration");
+}
+
+bool MediaPlayer::soundOutputMissing() const {
+    std::int64_t tracks = 0;
+    if (mpv_get_property(handle_, "track-list/count", MPV_FORMAT_INT64, &tracks) < 0) {
+        return false;  // no file
+    }
+    bool hasSound = false;
+    for (std::int64_t track = 0; track < tracks && !hasSound; ++track) {
+        const std::string name = "track-list/" + std::to_string(track) + "/type";
+        char* type = mpv_get_property_string(handle_, name.c_str());
+        hasSound = type != nullptr && std::string(type) == "audio";
+        mpv_free(type);
+    }
+    // The output in use; unavailable while none could be opened.
+    char* output = mpv_get_property_string(handle_, "current-ao");
+    const bool playing = output != nullptr;
+    mpv_free(output);
+    return hasSound && !playing;
 }
 
 void MediaPlayer::setSoundDelay(double seconds) {
@@ -132,7 +175,9 @@ void MediaPlayer::setSoundDelay(double seconds) {
 }
 
 double MediaPlayer::soundDelay() const {
-    return doubleProperty("audio-delay");
+    double seconds = 0;
+    check(mpv_get_property(handle_, "audio-delay", MPV_FORMAT_DOUBLE, &seconds), "The delay");
+    return seconds;
 }
 
 void MediaPlayer::setPaused(bool paused) {
@@ -142,7 +187,7 @@ void MediaPlayer::setPaused(bool paused) {
 
 bool MediaPlayer::paused() const {
     int flag = 0;
-    mpv_get_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
+    check(mpv_get_property(handle_, "pause", MPV_FORMAT_FLAG, &flag), "Pause");
     return flag != 0;
 }
 
@@ -154,11 +199,11 @@ void MediaPlayer::stepFrame(bool forward) {
     command({forward ? "frame-step" : "frame-back-step"});
 }
 
-double MediaPlayer::position() const {
+std::optional<double> MediaPlayer::position() const {
     return doubleProperty("time-pos");
 }
 
-double MediaPlayer::soundPosition() const {
+std::optional<double> MediaPlayer::soundPosition() const {
     return doubleProperty("audio-pts");
 }
 
@@ -220,9 +265,13 @@ void MediaPlayer::command(std::vector<std::string> words) {
     check(mpv_command(handle_, arguments.data()), "The player's " + words.front());
 }
 
-double MediaPlayer::doubleProperty(const char* name) const {
+std::optional<double> MediaPlayer::doubleProperty(const char* name) const {
     double value = 0;
-    mpv_get_property(handle_, name, MPV_FORMAT_DOUBLE, &value);
+    const int status = mpv_get_property(handle_, name, MPV_FORMAT_DOUBLE, &value);
+    if (status == MPV_ERROR_PROPERTY_UNAVAILABLE) {
+        return std::nullopt;
+    }
+    check(status, std::string("The player's ") + name);
     return value;
 }
 

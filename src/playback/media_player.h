@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,14 +63,25 @@ public:
     bool paused() const;
     // Jumps by player seconds from where it is, to the exact frame.
     void jumpBy(double seconds);
+    // Jumps to the player's second `seconds`, to the exact frame.
+    void jumpTo(double seconds);
+    // Plays on with another correction from the same picture: at once where only the delay
+    // differs, else by opening the file again there (a start more).
+    void change(const PlaybackCorrection& correction);
     // One frame forward or back; playback pauses.
     void stepFrame(bool forward);
-    // The player's clock in seconds: the picture's time as the correction stretches it.
-    double position() const;
+    // The player's clock in seconds: the picture's time as the correction stretches it; nothing
+    // while no file plays.
+    std::optional<double> position() const;
     // The sound heard now, on the same clock: position() - soundPosition() is how far the sound
-    // plays behind the picture.
-    double soundPosition() const;
-    // How many times a file has started playing; a change of correction does not start it again.
+    // plays behind the picture; nothing while no sound plays.
+    std::optional<double> soundPosition() const;
+    // The file's length in seconds of its own (the source's) time; nothing while none is open.
+    std::optional<double> length() const;
+    // Whether the file has sound that no output plays: the system's sound device cannot be opened
+    // (there is none, or it is busy). Ask once playback has (re)started.
+    bool soundOutputMissing() const;
+    // How many times a file has started playing; a change of delay does not start it again.
     int starts() const { return starts_; }
 
     std::vector<PlayerEvent> takeEvents();
@@ -82,7 +94,8 @@ public:
 
 private:
     void command(std::vector<std::string> words);
-    double doubleProperty(const char* name) const;
+    // A property that may be unavailable for now (no file, no sound): nothing then.
+    std::optional<double> doubleProperty(const char* name) const;
 
     mpv_handle* handle_ = nullptr;
     mpv_render_context* render_ = nullptr;
@@ -90,6 +103,9 @@ private:
     std::function<void()> newPicture_;
     int starts_ = 0;
     std::vector<PlayerEvent> refused_;  // a file open() refused, told by the next takeEvents()
+    std::string path_;               // what open() plays
+    double startSeconds_ = 0;        // where it began, in the source's time
+    PlaybackCorrection correction_;  // applied now
 };
 
 }  // namespace orvanta

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "job/delay_text.h"
 #include "job/job_command.h"
 #include "media/number_text.h"
 
@@ -65,10 +66,7 @@ void ApplySoundShift(double shift, CorrectionSettings& settings) {
     } else if (shift < 0) {
         settings.delayMode = DelayMode::DelayVideo;
     }
-    const long long size = std::abs(wholeMilliseconds(shift));
-    // Thousandths only where they are not zero and the edit's six characters hold them.
-    const bool thousandths = size % 10 != 0 && size < 100'000;
-    const std::string text = DelayExitText(secondsText(size, thousandths));
+    const std::string text = DelayText(std::abs(shift));
     (settings.delayMode == DelayMode::DelayAudio ? settings.audioDelayText
                                                  : settings.videoDelayText) = text;
 }

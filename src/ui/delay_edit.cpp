@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "job/correction_settings.h"
+#include "job/delay_text.h"
 #include "ui/typed_character.h"
 
 namespace orvanta {
@@ -28,7 +29,7 @@ void DelayEdit::keyPressEvent(QKeyEvent* event) {
 void DelayEdit::focusOutEvent(QFocusEvent* event) {
     // The edit's own context menu takes the focus for a moment; that is not leaving the edit.
     if (event->reason() != Qt::PopupFocusReason) {
-        setText(QString::fromStdString(DelayExitText(text().toStdString())));
+        setText(QString::fromStdString(DelayLeaveText(text().toStdString())));
     }
     QLineEdit::focusOutEvent(event);
 }

@@ -58,8 +58,16 @@ BoxAnswer ShowBox(const BoxRequest& request) {
             return BoxAnswer::No;
         case QMessageBox::Cancel:
             return BoxAnswer::Cancel;
-        default:
-            return request.buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+        default:  // closed by other means (the program is ending): the most cautious answer
+            switch (request.buttons) {
+                case BoxButtons::Ok:
+                    return BoxAnswer::Ok;
+                case BoxButtons::YesNo:
+                    return BoxAnswer::No;
+                case BoxButtons::YesNoCancel:
+                    break;
+            }
+            return BoxAnswer::Cancel;
     }
 }
 

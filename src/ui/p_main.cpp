@@ -10,6 +10,7 @@
 
 #include "media/preview_frame.h"
 #include "ui/button_pictures.h"
+#include "ui/close_request.h"
 #include "ui/delay_edit.h"
 #include "ui/error_report.h"
 #include "ui/percent_spin.h"
@@ -65,7 +66,10 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) 
     setTabOrder(btn_suggest, check_copyvideo);
     setTabOrder(check_copyvideo, BitBtn1);
     setTabOrder(BitBtn1, Button1);
+    closeWatch_ = std::make_unique<CloseRequestWatch>(this, [this] { close(); });
 }
+
+Tmain::~Tmain() = default;
 
 void Tmain::buildSourceControls() {
     BitBtn2 = new QPushButton(OpenFolderPicture(), QStringLiteral("Load Video File..."), client_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 
 #include "encoder/command_line.h"
@@ -20,6 +21,7 @@ class QTimer;
 
 namespace orvanta {
 
+class CloseRequestWatch;
 class DelayEdit;
 class PercentSpin;
 class PositionSlider;
@@ -34,6 +36,7 @@ class Tmain : public QMainWindow {
 
 public:
     explicit Tmain(QWidget* parent = nullptr);
+    ~Tmain() override;
 
     // The client area below the menu bar, 481 x 434 pixels; controls are placed on it.
     QWidget* clientArea() const { return client_; }
@@ -117,9 +120,14 @@ public:
     // folder cannot be written; every preview rewrites it.
     static QString PreviewBitmapPath();
 
+signals:
+    // The window has closed, and with it every dialog that was open: the program ends.
+    void closed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenu();
@@ -137,6 +145,8 @@ private:
     bool placed_ = false;
     Tabout* about_ = nullptr;
     Tprogress* progress_ = nullptr;
+    // The close box works also while a dialog is open.
+    std::unique_ptr<CloseRequestWatch> closeWatch_;
 };
 
 }  // namespace orvanta

@@ -1,9 +1,12 @@
 // The main window's menu, help, about box, moving the window and ending the program.
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QUrl>
 
@@ -75,6 +78,28 @@ void Tmain::showEvent(QShowEvent* event) {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+// Closing the main window ends the program whatever dialog is open: each open dialog is ended
+// first as its own Cancel or Close ends it (the player stops, a running job is cancelled and its
+// encoder ended), so that the call that opened it returns and the program can end behind it.
+void Tmain::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) {
+        return;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog == nullptr || !dialog->isVisible()) {
+            continue;
+        }
+        if (auto* progress = qobject_cast<QProgressDialog*>(dialog)) {
+            progress->cancel();
+        } else {
+            dialog->reject();
+        }
+    }
+    emit closed();
 }
 
 bool Tmain::eventFilter(QObject* watched, QEvent* event) {

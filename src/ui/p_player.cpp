@@ -11,6 +11,7 @@
 #include "playback/playback_rules.h"
 #include "ui/core_crossing.h"
 #include "ui/player_picture.h"
+#include "ui/position_slider.h"
 #include "ui/program_font.h"
 
 namespace orvanta {
@@ -41,11 +42,22 @@ Tplayer::Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs)
     picture = new PlayerPicture(this);
     picture->setMinimumSize(640, 360);
     picture->setPlayer(player_.get());
+    slider_seek = new PositionSlider(this);
+    slider_seek->setObjectName(QStringLiteral("slider_seek"));
+    slider_seek->setFocusPolicy(Qt::NoFocus);  // the arrow keys stay the player's
+    slider_seek->setTickPosition(QSlider::NoTicks);
     label_time = new QLabel(this);
+    label_length = new QLabel(this);
+    label_version = new QLabel(this);
     label_correction = new QLabel(this);
     QFont bold = font();
     bold.setBold(true);
     label_correction->setFont(bold);
+    label_nosound =
+        new QLabel(QStringLiteral("No sound output: the sound cannot be heard here."), this);
+    label_nosound->setFont(bold);
+    label_nosound->setStyleSheet(QStringLiteral("color: #b00000;"));
+    label_nosound->hide();
 
     btn_back = playerButton(QStringLiteral("Back 5 s"), QStringLiteral("Left arrow"), this);
     btn_pause = playerButton(QStringLiteral("Pause"), QStringLiteral("Space"), this);
@@ -53,6 +65,9 @@ Tplayer::Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs)
                                  QStringLiteral("One frame back while paused (,)"), this);
     btn_frameforward = playerButton(QStringLiteral("Frame >"),
                                     QStringLiteral("One frame on while paused (.)"), this);
+    btn_compare =
+        playerButton(QStringLiteral("A/B"),
+                     QStringLiteral("Switch between the file as it is and as corrected (A)"), this);
     btn_earlier10 =
         playerButton(QStringLiteral("-0.1 s"), QStringLiteral("Sound 0.1 s earlier (Down)"), this);
     btn_earlier1 =
@@ -65,11 +80,14 @@ Tplayer::Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs)
                            QStringLiteral("Close the player and set this delay in the main window"),
                            this);
     btn_close = playerButton(QStringLiteral("Close"), QStringLiteral("Escape"), this);
+    btn_use->setDefault(true);  // Enter
 
     connect(btn_back, &QPushButton::clicked, this, &Tplayer::jumpBack);
     connect(btn_pause, &QPushButton::clicked, this, &Tplayer::togglePause);
     connect(btn_frameback, &QPushButton::clicked, this, [this] { stepFrame(false); });
     connect(btn_frameforward, &QPushButton::clicked, this, [this] { stepFrame(true); });
+    connect(btn_compare, &QPushButton::clicked, this, &Tplayer::compare);
+    connect(slider_seek, &PositionSlider::changed, this, &Tplayer::seekToSlider);
     connect(btn_earlier10, &QPushButton::clicked, this, [this] { nudge(-kLargeStep); });
     connect(btn_earlier1, &QPushButton::clicked, this, [this] { nudge(-kSmallStep); });
     connect(btn_later1, &QPushButton::clicked, this, [this] { nudge(kSmallStep); });
@@ -79,10 +97,14 @@ Tplayer::Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs)
 
     auto* status = new QHBoxLayout;
     status->addWidget(label_time);
+    status->addWidget(label_length);
+    status->addStretch();
+    status->addWidget(label_version);
     status->addStretch();
     status->addWidget(label_correction);
     auto* transport = new QHBoxLayout;
-    for (QPushButton* button : {btn_back, btn_pause, btn_frameback, btn_frameforward}) {
+    for (QPushButton* button :
+         {btn_back, btn_pause, btn_frameback, btn_frameforward, btn_compare}) {
         transport->addWidget(button);
     }
     transport->addStretch();
@@ -96,7 +118,9 @@ Tplayer::Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs)
     ending->addWidget(btn_close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture, 1);
+    layout->addWidget(slider_seek);
     layout->addLayout(status);
+    layout->addWidget(label_nosound, 0, Qt::AlignHCenter);
     layout->addLayout(transport);
     layout->addLayout(ending);
 
@@ -122,57 +146,103 @@ void Tplayer::play(const std::string& source, double startSeconds,
     showState();
 }
 
-void Tplayer::nudge(double step) {
+template <typename Action>
+void Tplayer::safely(Action action) {
     if (!player_) {
-        return;
+        return;  // closed: nothing plays any more
     }
-    ApplySoundShift(NudgedShift(SoundShift(settings_), step), settings_);
-    playback_ = PlaybackFor(settings_);
-    player_->setSoundDelay(playback_.soundDelay);
-    showState();
+    try {
+        action();
+    } catch (const PlayerError& error) {
+        fail(error.what());
+    }
+}
+
+void Tplayer::fail(const std::string& reason) {
+    failure_ = QStringLiteral("The player cannot play this file: ") + FromEncoderText(reason) +
+               QLatin1Char('.');
+    reject();
+}
+
+void Tplayer::nudge(double step) {
+    safely([&] {
+        ApplySoundShift(NudgedShift(SoundShift(settings_), step), settings_);
+        // A nudge is heard at once: the correction plays.
+        corrected_ = true;
+        playback_ = PlaybackFor(settings_);
+        player_->change(playback_);
+        showState();
+    });
+}
+
+void Tplayer::compare() {
+    safely([this] {
+        corrected_ = !corrected_;
+        playback_ = corrected_ ? PlaybackFor(settings_) : PlaybackCorrection();
+        player_->change(playback_);
+        showState();
+    });
+}
+
+void Tplayer::seekToSlider() {
+    safely([this] { player_->jumpTo(slider_seek->value() / 100.0 * playback_.pictureScale); });
 }
 
 void Tplayer::togglePause() {
-    if (player_) {
+    safely([this] {
         player_->setPaused(!player_->paused());
         showState();
-    }
+    });
 }
 
 void Tplayer::jumpBack() {
-    if (player_) {
-        player_->jumpBy(-kJumpBackSeconds);
-    }
+    safely([this] { player_->jumpBy(-kJumpBackSeconds); });
 }
 
 void Tplayer::stepFrame(bool forward) {
-    if (player_ && player_->paused()) {
-        player_->stepFrame(forward);
-    }
+    safely([&] {
+        if (player_->paused()) {
+            player_->stepFrame(forward);
+        }
+    });
 }
 
 void Tplayer::takePlayerEvents() {
-    if (!player_) {
-        return;
-    }
-    for (const PlayerEvent& event : player_->takeEvents()) {
-        if (event.kind == PlayerEvent::Kind::Failed) {
-            failure_ = QStringLiteral("The player cannot play this file: ") +
-                       FromEncoderText(event.reason) + QLatin1Char('.');
-            reject();
-            return;
+    safely([this] {
+        for (const PlayerEvent& event : player_->takeEvents()) {
+            if (event.kind == PlayerEvent::Kind::Failed) {
+                fail(event.reason);
+                return;
+            }
+            if (event.kind == PlayerEvent::Kind::Restarted) {
+                label_nosound->setVisible(player_->soundOutputMissing());
+            }
         }
-    }
+    });
 }
 
 void Tplayer::showState() {
-    if (!player_) {
-        return;
+    safely([this] { showPlayerState(); });
+}
+
+void Tplayer::showPlayerState() {
+    // The picture's time in the source, as the main window's slider counts it; none before the
+    // first picture.
+    if (const std::optional<double> length = player_->length()) {
+        slider_seek->setMaximumPosition(static_cast<int>(std::floor(*length * 100)));
+        label_length->setText(QStringLiteral("/ ") + QString::fromStdString(SecondsToTimeCode(
+                                                         std::floor(*length * 100) / 100)));
     }
-    // The picture's time in the source, as the main window's slider counts it.
-    const double sourceSeconds = std::max(0.0, player_->position() / playback_.pictureScale);
-    label_time->setText(
-        QString::fromStdString(SecondsToTimeCode(std::floor(sourceSeconds * 100) / 100)));
+    if (const std::optional<double> position = player_->position()) {
+        const double sourceSeconds = std::max(0.0, *position / playback_.pictureScale);
+        label_time->setText(
+            QString::fromStdString(SecondsToTimeCode(std::floor(sourceSeconds * 100) / 100)));
+        if (!slider_seek->isSliderDown()) {
+            slider_seek->setPosition(static_cast<int>(std::floor(sourceSeconds * 100)));
+        }
+    }
+    label_version->setText(corrected_ ? QStringLiteral("Playing the file as corrected")
+                                      : QStringLiteral("Playing the file as it is"));
     label_correction->setText(QString::fromStdString(SoundShiftWords(SoundShift(settings_))));
     const bool paused = player_->paused();
     btn_pause->setText(paused ? QStringLiteral("Play") : QStringLiteral("Pause"));
@@ -201,6 +271,9 @@ void Tplayer::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_Comma:
             stepFrame(false);
+            break;
+        case Qt::Key_A:
+            compare();
             break;
         case Qt::Key_Plus:
         case Qt::Key_Equal:

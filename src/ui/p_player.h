@@ -15,6 +15,7 @@ class QTimer;
 namespace orvanta {
 
 class PlayerPicture;
+class PositionSlider;
 
 // "Orvanta Player": plays the loaded source with the correction applied, as the job would apply
 // it, and lets the user move the sound against the picture while it plays. Accepted when the user
@@ -40,17 +41,24 @@ public:
 
     // Moves the sound by `step` seconds against the picture (later when positive).
     void nudge(double step);
+    // Switches between the file as it is and as corrected, from the same picture.
+    void compare();
     void togglePause();
     void jumpBack();
     void stepFrame(bool forward);
 
     PlayerPicture* picture;
-    QLabel* label_time;        // the picture's time in the source, HH:MM:SS.hh
-    QLabel* label_correction;  // "Sound 0.40 s earlier than in the file"
+    PositionSlider* slider_seek;  // under the picture: the source's time, in hundredths
+    QLabel* label_time;           // the picture's time in the source, HH:MM:SS.hh
+    QLabel* label_length;         // beside it: "/ 00:01:22.00", the source's length
+    QLabel* label_version;        // "Playing the file as corrected" or "... as it is"
+    QLabel* label_correction;     // "Sound 0.40 s earlier than in the file"
+    QLabel* label_nosound;        // shown when no sound output plays the sound
     QPushButton* btn_back;
     QPushButton* btn_pause;
     QPushButton* btn_frameback;
     QPushButton* btn_frameforward;
+    QPushButton* btn_compare;  // "A/B"
     QPushButton* btn_earlier10;
     QPushButton* btn_earlier1;
     QPushButton* btn_later1;
@@ -65,13 +73,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Runs `action` while a file plays; what the library refuses then ends the playback, and
+    // failure() says why.
+    template <typename Action>
+    void safely(Action action);
+    void fail(const std::string& reason);
     void takePlayerEvents();
     void showState();
+    void showPlayerState();
+    void seekToSlider();
 
     std::unique_ptr<MediaPlayer> player_;
     CorrectionSettings settings_;
     PlaybackCorrection playback_;
     QString failure_;
+    bool corrected_ = true;  // the correction plays, not the file as it is
     QTimer* clock_;
 };
 

@@ -1,10 +1,12 @@
 #include "ui/p_progress.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
+#include "job/progress_estimate.h"
 #include "platform/stop_signals.h"
 #include "ui/core_crossing.h"
 #include "ui/error_report.h"
@@ -32,10 +34,16 @@ Tprogress::Tprogress(QWidget* parent) : QDialog(parent) {
     connect(timer_do, &QTimer::timeout, this, &Tprogress::timer_doTimer);
     Label1 = new QLabel(this);
     Label1->setGeometry(14, 9, 325, 20);
+    // Right of the status line's text, which keeps its place.
+    label_times = new QLabel(this);
+    label_times->setObjectName(QStringLiteral("label_times"));
+    label_times->setGeometry(14, 9, 325, 20);
+    label_times->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 JobResult Tprogress::runJob(JobRequest request, bool& cancelRequested) {
     request_.emplace(std::move(request));
+    label_times->clear();  // the last job's figures go; the job's own come when it starts
     cancelRequested_ = &cancelRequested;
     result_ = JobResult();
     jobStarted_ = false;
@@ -88,12 +96,18 @@ void Tprogress::timer_doTimer() {
     }
     jobRunning_ = true;
     const std::string source = request_->sourcePath;
+    const double expectedSeconds = request_->expectedSeconds;
+    QElapsedTimer started;
+    started.start();
+    label_times->setText(FromEncoderText(JobTimesText(0, expectedSeconds, 0)));
     try {
         result_ = RunCorrectionJob(
             std::move(*request_),
-            [this](const JobProgress& progress) {
+            [&](const JobProgress& progress) {
                 Gauge1->setProgress(progress.gauge);
                 Label1->setText(FromEncoderText(progress.status));
+                label_times->setText(FromEncoderText(
+                    JobTimesText(progress.seconds, expectedSeconds, started.elapsed() / 1000.0)));
             },
             [this] { return *cancelRequested_ || StopRequested(); }, PumpEvents);
     } catch (const std::exception& error) {

@@ -25,6 +25,7 @@ public:
     QPushButton* Button1;  // "Cancel"
     QTimer* timer_do;      // starts the job just after the dialog has appeared
     QLabel* Label1;        // status line
+    QLabel* label_times;   // beside it: "of 00:01:22.00, 0:16 left"
 
     // Shows the dialog modally and runs the job; returns once it has closed. Cancel sets
     // `cancelRequested`, which the job reads at every poll.

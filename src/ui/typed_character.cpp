@@ -16,6 +16,14 @@ std::optional<char> TypedCharacter(const QKeyEvent& event) {
         default:
             break;
     }
+    // The edit's own shortcuts act on its text as in any text field, and type nothing.
+    for (const QKeySequence::StandardKey shortcut :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+          QKeySequence::Undo}) {
+        if (event.matches(shortcut)) {
+            return std::nullopt;
+        }
+    }
     if (event.modifiers() & Qt::ControlModifier) {
         if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
             return static_cast<char>(event.key() - Qt::Key_A + 1);

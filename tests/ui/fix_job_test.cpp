@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTest>
@@ -271,6 +272,47 @@ TEST_F(FixJob, ShowingTheDialogAgainDuringTheJobDoesNotStartASecondOne) {
     fix(outputFolder / "once.mp4");
     EXPECT_EQ(folder.readEncoderFile("runs.txt"), "run\n");
     EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
+}
+
+// Beside the encoder's time the dialog shows the output's expected length and, once the encoder
+// has made progress, the time left at its pace; the status line keeps its own text and place.
+TEST_F(FixJob, TheDialogShowsTheExpectedLengthAndTheTimeLeft) {
+    load(MakeClip("times.mp4", testing::MarkedClipArguments(4, {1}, {1})));
+    folder.useFakeEncoder(
+        "pause 1000\nerr frame=1 size=1kB time=00:00:01.00 bitrate=1kbits/s\\r\nhang\n");
+    QStringList shown;  // the figures before the first progress line, then with it
+    auto* poll = new QTimer(&progress);
+    QObject::connect(poll, &QTimer::timeout, &progress, [&] {
+        if (!progress.jobRunning()) {
+            return;
+        }
+        if (shown.isEmpty()) {
+            shown << progress.label_times->text();
+        }
+        if (!progress.Label1->text().isEmpty()) {
+            poll->stop();
+            shown << progress.Label1->text() << progress.label_times->text();
+            progress.Button1->click();
+        }
+    });
+    poll->start(10);
+    fix(outputFolder / "times-out.mp4");
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], "of 00:00:04.00");
+    EXPECT_EQ(shown[1], "Process 00:00:01.00 ......");
+    // A quarter done after about a second: about three seconds to go.
+    EXPECT_TRUE(QRegularExpression("^of 00:00:04\\.00, 0:0[345] left$").match(shown[2]).hasMatch())
+        << shown[2].toStdString();
+
+    // The two texts stand apart on their line, also for a long job with hours left.
+    EXPECT_EQ(progress.Label1->geometry(), QRect(14, 9, 325, 20));
+    progress.Label1->setText("Process 10:00:00.00 ......");
+    progress.label_times->setText("of 10:00:00.00, 10:00:00 left");
+    const QFontMetrics metrics(progress.font());
+    const int statusEnd = progress.Label1->x() + metrics.horizontalAdvance(progress.Label1->text());
+    const int timesStart = progress.label_times->geometry().right() -
+                           metrics.horizontalAdvance(progress.label_times->text());
+    EXPECT_LT(statusEnd, timesStart);
 }
 
 TEST_F(FixJob, CancelBeforeTheJobStartsRunsNoEncoder) {

@@ -151,7 +151,7 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
              [](Tplayer& player) { player.close(); }}) {
         withPlayer([&](Tplayer& player) {
             threadsWhilePlaying = playerThreadCount();
-            const double positionBefore = player.player()->position();
+            const double positionBefore = player.player()->position().value_or(0);
             QTest::keyClick(&player, Qt::Key_Up);  // 0.1 s later: past zero
             EXPECT_EQ(player.label_correction->text(), "Sound 0.05 s later than in the file");
             EXPECT_NEAR(player.player()->soundDelay(), 0.05, 1e-6);
@@ -159,7 +159,7 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
             EXPECT_NEAR(player.player()->soundDelay(), 0.06, 1e-6);
             QTest::qWait(200);
             EXPECT_EQ(player.player()->starts(), 1);
-            EXPECT_GT(player.player()->position(), positionBefore);
+            EXPECT_GT(player.player()->position().value_or(0), positionBefore);
             close(player);
             EXPECT_EQ(player.player(), nullptr);  // stopped at once
         });
@@ -183,6 +183,21 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
     EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
 }
 
+// Enter, on the main keys and on the number pad, is "Use this setting", the default button.
+TEST_F(Player, EnterUsesThisSetting) {
+    loadClip();
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        window.edit_delayaudio->setText("0.00");
+        withPlayer([enter](Tplayer& player) {
+            EXPECT_TRUE(player.btn_use->isDefault());
+            QTest::keyClick(&player, Qt::Key_Up);
+            QTest::keyClick(&player, enter);
+            EXPECT_FALSE(player.isVisible());
+        });
+        EXPECT_EQ(window.edit_delayaudio->text(), "0.10") << enter;
+    }
+}
+
 TEST_F(Player, SpacePausesThenFramesStepAndLeftJumpsBack) {
     loadClip();
     withPlayer([](Tplayer& player) {
@@ -193,16 +208,116 @@ TEST_F(Player, SpacePausesThenFramesStepAndLeftJumpsBack) {
         QTest::qWait(100);
         EXPECT_EQ(player.btn_pause->text(), "Play");
         EXPECT_TRUE(player.btn_frameforward->isEnabled());
-        const double paused = engine.position();
+        const double paused = engine.position().value_or(0);
         QTest::keyClick(&player, Qt::Key_Period);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position() > paused; }));
-        EXPECT_NEAR(engine.position() - paused, 0.04, 0.001);  // one frame at 25 fps
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position().value_or(0) > paused; }));
+        EXPECT_NEAR(engine.position().value_or(0) - paused, 0.04, 0.001);  // one frame at 25 fps
         QTest::keyClick(&player, Qt::Key_Left);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position() < paused; }));
-        EXPECT_NEAR(engine.position(), std::max(0.0, paused + 0.04 - 5), 0.05);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position().value_or(0) < paused; }));
+        EXPECT_NEAR(engine.position().value_or(0), std::max(0.0, paused + 0.04 - 5), 0.05);
         QTest::keyClick(&player, Qt::Key_Space);
         EXPECT_FALSE(engine.paused());
     });
+}
+
+// Without a sound output the window says so, so that nobody nudges a delay they cannot hear.
+TEST_F(Player, SaysWhenNoSoundOutputPlaysTheSound) {
+    loadClip();
+    const struct {
+        const char* what;
+        std::vector<PlayerOption> outputs;
+        bool warned;
+    } rows[] = {
+        {"a sound output", {{"ao", "null"}}, false},
+        {"no sound device",
+         {{"ao", "alsa"}, {"audio-device", "alsa/orvanta-no-such-device"}},
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        window.PlayerOutputs = row.outputs;
+        EXPECT_TRUE(withPlayer([&](Tplayer& player) {
+            QTest::qWait(300);
+            EXPECT_EQ(player.label_nosound->isVisible(), row.warned);
+            EXPECT_EQ(player.label_nosound->text(),
+                      "No sound output: the sound cannot be heard here.");
+        }));
+    }
+}
+
+// A (or "A/B") switches between the file as it is and as corrected, from the same picture; the
+// words under the picture say which plays, and "Use this setting" keeps the correction.
+TEST_F(Player, ASwitchesBetweenTheFileAsItIsAndAsCorrected) {
+    loadClip();
+    const struct {
+        int speed;
+        int startsPerSwitch;  // only a delay: at once; a new speed: the file opens again
+    } rows[] = {{100, 0}, {125, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.speed);
+        window.edit_delayaudio->setText("0.40");
+        window.spin_motion->setValue(row.speed);
+        withPlayer([&](Tplayer& player) {
+            MediaPlayer& engine = *player.player();
+            QTest::qWait(100);
+            EXPECT_EQ(player.label_version->text(), "Playing the file as corrected");
+            EXPECT_NEAR(engine.soundDelay(), 0.4, 1e-6);
+            QTest::keyClick(&player, Qt::Key_A);
+            EXPECT_EQ(player.label_version->text(), "Playing the file as it is");
+            EXPECT_NEAR(engine.soundDelay(), 0, 1e-6);
+            EXPECT_EQ(player.label_correction->text(), "Sound 0.40 s later than in the file");
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return engine.starts() == 1 + row.startsPerSwitch; }, 5000));
+            QTest::qWait(300);
+            const QString time = player.label_time->text();
+            EXPECT_TRUE(time.startsWith("00:00:05.")) << time.toStdString();
+            player.btn_compare->click();
+            EXPECT_EQ(player.label_version->text(), "Playing the file as corrected");
+            EXPECT_NEAR(engine.soundDelay(), 0.4, 1e-6);
+            QTest::keyClick(&player, Qt::Key_A);
+            player.btn_use->click();
+        });
+        EXPECT_EQ(window.edit_delayaudio->text(), "0.40");
+        EXPECT_TRUE(window.radio_delayaudio->isChecked());
+    }
+}
+
+// A seek bar under the picture spans the source's time, with its length beside the time.
+TEST_F(Player, TheSeekBarMovesThroughTheSourcesTime) {
+    loadClip();
+    for (const int speed : {100, 125}) {
+        SCOPED_TRACE(speed);
+        window.spin_motion->setValue(speed);
+        withPlayer([&](Tplayer& player) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !player.label_length->text().isEmpty(); }));
+            EXPECT_EQ(player.label_length->text(), "/ 00:00:10.00");
+            EXPECT_EQ(player.slider_seek->maximum(), 1000);
+            EXPECT_GT(player.slider_seek->y(), player.picture->geometry().bottom());
+            EXPECT_LT(player.slider_seek->y(), player.label_time->y());
+            EXPECT_NEAR(player.slider_seek->value(), 500, 50);
+            player.slider_seek->setPosition(800);
+            emit player.slider_seek->changed();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return player.label_time->text().startsWith("00:00:08."); }, 5000))
+                << player.label_time->text().toStdString();
+            EXPECT_NEAR(player.slider_seek->value(), 800, 50);
+        });
+    }
+}
+
+// The time under the picture is the picture's own: none until the first one is there, never a
+// made-up start of the file.
+TEST_F(Player, ShowsNoTimeBeforeThePictureIsThere) {
+    loadClip();
+    Tplayer player(&window, window.PlayerOutputs);
+    player.play(window.MediaInfo.FileName, 5, window.currentSettings());
+    EXPECT_EQ(player.label_time->text(), "");
+    EXPECT_EQ(player.player()->position(), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.picture->hasPicture(); }, 10'000));
+    QTest::qWait(100);
+    EXPECT_TRUE(player.label_time->text().startsWith("00:00:05."))
+        << player.label_time->text().toStdString();
+    player.reject();
 }
 
 TEST_F(Player, ASourceThatCannotBePlayedGivesAClearMessageAndChangesNothing) {

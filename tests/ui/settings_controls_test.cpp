@@ -94,12 +94,156 @@ TEST(SettingsControls, DelayEditTakesOnlyItsCharactersAndCorrectsOnLeaving) {
     }
 }
 
-TEST(SettingsControls, ClipboardShortcutsDoNotActInTheDelayEdit) {
+// Select all, copy, cut, paste and undo work in the delay and percent fields as in any text
+// field; other Ctrl keys still type nothing. A paste is judged on leaving, as the context menu's.
+TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
     Tmain window;
-    DelayEdit* edit = window.edit_delayaudio;
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(edit->text(), "0.00");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* tempoText = window.spin_tempo->findChild<QLineEdit*>();
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
+    };
+    const struct {
+        const char* what;
+        QWidget* control;
+        QLineEdit* edit;
+        QString text;       // before the keys
+        QString clipboard;  // before the keys
+        std::vector<Key> keys;
+        QString typedAfter;  // typed after the keys
+        QString shown;       // then in the field
+        QString copied;      // then on the clipboard
+        QString leftWith;    // once the focus has left
+    } rows[] = {
+        {"select all, then type over",
+         window.edit_delayaudio,
+         window.edit_delayaudio,
+         "1.5",
+         "",
+         {{Qt::Key_A}},
+         "250",
+         "250",
+         "",
+         "120.00"},
+        {"copy",
+         window.edit_delayaudio,
+         window.edit_delayaudio,
+         "1.5",
+         "",
+         {{Qt::Key_A}, {Qt::Key_C}},
+         "",
+         "1.5",
+         "1.5",
+         "1.5"},
+        {"cut",
+         window.edit_delayaudio,
+         window.edit_delayaudio,
+         "1.5",
+         "",
+         {{Qt::Key_A}, {Qt::Key_X}},
+         "",
+         "",
+         "1.5",
+         "0.00"},
+        {"paste",
+         window.edit_delayaudio,
+         window.edit_delayaudio,
+         "",
+         "2.25",
+         {{Qt::Key_V}},
+         "",
+         "2.25",
+         "2.25",
+         "2.25"},
+        {"paste of no number, judged on leaving",
+         window.edit_delayaudio,
+         window.edit_delayaudio,
+         "",
+         "soon",
+         {{Qt::Key_V}},
+         "",
+         "soon",
+         "soon",
+         "0.00"},
+        {"other Ctrl keys type nothing",
+         window.edit_delayaudio,
+         window.edit_delayaudio,
+         "1.5",
+         "",
+         {{Qt::Key_B}, {Qt::Key_H, Qt::ShiftModifier | Qt::ControlModifier}},
+         "",
+         "1.5",
+         "",
+         "1.5"},
+        {"select all in percent, then type over",
+         window.spin_tempo,
+         tempoText,
+         "100",
+         "",
+         {{Qt::Key_A}},
+         "250",
+         "250",
+         "",
+         "250"},
+        {"copy in percent",
+         window.spin_tempo,
+         tempoText,
+         "100",
+         "",
+         {{Qt::Key_A}, {Qt::Key_C}},
+         "",
+         "100",
+         "100",
+         "100"},
+        {"cut in percent",
+         window.spin_tempo,
+         tempoText,
+         "100",
+         "",
+         {{Qt::Key_A}, {Qt::Key_X}},
+         "",
+         "",
+         "100",
+         "20"},
+        {"paste in percent",
+         window.spin_tempo,
+         tempoText,
+         "",
+         "300",
+         {{Qt::Key_V}},
+         "",
+         "300",
+         "300",
+         "300"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.control->setFocus();
+        row.edit->setText(row.text);
+        QApplication::clipboard()->setText(row.clipboard);
+        for (const Key& key : row.keys) {
+            QTest::keyClick(row.control, key.key, key.modifiers);
+        }
+        QTest::keyClicks(row.control, row.typedAfter);
+        EXPECT_EQ(row.edit->text(), row.shown);
+        EXPECT_EQ(QApplication::clipboard()->text(), row.copied);
+        leave(row.control);
+        EXPECT_EQ(row.edit->text(), row.leftWith);
+    }
+    // Undo takes back what was typed, in both kinds of field.
+    for (const auto& [control, edit] :
+         {std::pair<QWidget*, QLineEdit*>{window.edit_delayaudio, window.edit_delayaudio},
+          {window.spin_tempo, tempoText}}) {
+        control->setFocus();
+        edit->setText("150");
+        edit->end(false);
+        QTest::keyClick(control, Qt::Key_Backspace);
+        EXPECT_EQ(edit->text(), "15");
+        QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "150");
+    }
 }
 
 // Opens the control's own context menu, as a right click does, and chooses its Paste. The line
@@ -140,6 +284,11 @@ TEST(SettingsControls, PastingThroughTheContextMenuIsJudgedOnLeavingOnly) {
          QStringLiteral("1.25")},
         {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("250"),
          QStringLiteral("120.00")},
+        // Pasted numbers in other forms are written as a delay the job can use.
+        {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("1e2"),
+         QStringLiteral("100.00")},
+        {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("-5"),
+         QStringLiteral("0.00")},
         {window.spin_tempo, tempoText, QStringLiteral("250"), QStringLiteral("250")},
         {window.spin_tempo, tempoText, QStringLiteral("9000"), QStringLiteral("800")},
     };

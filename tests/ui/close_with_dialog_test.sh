@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Closing the main window with the window manager's close box ends the program whatever dialog is
+# open, after that dialog has ended as its own Close would: the player, the about box. Real X
+# windows under Xvfb and openbox, on a German desktop (numbers with a decimal comma), where the
+# player must start as anywhere else.
+# Usage: close_with_dialog_test.sh ORVANTA
+set -euo pipefail
+if [ -z "${ORVANTA_IN_XVFB:-}" ]; then
+    exec env ORVANTA_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+program="$1"
+work="$(mktemp -d)"
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../install/checks.sh"
+
+mkdir -p "$work/serviceqmpx493"
+ln -s /usr/bin/ffmpeg "$work/serviceqmpx493/client.exe"
+ffmpeg -v error -f lavfi -i testsrc2=size=320x180:rate=25:duration=20 -f lavfi -i sine=duration=20 \
+    -c:v libx264 -preset ultrafast -c:a aac "$work/clip.mp4"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+
+# The first visible window whose title is exactly $1, waiting up to 60 s; empty when none came.
+# (A search that waits fails outright when a window it looks at goes meanwhile, as the splash does.)
+window_named() {
+    local found=""
+    for _ in $(seq 300); do
+        found="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
+        [ -n "$found" ] && break
+        sleep 0.2
+    done
+    echo "$found"
+}
+
+# Clicks the close box at the right end of the title bar that openbox draws around window $1.
+click_close_box() {
+    local x y width extents left right top bottom
+    x="$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')"
+    y="$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')"
+    width="$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')"
+    extents="$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+    read -r left right top bottom <<<"$extents"
+    xdotool mousemove $((x + width + right - 12)) $((y - top / 2)) click 1
+}
+
+# Whether the process $1 ends within 20 s.
+ends_soon() {
+    for _ in $(seq 200); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts the program; sets `main`, `menu_bar` and `orvanta`.
+start_program() {
+    LC_ALL=de_DE.UTF-8 ORVANTA_WINDIR="$work" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+    orvanta=$!
+    pids+=("$orvanta")
+    main="$(window_named 'Orvanta 1\.3\.4')"
+    if [ -z "$main" ]; then
+        echo "FAILED: the main window did not show; the program said:"
+        cat "$work/program.log"
+        exit 1
+    fi
+    sleep 0.5
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    menu_bar=$((HEIGHT - 434))
+}
+
+# Ends the program if it still runs, and waits until its windows are gone.
+stop_program() {
+    kill "$orvanta" 2>/dev/null || true
+    wait "$orvanta" 2>/dev/null || true
+}
+
+# Case 1: the player is open, with the clip loaded through the open dialog.
+start_program
+xdotool mousemove --window "$main" 90 $((24 + menu_bar)) click 1  # "Load Video File..."
+window_named Open >/dev/null
+sleep 0.5
+xdotool type --delay 10 "$work/clip.mp4"
+xdotool key Return
+# "Play" takes a click once the clip is loaded.
+player=""
+for _ in $(seq 60); do
+    xdotool mousemove --window "$main" 299 $((313 + menu_bar)) click 1
+    sleep 1
+    player="$(xdotool search --onlyvisible --name '^Orvanta Player$' 2>/dev/null | head -1 || true)"
+    [ -n "$player" ] && break
+done
+check "the player opens on a German desktop" test -n "$player"
+if [ -n "$player" ]; then
+    xdotool windowmove --sync "$player" 0 560  # off the main window's title bar
+    sleep 1
+    click_close_box "$main"
+    check "closing the main window while the player is open ends the program" ends_soon "$orvanta"
+fi
+stop_program
+
+# Case 2: the about box is open.
+start_program
+xdotool mousemove --window "$main" 60 $((menu_bar / 2)) click 1  # " Help "
+sleep 0.5
+xdotool key Down Down Return  # "Help Contents ", then "About"
+about="$(window_named About)"
+check "the about box opens" test -n "$about"
+if [ -n "$about" ]; then
+    sleep 0.5
+    click_close_box "$main"
+    check "closing the main window while the about box is open ends the program" ends_soon "$orvanta"
+fi
+stop_program
+
+[ "$failed" -eq 0 ] && echo "the program ends with its main window, whatever dialog is open"
+exit "$failed"
