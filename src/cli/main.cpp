@@ -109,10 +109,13 @@ int main(int argc, char** argv) {
         ->required();
     replaceSoundCommand->add_flag("--keep-original-sound", replaceSound.keepOriginalSound,
                                   "Keep the video's own sound as a second track, \"Camera\"");
-    CLI::Option* recordingOffsetOption = replaceSoundCommand->add_option(
-        "--offset", recordingOffset,
-        "Skip the measuring: SECONDS into the recording at the video's start (negative when the "
-        "recording starts after it); no drift");
+    CLI::Option* recordingOffsetOption =
+        replaceSoundCommand
+            ->add_option("--offset", recordingOffset,
+                         "Skip the measuring: SECONDS into the recording at the video's start "
+                         "(negative when the "
+                         "recording starts after it); no drift")
+            ->option_text("SECONDS");
     replaceSoundCommand->add_flag("--json", replaceSound.json,
                                   "Print the measurement as one JSON object instead of words");
     replaceSoundCommand->add_flag("--dry-run", replaceSound.dryRun,
