@@ -21,7 +21,7 @@ constexpr double kLeastStretchScore = 0.15;
 constexpr double kCoarseTolerance = 0.04;  // seconds off the line a stretch may lie
 
 // The fine search: GCC-PHAT of short windows of the sounds themselves.
-constexpr double kWindowSeconds = 4;
+constexpr double kWindowSeconds = 3.75;  // at 8 kHz with the first margin, one 64k transform
 constexpr int kMostWindows = 150;
 constexpr double kFirstMargin = 0.06;    // seconds either side of the coarse line
 constexpr double kSecondMargin = 0.012;  // either side of the first fine line

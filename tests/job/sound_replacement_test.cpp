@@ -9,12 +9,12 @@
 
 #include "encoder/encoder_path.h"
 #include "measure/alignment_words.h"
-#include "measure/correlation.h"
 #include "measure/recording_measurement.h"
 #include "media/probe.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
 #include "support/files.h"
+#include "support/placement_error.h"
 #include "support/recording_corpus.h"
 
 namespace orvanta {
@@ -24,33 +24,6 @@ namespace fs = std::filesystem;
 using namespace testing;
 
 constexpr int kRate = 8000;
-
-// How late `sound` (from the output's time 0) plays the clean sound around output time `at`,
-// where it should hold the clean sound at start + speed * t: GCC-PHAT of the 2 s from `at`
-// against the clean sound read along that line, within 30 ms either way. Seconds.
-double placementError(const std::vector<float>& sound, const std::vector<float>& clean,
-                      double start, double speed, double at) {
-    const int margin = 30 * kRate / 1000;
-    std::vector<double> own(2 * kRate);
-    const std::size_t first = static_cast<std::size_t>(at * kRate);
-    for (std::size_t i = 0; i < own.size(); ++i) {
-        own[i] = first + i < sound.size() ? sound[first + i] : 0.0;
-    }
-    std::vector<double> theirs(own.size() + 2 * margin);
-    for (std::size_t j = 0; j < theirs.size(); ++j) {
-        const double t = at + (static_cast<double>(j) - margin) / kRate;
-        const double position = (start + speed * t) * kRate;
-        const std::size_t below = static_cast<std::size_t>(std::max(0.0, position));
-        const double part = position - static_cast<double>(below);
-        theirs[j] =
-            below + 1 < clean.size() ? clean[below] * (1 - part) + clean[below + 1] * part : 0.0;
-    }
-    const std::vector<double> correlation = CrossCorrelation(theirs, own, 2 * margin, true);
-    const std::vector<double> ahead(correlation.begin() + 2 * margin,
-                                    correlation.begin() + 4 * margin + 1);
-    // own[t] meets theirs[t + k]: k = margin when in place; a larger k, a sound heard early.
-    return -FindPeak(ahead, margin, 2).lag / kRate;
-}
 
 // The packets of the first picture: size and checksum of each, in order.
 std::vector<std::string> picturePackets(const fs::path& video) {
@@ -148,7 +121,8 @@ TEST_F(SoundReplacementJob, PlacesTheRecordingWithinAMillisecondFromFirstToLastF
         const std::vector<float> placed = DecodedSound(target, kRate);
         EXPECT_NEAR(static_cast<double>(placed.size()) / kRate, c.take.seconds, 0.025) << c.output;
         for (const double at : c.checked) {
-            EXPECT_NEAR(placementError(placed, truth, c.take.start, c.take.speed(), at), 0, 0.001)
+            EXPECT_NEAR(PlacementError(placed, truth, kRate, c.take.start, c.take.speed(), at), 0,
+                        0.001)
                 << c.output << " at " << at << " s";
         }
         EXPECT_EQ(picturePackets(target), picturePackets(video)) << c.output;
