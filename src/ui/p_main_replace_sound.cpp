@@ -44,7 +44,12 @@ void Tmain::replacesoundClick() {
         return;
     }
     const std::optional<QStringList> chosen =
-        AskForFiles({FileDialogRequest::Kind::Open, this, recordingFilter(), {}});
+        AskForFiles({FileDialogRequest::Kind::Open,
+                     this,
+                     recordingFilter(),
+                     {},
+                     QStringLiteral("Choose the recording whose sound the video is to have"),
+                     QFileInfo(FromPathBytes(MediaInfo.FileName)).absolutePath()});
     if (!chosen || chosen->isEmpty()) {
         return;
     }
@@ -115,8 +120,12 @@ void Tmain::replacesoundClick() {
 
     const OutputFilter filter = BuildOutputFilter(MediaInfo.FileName);
     const std::optional<QStringList> saved =
-        AskForFiles({FileDialogRequest::Kind::Save, this, QString::fromStdString(filter.filter),
-                     QString::fromStdString(filter.defaultExtension)});
+        AskForFiles({FileDialogRequest::Kind::Save,
+                     this,
+                     QString::fromStdString(filter.filter),
+                     QString::fromStdString(filter.defaultExtension),
+                     {},
+                     {}});
     if (!saved || saved->isEmpty()) {
         return;
     }
