@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/fix_command.h"
 #include "cli/probe_command.h"
+#include "cli/replace_sound_command.h"
 #include "cli/suggest_command.h"
 #include "cli/unknown_arguments.h"
 #include "platform/child_signals.h"
@@ -22,6 +23,22 @@ constexpr const char* kExitStatuses =
     "  5    the job failed (or the measuring run of suggest)\n"
     "  6    suggest found no correction it can stand by\n"
     "  130  cancelled by Ctrl+C, SIGTERM, SIGHUP or SIGQUIT\n";
+
+constexpr const char* kReplaceSoundExample =
+    "The recording is searched for the video's sound over its whole length; the windows along\n"
+    "the video that agree give where the recording starts and how fast its clock runs. The\n"
+    "picture is copied untouched; the recording's sound is moved, resampled to take out the\n"
+    "drift, and cut to the picture. Exit status 6, with nothing written: the recording does not\n"
+    "contain the video's sound.\n"
+    "\n"
+    "Example:\n"
+    "  $ orvanta-cli replace-sound concert.mp4 desk.wav concert-desk.mp4\n"
+    "  The recording starts 12.345 s before the video and runs 0.0145 % fast; confidence high,\n"
+    "  17 of 18 windows agree.\n"
+    "  The process completed successfully!\n"
+    "  $ orvanta-cli replace-sound concert.mp4 desk.wav out.mp4 --json --dry-run\n"
+    "  {\"found\":true,\"recordingOffset\":12.345,\"driftPercent\":0.0145,\"confidence\":0.97,"
+    "\"windows\":17}\n";
 
 }  // namespace
 
@@ -80,6 +97,36 @@ int main(int argc, char** argv) {
         "--reference", reference, "Measure against COPY, a version of the video in step");
     suggestCommand->add_flag("--json", suggest.json, "One JSON object instead of plain words");
 
+    ReplaceSoundOptions replaceSound;
+    std::string recordingOffset;
+    CLI::App* replaceSoundCommand = app.add_subcommand(
+        "replace-sound",
+        "Write VIDEO to OUTPUT with the sound of RECORDING, lined up and held in step");
+    replaceSoundCommand->add_option("VIDEO", replaceSound.video, "The video whose sound to replace")
+        ->required();
+    replaceSoundCommand
+        ->add_option("RECORDING", replaceSound.recording,
+                     "The better sound of the same moments: any sound or video file")
+        ->required();
+    replaceSoundCommand->add_option("OUTPUT", replaceSound.output, "Where the new video goes")
+        ->required();
+    replaceSoundCommand->add_flag("--keep-original-sound", replaceSound.keepOriginalSound,
+                                  "Keep the video's own sound as a second track, \"Camera\"");
+    CLI::Option* recordingOffsetOption =
+        replaceSoundCommand
+            ->add_option("--offset", recordingOffset,
+                         "Skip the measuring: SECONDS into the recording at the video's start "
+                         "(negative when the "
+                         "recording starts after it); no drift")
+            ->option_text("SECONDS");
+    replaceSoundCommand->add_flag("--json", replaceSound.json,
+                                  "Print the measurement as one JSON object instead of words");
+    replaceSoundCommand->add_flag("--dry-run", replaceSound.dryRun,
+                                  "Measure, print the encoder's command line for OUTPUT and stop");
+    replaceSoundCommand->add_flag("-y,--yes", replaceSound.replaceExisting,
+                                  "Replace an existing OUTPUT without asking");
+    replaceSoundCommand->footer(kReplaceSoundExample);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -95,6 +142,12 @@ int main(int argc, char** argv) {
     try {
         if (probe->parsed()) {
             return RunProbe(probeFiles, probeJson);
+        }
+        if (replaceSoundCommand->parsed()) {
+            if (recordingOffsetOption->count() > 0) {
+                replaceSound.offset = recordingOffset;
+            }
+            return RunReplaceSound(replaceSound);
         }
         if (suggestCommand->parsed()) {
             if (referenceOption->count() > 0) {

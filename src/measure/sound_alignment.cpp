@@ -21,8 +21,9 @@ constexpr double kLeastStretchScore = 0.15;
 constexpr double kCoarseTolerance = 0.04;  // seconds off the line a stretch may lie
 
 // The fine search: GCC-PHAT of short windows of the sounds themselves.
-constexpr double kWindowSeconds = 4;
-constexpr int kMostWindows = 150;
+constexpr double kWindowSeconds = 3.75;  // at 8 kHz with the first margin, one 64k transform
+constexpr int kMostFirstWindows = 40;    // enough to correct the coarse line
+constexpr int kMostWindows = 120;
 constexpr double kFirstMargin = 0.06;    // seconds either side of the coarse line
 constexpr double kSecondMargin = 0.012;  // either side of the first fine line
 constexpr double kFineTolerance = 0.0015;
@@ -316,7 +317,7 @@ double median(std::vector<double> values) {
 // not smear a window, and the GCC-PHAT peak says how far off the line it lies, in the other's
 // seconds.
 WindowLags windowLags(const std::vector<float>& reference, const std::vector<float>& other,
-                      int sampleRate, const Line& line, double margin) {
+                      int sampleRate, const Line& line, double margin, int mostWindows) {
     WindowLags result;
     const double rate = sampleRate;
     const double otherEnd = static_cast<double>(other.size()) / rate;
@@ -328,7 +329,8 @@ WindowLags windowLags(const std::vector<float>& reference, const std::vector<flo
         return result;
     }
     const std::size_t count = std::min<std::size_t>(
-        kMostWindows, static_cast<std::size_t>(std::ceil((to - from - window) / (window / 2))) + 1);
+        static_cast<std::size_t>(mostWindows),
+        static_cast<std::size_t>(std::ceil((to - from - window) / (window / 2))) + 1);
     const std::size_t windowSamples = static_cast<std::size_t>(window * rate);
     const int marginSamples = static_cast<int>(std::ceil(margin * rate));
     std::vector<double> starts;
@@ -403,8 +405,9 @@ struct FineResult {
 
 std::optional<FineResult> refinedLine(const std::vector<float>& reference,
                                       const std::vector<float>& other, int sampleRate,
-                                      const Line& line, double margin, double slopeRoom) {
-    const WindowLags lags = windowLags(reference, other, sampleRate, line, margin);
+                                      const Line& line, double margin, double slopeRoom,
+                                      int mostWindows) {
+    const WindowLags lags = windowLags(reference, other, sampleRate, line, margin, mostWindows);
     const std::optional<Consensus> offLine =
         consensusLine(lags.clear, {0.0}, -slopeRoom, slopeRoom, kFineTolerance);
     if (!offLine) {
@@ -445,12 +448,14 @@ SoundAlignment AlignSounds(const std::vector<float>& reference, const std::vecto
         kFirstMargin +
         (coarse->agreeing.size() < 3 ? options.largestDrift * referenceSeconds : 0.0);
     const std::optional<FineResult> first =
-        refinedLine(reference, other, sampleRate, coarse->line, firstMargin, options.largestDrift);
+        refinedLine(reference, other, sampleRate, coarse->line, firstMargin, options.largestDrift,
+                    kMostFirstWindows);
     if (!first || first->agreeing < 3) {
         return refusal();
     }
     const std::optional<FineResult> second =
-        refinedLine(reference, other, sampleRate, first->line, kSecondMargin, options.largestDrift);
+        refinedLine(reference, other, sampleRate, first->line, kSecondMargin, options.largestDrift,
+                    kMostWindows);
     if (!second) {
         return refusal();
     }

@@ -82,6 +82,10 @@ public:
     QPushButton* Button1;  // "Test Fix (One Minute)"
     QTimer* Timer_endmsg;  // shows the success message once the progress dialog has gone
 
+    // " Sound ", after " Help ", so that nothing before it moves.
+    QMenu* Sound1;
+    QAction* replacesound;  // "Replace the Sound from a Recording..."
+
     // Open dialog, then loadvideofile on the first file chosen.
     void loadvideoClick();
     // Loads files dropped on the preview, one after another; an unexpected error ends the drop.
@@ -105,6 +109,9 @@ public:
     // Measures the offset from the video alone or against a copy in step, says what it found,
     // and on "Use it" puts it into the delay (and stretch) controls.
     void btn_suggestClick();
+    // Asks for a recording of the same moments, lines it up against the video's sound, says how,
+    // and saves the video with that sound through the progress dialog.
+    void replacesoundClick();
     // The player's outputs; empty for the system's sound and the player's window.
     std::vector<PlayerOption> PlayerOutputs;
 

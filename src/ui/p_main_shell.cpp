@@ -35,6 +35,10 @@ void Tmain::buildMenu() {
     N2 = Help1->addSeparator();
     About1 =
         Help1->addAction(QStringLiteral("About"), this, Guarded(this, [this] { About1Click(); }));
+
+    Sound1 = menuBar()->addMenu(QStringLiteral(" Sound "));
+    replacesound = Sound1->addAction(QStringLiteral("Replace the Sound from a Recording..."), this,
+                                     Guarded(this, [this] { replacesoundClick(); }));
 }
 
 void Tmain::About1Click() {

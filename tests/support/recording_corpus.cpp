@@ -8,9 +8,11 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/real_footage.h"
 
 namespace orvanta::testing {
 
@@ -65,8 +67,11 @@ fs::path CameraClip(const fs::path& clean, const std::string& name, CameraTake& 
         arguments << "-f lavfi -i \"testsrc=size=160x120:rate=25:duration=" << take.seconds
                   << "\" ";
     }
-    arguments << "-filter_complex \"[0:a]asetrate=" << take.clockRate
-              << ",aresample=48000,atrim=start_sample=" << first
+    arguments << "-filter_complex \"[0:a]asetrate=" << take.clockRate << ",aresample=48000";
+    if (take.secondRate != kCorpusRate) {
+        arguments << ",asetrate=" << take.secondRate << ",aresample=48000";
+    }
+    arguments << ",atrim=start_sample=" << first
               << ",asetpts=PTS-STARTPTS,highpass=f=300,lowpass=f=3000,"
               << "aecho=0.8:0.8:23|47:0.35|0.25[band];"
               << "[band][1:a]amix=inputs=2:duration=first:normalize=0[sound]\" -map [sound] ";
@@ -74,6 +79,39 @@ fs::path CameraClip(const fs::path& clean, const std::string& name, CameraTake& 
         arguments << "-map 2:v -c:v libx264 -preset ultrafast -pix_fmt yuv420p ";
     }
     arguments << "-t " << take.seconds << " -c:a aac -b:a 32k -ac 1";
+    return MakeClip(name, arguments.str());
+}
+
+fs::path RealCleanSound(const std::string& name) {
+    const fs::path package = RealVideo("win005.mkv").parent_path().parent_path() / "unpacked" /
+                             "usr" / "share" / "planetblupi";
+    std::vector<fs::path> pieces;
+    for (const char* cartoon :
+         {"win005.mkv", "play101.mkv", "play103.mkv", "play105.mkv", "play107.mkv", "play108.mkv",
+          "play110.mkv", "play113.mkv", "play116.mkv", "play118.mkv", "play119.mkv", "play124.mkv",
+          "history2.mkv", "win129.mkv"}) {
+        pieces.push_back(RealVideo(cartoon));
+    }
+    for (const char* language : {"en", "de", "fr", "it", "he", "en_US"}) {
+        std::vector<fs::path> lines;
+        for (const auto& entry : fs::directory_iterator(package / "sound" / language)) {
+            lines.push_back(entry.path());
+        }
+        std::sort(lines.begin(), lines.end());
+        pieces.insert(pieces.end(), lines.begin(), lines.end());
+    }
+    std::ostringstream arguments;
+    std::ostringstream graph;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        arguments << "-i " << quotedPath(pieces[i]) << " ";
+        graph << "[" << i << ":a:0]aresample=48000,aformat=sample_fmts=fltp:channel_layouts=mono[p"
+              << i << "];";
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        graph << "[p" << i << "]";
+    }
+    graph << "concat=n=" << pieces.size() << ":v=0:a=1";
+    arguments << "-filter_complex " << ShellQuoted(graph.str()) << " -c:a pcm_s16le";
     return MakeClip(name, arguments.str());
 }
 

@@ -15,10 +15,13 @@ std::filesystem::path CleanSound(const std::string& name, unsigned seed, double 
 
 // How a camera heard the clean sound: its time t is the clean sound's start + speed * t.
 struct CameraTake {
-    double start = 0;             // seconds into the clean sound at the camera's start
-    int clockRate = kCorpusRate;  // the camera's clock: speed = clockRate / 48000, exactly
-    double seconds = 30;          // the camera's length
-    double speed() const { return static_cast<double>(clockRate) / kCorpusRate; }
+    double start = 0;              // seconds into the clean sound at the camera's start
+    int clockRate = kCorpusRate;   // the camera's clock: speed = clockRate * secondRate / 48000²
+    double seconds = 30;           // the camera's length
+    int secondRate = kCorpusRate;  // a second rate change, for drifts finer than 21 ppm
+    double speed() const {
+        return static_cast<double>(clockRate) * secondRate / (double{kCorpusRate} * kCorpusRate);
+    }
 };
 
 // The camera's sound of `take`: band-limited to 300..3000 Hz, with room echo and noise, AAC at
@@ -27,6 +30,10 @@ struct CameraTake {
 // changed to the start made.
 std::filesystem::path CameraClip(const std::filesystem::path& clean, const std::string& name,
                                  CameraTake& take, bool picture);
+
+// Real sound that Debian packages ship, one piece after another, 48 kHz mono WAV, about six
+// minutes: the cartoons' music and effects, then the voice lines in six languages.
+std::filesystem::path RealCleanSound(const std::string& name);
 
 // A recording of the clean sound from `start` for `seconds`, in the format the name's extension
 // says (wav, flac, mp3, m4a). `start` is rounded to a sample and returned so.

@@ -49,8 +49,9 @@ TEST_F(Shell, MenuHoldsTheItemsInOrder) {
             items << (item->isSeparator() ? "-" : item->text()) + " " + item->shortcut().toString();
         }
     }
-    EXPECT_EQ(items, QStringList({"[ File ]", "Load File ", "- ", "Exit ", "[ Help ]",
-                                  "Help Contents  F1", "- ", "About "}));
+    EXPECT_EQ(items,
+              QStringList({"[ File ]", "Load File ", "- ", "Exit ", "[ Help ]", "Help Contents  F1",
+                           "- ", "About ", "[ Sound ]", "Replace the Sound from a Recording... "}));
 }
 
 TEST_F(Shell, HelpOpensTheShippedHelpPageFromTheMenuAndF1) {

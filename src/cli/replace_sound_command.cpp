@@ -1,0 +1,203 @@
+#include "cli/replace_sound_command.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "cli/encoder_answers.h"
+#include "cli/exit_status.h"
+#include "cli/progress_display.h"
+#include "encoder/encoder_path.h"
+#include "job/correction_job.h"
+#include "job/output_filter.h"
+#include "job/safe_output.h"
+#include "job/sound_replacement.h"
+#include "measure/alignment_words.h"
+#include "measure/recording_measurement.h"
+#include "media/number_text.h"
+#include "media/probe.h"
+#include "media/time_code.h"
+#include "platform/stop_signals.h"
+#include "platform/terminal.h"
+
+namespace orvanta::cli {
+
+namespace {
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return status;
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// The probe of one file, or the exit status and message of its failure.
+std::optional<Tffinfo> probed(const std::string& path, int& status) {
+    if (!exists(path)) {
+        status = fail(kProbeFailed, "Can not locate the source file: " + path);
+        return std::nullopt;
+    }
+    Tffinfo info;
+    if (const ProbeResult probe = ProbeSource(path, info); !probe.ok) {
+        status = fail(kProbeFailed, "File load error! " + probe.code);
+        return std::nullopt;
+    }
+    info.FileName = path;
+    return info;
+}
+
+// The window's question, asked on the terminal; no terminal, no permission.
+bool mayReplace(const std::string& output) {
+    if (!IsTerminal(stdin) || !IsTerminal(stderr)) {
+        return false;
+    }
+    std::fprintf(stderr, "%s already exists.\nDo you want to replace it? [y/N] ", output.c_str());
+    std::fflush(stderr);
+    std::string answer;
+    return std::getline(std::cin, answer) && !answer.empty() &&
+           (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+// The number as JSON writes it after rounding to `places` decimals: 12.345, not 12.3449999.
+double rounded(double value, int places) {
+    return ReadDecimal(FixedDecimals(value, places)).value_or(value);
+}
+
+nlohmann::ordered_json asJson(const SoundAlignment& alignment) {
+    if (!alignment.found) {
+        return {{"found", false}, {"reason", alignment.reason}};
+    }
+    return {{"found", true},
+            {"recordingOffset", rounded(alignment.offset, 6)},
+            {"driftPercent", rounded(alignment.drift * 100, 6)},
+            {"confidence", rounded(alignment.confidence, 2)},
+            {"windows", alignment.windowsAgreeing}};
+}
+
+double durationOf(const Tffinfo& info) {
+    return ReadTimeCode(info.Duration).value_or(0.0);
+}
+
+}  // namespace
+
+int RunReplaceSound(const ReplaceSoundOptions& options) {
+    std::optional<double> givenOffset;
+    if (options.offset) {
+        givenOffset = ReadDecimal(*options.offset);
+        if (!givenOffset) {
+            return fail(kUsage,
+                        "orvanta-cli: --offset takes seconds (12.345, or -3 when the "
+                        "recording starts after the video), not " +
+                            *options.offset);
+        }
+    }
+    if (!EncoderAnswers()) {
+        return kEncoderMissing;
+    }
+    int status = kSuccess;
+    const std::optional<Tffinfo> video = probed(options.video, status);
+    if (!video) {
+        return status;
+    }
+    const std::optional<Tffinfo> recording = probed(options.recording, status);
+    if (!recording) {
+        return status;
+    }
+    if (!recording->HasAudio) {
+        return fail(kProbeFailed, "The recording has no sound: " + options.recording);
+    }
+    if (const std::string problem = OutputNameProblem(options.output); !problem.empty()) {
+        return fail(kUsage, problem);
+    }
+    if (IsSameFile(options.video, options.output) ||
+        IsSameFile(options.recording, options.output)) {
+        return fail(kUsage, "The target file name is as same as source file");
+    }
+
+    CatchStopSignals();
+    const PictureSpanOutcome span =
+        MeasurePictureSpan(*video, EncoderPath(), [] { return StopRequested(); }, {});
+    if (span.verdict == JobVerdict::Cancelled) {
+        return fail(kCancelled, "orvanta-cli: cancelled");
+    }
+    if (span.verdict == JobVerdict::Failed) {
+        return fail(kJobFailed, JobFailureMessage(options.video, span.failureText));
+    }
+
+    SoundAlignment alignment;
+    if (givenOffset) {
+        alignment.found = true;
+        alignment.offset = *givenOffset;
+        alignment.confidence = 1;
+    } else {
+        const double total = std::max(durationOf(*video), durationOf(*recording));
+        ProgressDisplay display(stderr, total);
+        const RecordingMeasurement measurement = MeasureRecording(
+            *video, options.recording, total, EncoderPath(),
+            [&display](const JobProgress& progress) { display.show(progress); },
+            [] { return StopRequested(); }, {});
+        display.finish();
+        switch (measurement.verdict) {
+            case JobVerdict::Cancelled:
+                return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
+            case JobVerdict::Failed:
+                return fail(kJobFailed, JobFailureMessage(options.video, measurement.failureText));
+            case JobVerdict::Succeeded:
+                break;
+        }
+        alignment = measurement.alignment;
+        if (options.json) {
+            std::printf("%s\n", asJson(alignment).dump().c_str());
+        } else {
+            std::printf("%s\n", AlignmentWords(alignment).c_str());
+        }
+        std::fflush(stdout);
+        if (!alignment.found) {
+            return kNoSuggestion;
+        }
+    }
+
+    const SoundReplacement replacement{options.recording, alignment.offset, alignment.drift * 100,
+                                       options.keepOriginalSound};
+    if (options.dryRun) {
+        const CommandLine line = BuildSoundReplacementCommandLine(replacement, *video, *span.span,
+                                                                  options.output, EncoderPath());
+        std::printf("%s\n", line.text().c_str());
+        return kSuccess;
+    }
+    if (exists(options.output) && !options.replaceExisting && !mayReplace(options.output)) {
+        return fail(kUsage,
+                    "orvanta-cli: " + options.output + " already exists; add -y to replace it");
+    }
+    std::optional<SafeOutput> output = SafeOutput::Create(options.output);
+    if (!output) {
+        return fail(kJobFailed, "Can not write into the folder of " + options.output);
+    }
+    JobRequest request =
+        PrepareSoundReplacement(replacement, *video, *span.span, std::move(*output), EncoderPath());
+    ProgressDisplay display(stderr, request.totalSeconds);
+    const JobResult result = RunCorrectionJob(
+        std::move(request), [&display](const JobProgress& progress) { display.show(progress); },
+        [] { return StopRequested(); });
+    display.finish();
+    switch (result.verdict) {
+        case JobVerdict::Succeeded:
+            std::printf("The process completed successfully!\n");
+            if (!result.notice.empty()) {
+                std::printf("%s\n", result.notice.c_str());
+            }
+            return kSuccess;
+        case JobVerdict::Cancelled:
+            return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
+        case JobVerdict::Failed:
+            break;
+    }
+    return fail(kJobFailed, JobFailureMessage(options.video, result.failureText));
+}
+
+}  // namespace orvanta::cli

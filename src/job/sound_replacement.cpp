@@ -1,0 +1,212 @@
+#include "job/sound_replacement.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "media/number_text.h"
+#include "media/video_extensions.h"
+
+namespace orvanta {
+
+namespace {
+
+// Below this the recording's clock counts as the video's own.
+constexpr double kLeastSpeedChange = 1e-9;
+
+long long samplesAt(double seconds) {
+    return std::llround(seconds * kPlacedSoundRate);
+}
+
+// The encoder and its options for the placed sound in the output's container: AAC at 256 kb/s
+// where MP4's family, MPEG-TS and Flash take it, FLAC in Matroska, Opus in WebM, PCM in AVI,
+// AC-3 in MPEG program streams and WMA in ASF.
+std::vector<std::string> soundCodec(const std::string& outputPath) {
+    const std::string extension = UpperCased(FileExtension(outputPath));
+    if (extension == ".MKV" || extension == ".MKA") {
+        return {"flac"};
+    }
+    if (extension == ".WEBM") {
+        return {"libopus", "256k"};
+    }
+    if (extension == ".AVI") {
+        return {"pcm_s16le"};
+    }
+    if (extension == ".MPG" || extension == ".MPEG" || extension == ".VOB") {
+        return {"ac3", "448k"};
+    }
+    if (extension == ".WMV" || extension == ".ASF") {
+        return {"wmav2", "256k"};
+    }
+    return {"aac", "256k"};
+}
+
+void addSoundCodec(CommandLine& line, const std::string& stream, const std::string& outputPath) {
+    const std::vector<std::string> codec = soundCodec(outputPath);
+    line.bare("-c:" + stream).bare(codec[0]);
+    if (codec.size() > 1) {
+        line.bare("-b:" + stream).bare(codec[1]);
+    }
+}
+
+bool isMp4Family(const std::string& path) {
+    const std::string extension = UpperCased(FileExtension(path));
+    return extension == ".MP4" || extension == ".M4V" || extension == ".MOV" ||
+           extension == ".3GP" || extension == ".3G2";
+}
+
+// One "name,value" field of a packet line after the first `index` commas, as a whole number.
+std::optional<long long> fieldAt(const std::string& line, int index) {
+    std::size_t at = 0;
+    for (int i = 0; i < index; ++i) {
+        at = line.find(',', at);
+        if (at == std::string::npos) {
+            return std::nullopt;
+        }
+        ++at;
+    }
+    const char* begin = line.c_str() + at;
+    char* end = nullptr;
+    const long long value = std::strtoll(begin, &end, 10);
+    return end != begin ? std::optional(value) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PictureSpan> ReadPictureSpan(const std::string& packetList) {
+    std::istringstream lines(packetList);
+    std::string line;
+    long long numerator = 0, denominator = 0;
+    std::optional<long long> first, last;
+    while (std::getline(lines, line)) {
+        if (line.rfind("#tb 0:", 0) == 0) {
+            std::istringstream base(line.substr(6));
+            char slash = 0;
+            base >> numerator >> slash >> denominator;
+            if (slash != '/') {
+                numerator = denominator = 0;
+            }
+            continue;
+        }
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const std::optional<long long> presented = fieldAt(line, 2);
+        const std::optional<long long> duration = fieldAt(line, 3);
+        if (!presented || !duration) {
+            continue;
+        }
+        first = first ? std::min(*first, *presented) : *presented;
+        last = last ? std::max(*last, *presented + *duration) : *presented + *duration;
+    }
+    if (!first || numerator <= 0 || denominator <= 0) {
+        return std::nullopt;
+    }
+    const double unit = static_cast<double>(numerator) / static_cast<double>(denominator);
+    return PictureSpan{static_cast<double>(*first) * unit, static_cast<double>(*last) * unit};
+}
+
+CommandLine BuildPictureListCommandLine(const std::string& encoderPath,
+                                        const std::string& videoPath, const std::string& listPath) {
+    CommandLine line(encoderPath);
+    line.bare("-i").quoted(videoPath).bare("-y");
+    line.bare("-map").bare("0:v:0").bare("-c").bare("copy").bare("-f").bare("framecrc");
+    line.quoted(listPath);
+    return line;
+}
+
+std::pair<int, int> ClockRatePair(double speed) {
+    const double rate = kPlacedSoundRate;
+    const double product = speed * rate * rate;
+    const long middle = std::lround(rate * std::sqrt(speed));
+    std::pair<int, int> best{static_cast<int>(middle), static_cast<int>(middle)};
+    double bestError = std::numeric_limits<double>::max();
+    for (long p = middle - 1000; p <= middle + 1000; ++p) {
+        const long q = std::lround(product / static_cast<double>(p));
+        const double error = std::abs(static_cast<double>(p) * static_cast<double>(q) - product);
+        if (error < bestError) {
+            bestError = error;
+            best = {static_cast<int>(p), static_cast<int>(q)};
+        }
+    }
+    return best;
+}
+
+std::string PlacedSoundFilter(const SoundReplacement& replacement, const PictureSpan& span) {
+    const std::string rate = std::to_string(kPlacedSoundRate);
+    std::string chain = "[1:a:0]aresample=async=1:first_pts=0,aresample=" + rate;
+    double speed = 1 + replacement.driftPercent / 100;
+    if (std::abs(speed - 1) >= kLeastSpeedChange && speed > 0) {
+        const auto [first, second] = ClockRatePair(speed);
+        speed = static_cast<double>(first) * second / (kPlacedSoundRate * double{kPlacedSoundRate});
+        chain += ",asetrate=" + std::to_string(first) + ",aresample=" + rate +
+                 ",asetrate=" + std::to_string(second) + ",aresample=" + rate;
+    } else {
+        speed = 1;
+    }
+    // Played `speed` times as fast, the recording's time r is heard at r / speed.
+    const long long shift = samplesAt(replacement.recordingOffset / speed);
+    if (shift > 0) {
+        chain += ",atrim=start_sample=" + std::to_string(shift) + ",asetpts=PTS-STARTPTS";
+    } else if (shift < 0) {
+        chain += ",adelay=delays=" + std::to_string(-shift) + "S:all=1";
+    }
+    const long long start = std::max(0LL, samplesAt(span.start));
+    const long long end = std::max(start, samplesAt(span.end));
+    chain += ",apad,atrim=start_sample=" + std::to_string(start) +
+             ":end_sample=" + std::to_string(end) + "[sound]";
+    return chain;
+}
+
+CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement,
+                                             const Tffinfo& video, const PictureSpan& span,
+                                             const std::string& outputPath,
+                                             const std::string& encoderPath) {
+    CommandLine line(encoderPath);
+    line.bare("-i").quoted(video.FileName).bare("-i").quoted(replacement.recordingPath);
+    line.bare("-y").bare("-filter_complex").bare(PlacedSoundFilter(replacement, span));
+    line.bare("-map").bare("0:v").bare("-map").bare("[sound]");
+    if (replacement.keepOriginalSound) {
+        line.bare("-map").bare("0:a:0");
+    }
+    line.bare("-map").bare("0:s?");
+    line.bare("-map_metadata").bare("0").bare("-map_chapters").bare("0");
+    // MP4 holds text subtitles in its own form only.
+    line.bare("-c:v").bare("copy").bare("-c:s").bare(isMp4Family(outputPath) ? "mov_text" : "copy");
+    addSoundCodec(line, "a:0", outputPath);
+    if (replacement.keepOriginalSound) {
+        // The camera's own sound goes over as it is where the container stays the same.
+        if (UpperCased(FileExtension(outputPath)) == UpperCased(FileExtension(video.FileName))) {
+            line.bare("-c:a:1").bare("copy");
+        } else {
+            addSoundCodec(line, "a:1", outputPath);
+        }
+        // Matroska shows a track's title, MP4 its handler's name.
+        line.bare("-metadata:s:a:1").bare(std::string("title=") + kCameraTrackTitle);
+        line.bare("-metadata:s:a:1").bare(std::string("handler_name=") + kCameraTrackTitle);
+    }
+    // The new sound is the one a player starts with, whatever the camera's sound was marked.
+    line.bare("-disposition:a:0").bare("default");
+    if (replacement.keepOriginalSound) {
+        line.bare("-disposition:a:1").bare("0");
+    }
+    line.quoted(outputPath);
+    return line;
+}
+
+JobRequest PrepareSoundReplacement(const SoundReplacement& replacement, const Tffinfo& video,
+                                   const PictureSpan& span, SafeOutput output,
+                                   const std::string& encoderPath) {
+    CommandLine line = BuildSoundReplacementCommandLine(replacement, video, span,
+                                                        output.pendingPath(), encoderPath);
+    JobRequest request{std::move(line), span.end, video.FileName, std::move(output),
+                       video.HasVideo ? std::string() : std::string(kNoPictureText)};
+    request.expectedSeconds = span.end;
+    request.expectedIsSourceLength = true;
+    return request;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "encoder/command_line.h"
+#include "job/correction_job.h"
+#include "job/safe_output.h"
+#include "media/media_info.h"
+
+namespace orvanta {
+
+// A video's sound replaced by a separate recording of the same moments.
+struct SoundReplacement {
+    std::string recordingPath;
+    // The recording's time at the video's start, in seconds; negative when it starts later.
+    double recordingOffset = 0;
+    // How much faster the recording's clock runs, in percent: the recording is that much longer
+    // than the video for the same span.
+    double driftPercent = 0;
+    // The video's own sound follows as a second track, titled "Camera".
+    bool keepOriginalSound = false;
+};
+
+// Where the video's first picture runs on the output's time line, in seconds.
+struct PictureSpan {
+    double start = 0;
+    double end = 0;
+};
+
+// The rate the placed sound is made at.
+inline constexpr int kPlacedSoundRate = 48000;
+
+// The title of the video's own sound where it is kept.
+inline constexpr char kCameraTrackTitle[] = "Camera";
+
+// The picture's span from the encoder's packet list of one stream, for example
+//
+//   #tb 0: 1/12800
+//   #media_type 0: video
+//   0,      -1024,          0,      512,     2496, 0x36887e18
+//   0,       -512,        512,      512,      201, 0xe61d5a89, F=0x0
+//
+// (stream, decoding time, presentation time, duration, size, checksum; times in the time base
+// "tb"): the earliest presentation time to the end of the latest packet. Nothing when the list
+// holds no packet or no time base.
+std::optional<PictureSpan> ReadPictureSpan(const std::string& packetList);
+
+// The command that lists the packets of the video's first picture, copied and not decoded:
+//
+//   <encoder> -i "<video>" -y -map 0:v:0 -c copy -f framecrc "<list>"
+CommandLine BuildPictureListCommandLine(const std::string& encoderPath,
+                                        const std::string& videoPath, const std::string& listPath);
+
+// Two whole sample rates p and q with p * q / 48000² as near `speed` as can be (a part in 10^8
+// or better): declaring 48 kHz sound as p Hz, resampling it to 48 kHz, then declaring that as q
+// Hz plays it `speed` times as fast with every sample kept in place, which no whole rate alone
+// can do to a fraction of a millisecond over an hour.
+std::pair<int, int> ClockRatePair(double speed);
+
+// The filter that places the recording (input 1's first sound) on the video's time line: its
+// time 0 made the first sample, at 48 kHz, played faster or slower to take out the drift, moved
+// so that the recording's time `recordingOffset` falls on the video's start (silence before it
+// where it starts later), and cut to the picture's span, padded with silence where the
+// recording ends first, for example
+//
+//   [1:a:0]aresample=async=1:first_pts=0,aresample=48000,asetrate=48003,aresample=48000,
+//   asetrate=48004,aresample=48000,atrim=start_sample=592573,asetpts=PTS-STARTPTS,apad,
+//   atrim=start_sample=0:end_sample=1440000[sound]
+std::string PlacedSoundFilter(const SoundReplacement& replacement, const PictureSpan& span);
+
+// The whole job: the picture and every picture, subtitle and chapter of the video copied, the
+// placed recording as the first sound, encoded for the output's container, and the video's own
+// sound as a second track titled "Camera" when it is kept.
+//
+//   <encoder> -i "<video>" -i "<recording>" -y -filter_complex "<placed>" -map 0:v
+//   -map [sound] -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s mov_text
+//   -c:a:0 aac -b:a:0 256k "<out>.mp4"
+CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement,
+                                             const Tffinfo& video, const PictureSpan& span,
+                                             const std::string& outputPath,
+                                             const std::string& encoderPath);
+
+// The request for the job: through the same temporary output and checks as every job.
+JobRequest PrepareSoundReplacement(const SoundReplacement& replacement, const Tffinfo& video,
+                                   const PictureSpan& span, SafeOutput output,
+                                   const std::string& encoderPath);
+
+}  // namespace orvanta

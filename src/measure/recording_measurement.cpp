@@ -1,0 +1,138 @@
+#include "measure/recording_measurement.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "media/time_code.h"
+
+namespace orvanta {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new folder of its own under the system's temporary folder, removed with the object.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::random_device random;
+        std::error_code error;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path(error) / ("orvanta-recording-" + std::to_string(random()));
+            if (!error && fs::create_directory(candidate, error)) {
+                path_ = candidate;
+            }
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            fs::remove_all(path_, ignored);
+        }
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+constexpr char kNoScratchText[] = "No temporary folder can be written.";
+
+std::string fileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// 32-bit floats in the machine's own order, as the encoder wrote them for it.
+std::vector<float> floatSamples(const fs::path& path) {
+    const std::string bytes = fileText(path);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::copy_n(bytes.data(), samples.size() * sizeof(float),
+                reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+void addSoundOutput(CommandLine& line, const std::string& stream, const std::string& path) {
+    line.bare("-map").bare(stream).bare("-af").bare("aresample=async=1:first_pts=0");
+    line.bare("-ac").bare("1").bare("-ar").bare(std::to_string(kAlignmentRate));
+    line.bare("-f").bare("f32le").quoted(path);
+}
+
+}  // namespace
+
+CommandLine BuildRecordingDecodeCommandLine(const std::string& encoderPath,
+                                            const std::string& videoPath,
+                                            const std::string& recordingPath,
+                                            const std::string& videoSoundPath,
+                                            const std::string& recordingSoundPath) {
+    CommandLine line(encoderPath);
+    line.bare("-i").quoted(videoPath).bare("-i").quoted(recordingPath).bare("-y");
+    addSoundOutput(line, "0:a:0", videoSoundPath);
+    addSoundOutput(line, "1:a:0", recordingSoundPath);
+    return line;
+}
+
+RecordingMeasurement MeasureRecording(const Tffinfo& video, const std::string& recordingPath,
+                                      double totalSeconds, const std::string& encoderPath,
+                                      const std::function<void(const JobProgress&)>& onProgress,
+                                      const CancelQuery& shouldCancel, const MessagePump& pump) {
+    RecordingMeasurement measurement;
+    if (!video.HasAudio) {
+        measurement.verdict = JobVerdict::Succeeded;
+        measurement.alignment.reason = kVideoWithoutSoundText;
+        return measurement;
+    }
+    const ScratchFolder scratch;
+    if (scratch.path().empty()) {
+        measurement.failureText = kNoScratchText;
+        return measurement;
+    }
+    const fs::path videoSound = scratch.path() / "video.f32";
+    const fs::path recordingSound = scratch.path() / "recording.f32";
+    const JobOutcome run = RunJob(
+        BuildRecordingDecodeCommandLine(encoderPath, video.FileName, recordingPath,
+                                        videoSound.string(), recordingSound.string()),
+        totalSeconds, {video.FileName, recordingPath, videoSound.string(), recordingSound.string()},
+        onProgress ? onProgress : [](const JobProgress&) {}, shouldCancel, pump);
+    measurement.verdict = run.verdict;
+    measurement.failureText = run.failureText;
+    if (run.verdict == JobVerdict::Succeeded) {
+        measurement.alignment =
+            AlignSounds(floatSamples(videoSound), floatSamples(recordingSound), kAlignmentRate);
+    }
+    return measurement;
+}
+
+PictureSpanOutcome MeasurePictureSpan(const Tffinfo& video, const std::string& encoderPath,
+                                      const CancelQuery& shouldCancel, const MessagePump& pump) {
+    PictureSpanOutcome outcome;
+    const ScratchFolder scratch;
+    if (scratch.path().empty()) {
+        outcome.failureText = kNoScratchText;
+        return outcome;
+    }
+    const fs::path list = scratch.path() / "picture.txt";
+    const JobOutcome run = RunJob(
+        BuildPictureListCommandLine(encoderPath, video.FileName, list.string()),
+        ReadTimeCode(video.Duration).value_or(0.0), {video.FileName, list.string()},
+        [](const JobProgress&) {}, shouldCancel, pump);
+    outcome.verdict = run.verdict;
+    outcome.failureText = run.failureText;
+    if (run.verdict == JobVerdict::Succeeded) {
+        outcome.span = ReadPictureSpan(fileText(list));
+        if (!outcome.span) {
+            outcome.verdict = JobVerdict::Failed;
+            outcome.failureText = kNoPictureText;
+        }
+    }
+    return outcome;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "job/job_run.h"
+#include "job/sound_replacement.h"
+#include "measure/sound_alignment.h"
+#include "media/media_info.h"
+
+namespace orvanta {
+
+// The rate both sounds are decoded at for lining up: an eighth of a millisecond a sample, and
+// the peaks are read between samples.
+inline constexpr int kAlignmentRate = 8000;
+
+inline constexpr char kVideoWithoutSoundText[] =
+    "The video has no sound to line the recording up with.";
+
+struct RecordingMeasurement {
+    JobVerdict verdict = JobVerdict::Failed;  // of the decoding run
+    std::string failureText;                  // the encoder's words on why it failed
+    SoundAlignment alignment;                 // when the run succeeded
+};
+
+// Decodes the video's first sound and the recording's, whole, mono at 8 kHz and from time 0 as
+// the job places them, in one run of the encoder through temporary files that are removed
+// again, and lines the recording up against the video's sound. A video without sound is refused
+// with kVideoWithoutSoundText before any run. `totalSeconds` is what the gauge's
+// 100 stands for: the longer of the two. Progress, cancel and pump as for a job.
+RecordingMeasurement MeasureRecording(const Tffinfo& video, const std::string& recordingPath,
+                                      double totalSeconds, const std::string& encoderPath,
+                                      const std::function<void(const JobProgress&)>& onProgress,
+                                      const CancelQuery& shouldCancel, const MessagePump& pump);
+
+// The decoding command line, for example
+//
+//   <encoder> -i "<video>" -i "<recording>" -y -map 0:a:0 -af aresample=async=1:first_pts=0
+//   -ac 1 -ar 8000 -f f32le "<video sound>" -map 1:a:0 -af aresample=async=1:first_pts=0 -ac 1
+//   -ar 8000 -f f32le "<recording sound>"
+CommandLine BuildRecordingDecodeCommandLine(const std::string& encoderPath,
+                                            const std::string& videoPath,
+                                            const std::string& recordingPath,
+                                            const std::string& videoSoundPath,
+                                            const std::string& recordingSoundPath);
+
+struct PictureSpanOutcome {
+    JobVerdict verdict = JobVerdict::Failed;
+    std::string failureText;
+    std::optional<PictureSpan> span;  // when the run succeeded and listed a picture
+};
+
+// Where the video's picture runs, from the list of its packets (copied, not decoded).
+PictureSpanOutcome MeasurePictureSpan(const Tffinfo& video, const std::string& encoderPath,
+                                      const CancelQuery& shouldCancel, const MessagePump& pump);
+
+}  // namespace orvanta

@@ -1,0 +1,166 @@
+// The main window's " Sound " menu: the video's sound replaced by a separate recording of the
+// same moments, lined up and held in step, and saved as every job is.
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressDialog>
+
+#include "encoder/encoder_path.h"
+#include "job/correction_job.h"
+#include "job/output_filter.h"
+#include "job/safe_output.h"
+#include "job/sound_replacement.h"
+#include "measure/alignment_words.h"
+#include "measure/recording_measurement.h"
+#include "media/probe.h"
+#include "media/time_code.h"
+#include "media/video_extensions.h"
+#include "ui/cancellable_wait.h"
+#include "ui/core_crossing.h"
+#include "ui/file_dialog.h"
+#include "ui/gauge.h"
+#include "ui/message_box.h"
+#include "ui/p_main.h"
+#include "ui/p_progress.h"
+
+namespace orvanta {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Replace the Sound");
+
+// Any sound or video file the encoder reads; the list only helps the eye.
+QString recordingFilter() {
+    return QStringLiteral(
+               "Sound and Video Files|*.WAV;*.FLAC;*.MP3;*.M4A;*.AAC;*.OGG;*.OPUS;*.WMA;*.AIF;"
+               "*.AIFF;*.MKA;") +
+           QString::fromStdString(std::string(VideoExtensionList)) +
+           QStringLiteral("|All Files|*|");
+}
+
+}  // namespace
+
+void Tmain::replacesoundClick() {
+    if (!sourceIsThere()) {
+        return;
+    }
+    const std::optional<QStringList> chosen =
+        AskForFiles({FileDialogRequest::Kind::Open,
+                     this,
+                     recordingFilter(),
+                     {},
+                     QStringLiteral("Choose the recording whose sound the video is to have"),
+                     QFileInfo(FromPathBytes(MediaInfo.FileName)).absolutePath()});
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    const std::string recordingPath = ToPathBytes(chosen->first());
+    Tffinfo recording;
+    {
+        CancellableWait wait(this, Qt::BusyCursor);
+        const ProbeResult probe = ProbeSource(recordingPath, recording, PumpEvents, wait.query());
+        wait.end();
+        if (probe.cancelled) {
+            return;
+        }
+        if (!probe.ok) {
+            showError(QStringLiteral("File load error! ") + FromEncoderText(probe.code));
+            return;
+        }
+    }
+    if (!recording.HasAudio) {
+        showError(QStringLiteral("The recording has no sound: ") + chosen->first());
+        return;
+    }
+
+    QProgressDialog progress(QStringLiteral("Lining the recording up with the video's sound..."),
+                             QStringLiteral("Cancel"), 0, 100, this);
+    progress.setWindowTitle(kTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    const double total = std::max(ReadTimeCode(MediaInfo.Duration).value_or(0.0),
+                                  ReadTimeCode(recording.Duration).value_or(0.0));
+    const RecordingMeasurement measurement = MeasureRecording(
+        MediaInfo, recordingPath, total, EncoderPath(),
+        [&progress](const JobProgress& reading) { progress.setValue(reading.gauge); },
+        [&progress] { return progress.wasCanceled(); }, PumpEvents);
+    PictureSpanOutcome span;
+    if (measurement.verdict == JobVerdict::Succeeded && measurement.alignment.found) {
+        span = MeasurePictureSpan(
+            MediaInfo, EncoderPath(), [&progress] { return progress.wasCanceled(); }, PumpEvents);
+    }
+    progress.reset();
+    if (measurement.verdict == JobVerdict::Cancelled || span.verdict == JobVerdict::Cancelled) {
+        return;
+    }
+    if (measurement.verdict == JobVerdict::Failed) {
+        showError(FromEncoderText(JobFailureMessage(MediaInfo.FileName, measurement.failureText)));
+        return;
+    }
+    const SoundAlignment& alignment = measurement.alignment;
+    const QString words = FromEncoderText(AlignmentWords(alignment));
+    if (!alignment.found) {
+        ShowBox({this, words, kTitle, BoxIcon::Warning, BoxButtons::Ok});
+        return;
+    }
+    if (!span.span) {
+        showError(FromEncoderText(JobFailureMessage(MediaInfo.FileName, span.failureText)));
+        return;
+    }
+    BoxRequest question{this, words + QStringLiteral("\n\nSave the video with this sound?"), kTitle,
+                        BoxIcon::Question, BoxButtons::YesNoCancel};
+    question.yesText = QStringLiteral("Save...");
+    question.noText = QStringLiteral("Save, Keeping the Camera's Sound...");
+    const BoxAnswer answer = ShowBox(question);
+    if (answer == BoxAnswer::Cancel) {
+        return;
+    }
+    const SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100,
+                                       answer == BoxAnswer::No};
+
+    const OutputFilter filter = BuildOutputFilter(MediaInfo.FileName);
+    const std::optional<QStringList> saved =
+        AskForFiles({FileDialogRequest::Kind::Save,
+                     this,
+                     QString::fromStdString(filter.filter),
+                     QString::fromStdString(filter.defaultExtension),
+                     {},
+                     {}});
+    if (!saved || saved->isEmpty()) {
+        return;
+    }
+    const QString target = saved->first();
+    const std::string targetBytes = ToPathBytes(target);
+    if (const std::string problem = OutputNameProblem(targetBytes); !problem.empty()) {
+        showError(FromEncoderText(problem));
+        return;
+    }
+    if (IsSameFile(MediaInfo.FileName, targetBytes) || IsSameFile(recordingPath, targetBytes)) {
+        showError(QStringLiteral("The target file name is as same as source file"));
+        return;
+    }
+    if (QFileInfo::exists(target) &&
+        ShowBox({this, target + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                 QStringLiteral("Confirm"), BoxIcon::Question, BoxButtons::YesNo}) ==
+            BoxAnswer::No) {
+        return;
+    }
+    std::optional<SafeOutput> output = SafeOutput::Create(targetBytes);
+    if (!output) {
+        showError(QStringLiteral("Can not write into the folder of ") + target);
+        return;
+    }
+    JobRequest request = PrepareSoundReplacement(replacement, MediaInfo, *span.span,
+                                                 std::move(*output), EncoderPath());
+    JobCommandLine = request.commandLine;
+    progress_->Label1->clear();
+    progress_->Gauge1->setProgress(0);
+    CancelRequested = false;
+    const JobResult result = progress_->runJob(std::move(request), CancelRequested);
+    if (result.verdict == JobVerdict::Succeeded) {
+        CompletionNotice = FromEncoderText(result.notice);
+        Timer_endmsg->start();
+    }
+}
+
+}  // namespace orvanta
