@@ -9,6 +9,7 @@
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "cli/progress_display.h"
+#include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
 #include "job/output_filter.h"
@@ -36,14 +37,21 @@ bool exists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
-// The probe of one file, or the exit status and message of its failure.
-std::optional<Tffinfo> probed(const std::string& path, int& status) {
+// The probe of one file, named as typed, or the exit status and message of its failure.
+std::optional<Tffinfo> probed(const std::string& typed, EncoderCheckOnce& encoder, int& status) {
+    const std::string path = FileNameForEncoder(typed);
     if (!exists(path)) {
-        status = fail(kProbeFailed, "Can not locate the source file: " + path);
+        status = encoder.answers() ? fail(kProbeFailed, "Can not locate the source file: " + typed)
+                                   : kEncoderMissing;
         return std::nullopt;
     }
     Tffinfo info;
-    if (const ProbeResult probe = ProbeSource(path, info); !probe.ok) {
+    const ProbeResult probe = ProbeSource(path, info);
+    if (!encoder.answersAfter(probe)) {
+        status = kEncoderMissing;
+        return std::nullopt;
+    }
+    if (!probe.ok) {
         status = fail(kProbeFailed, "File load error! " + probe.code);
         return std::nullopt;
     }
@@ -96,15 +104,16 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
                             *options.offset);
         }
     }
-    if (!EncoderAnswers()) {
-        return kEncoderMissing;
-    }
+    EncoderCheckOnce encoder;
+    // The encoder and the files are handed these; messages name the files as they were typed.
+    const std::string recordingPath = FileNameForEncoder(options.recording);
+    const std::string outputPath = FileNameForEncoder(options.output);
     int status = kSuccess;
-    const std::optional<Tffinfo> video = probed(options.video, status);
+    const std::optional<Tffinfo> video = probed(options.video, encoder, status);
     if (!video) {
         return status;
     }
-    const std::optional<Tffinfo> recording = probed(options.recording, status);
+    const std::optional<Tffinfo> recording = probed(options.recording, encoder, status);
     if (!recording) {
         return status;
     }
@@ -138,7 +147,7 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
         const double total = std::max(durationOf(*video), durationOf(*recording));
         ProgressDisplay display(stderr, total);
         const RecordingMeasurement measurement = MeasureRecording(
-            *video, options.recording, total, EncoderPath(),
+            *video, recordingPath, total, EncoderPath(),
             [&display](const JobProgress& progress) { display.show(progress); },
             [] { return StopRequested(); }, {});
         display.finish();
@@ -162,19 +171,19 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
         }
     }
 
-    const SoundReplacement replacement{options.recording, alignment.offset, alignment.drift * 100,
+    const SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100,
                                        options.keepOriginalSound};
     if (options.dryRun) {
         const CommandLine line = BuildSoundReplacementCommandLine(replacement, *video, *span.span,
-                                                                  options.output, EncoderPath());
+                                                                  outputPath, EncoderPath());
         std::printf("%s\n", line.text().c_str());
         return kSuccess;
     }
-    if (exists(options.output) && !options.replaceExisting && !mayReplace(options.output)) {
+    if (exists(outputPath) && !options.replaceExisting && !mayReplace(options.output)) {
         return fail(kUsage,
                     "orvanta-cli: " + options.output + " already exists; add -y to replace it");
     }
-    std::optional<SafeOutput> output = SafeOutput::Create(options.output);
+    std::optional<SafeOutput> output = SafeOutput::Create(outputPath);
     if (!output) {
         return fail(kJobFailed, "Can not write into the folder of " + options.output);
     }

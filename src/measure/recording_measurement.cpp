@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
+#include "job/scratch_folder.h"
 #include "media/time_code.h"
 
 namespace orvanta {
@@ -13,35 +13,6 @@ namespace orvanta {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A new folder of its own under the system's temporary folder, removed with the object.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::random_device random;
-        std::error_code error;
-        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            const fs::path candidate =
-                fs::temp_directory_path(error) / ("orvanta-recording-" + std::to_string(random()));
-            if (!error && fs::create_directory(candidate, error)) {
-                path_ = candidate;
-            }
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            fs::remove_all(path_, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 constexpr char kNoScratchText[] = "No temporary folder can be written.";
 
@@ -89,7 +60,7 @@ RecordingMeasurement MeasureRecording(const Tffinfo& video, const std::string& r
         measurement.alignment.reason = kVideoWithoutSoundText;
         return measurement;
     }
-    const ScratchFolder scratch;
+    const ScratchFolder scratch("recording");
     if (scratch.path().empty()) {
         measurement.failureText = kNoScratchText;
         return measurement;
@@ -113,7 +84,7 @@ RecordingMeasurement MeasureRecording(const Tffinfo& video, const std::string& r
 PictureSpanOutcome MeasurePictureSpan(const Tffinfo& video, const std::string& encoderPath,
                                       const CancelQuery& shouldCancel, const MessagePump& pump) {
     PictureSpanOutcome outcome;
-    const ScratchFolder scratch;
+    const ScratchFolder scratch("recording");
     if (scratch.path().empty()) {
         outcome.failureText = kNoScratchText;
         return outcome;
