@@ -105,6 +105,8 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
     fine.candidates = 1;
     fine.exclusion = 0.002;
     fine.whiten = true;
+    // Two sounds that are one stand out at one lag; two that are not give a peak like any other.
+    fine.leastClarity = 0.25;
     const std::optional<LagLine> exact = ConsensusLine(
         WindowLagCandidates(sourceSound, copySound, source.sampleRate, fine), {0.002, 0.005, 0});
     if (!agreesEnough(exact)) {

@@ -234,7 +234,14 @@ std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const 
         // Element k: the window against `other` from first + k.
         const double* correlation = transforms.inverse(cross);
         const std::size_t valid = static_cast<std::size_t>(last - first) - window + 1;
-        for (const Peak& peak : highestPeaks(correlation, valid, search.candidates, exclusion)) {
+        std::vector<Peak> peaks =
+            highestPeaks(correlation, valid, search.candidates + 1, exclusion);
+        if (search.leastClarity > 0 && peaks.size() > 1 && peaks[0].height > 0 &&
+            1 - std::max(0.0, peaks[1].height) / peaks[0].height < search.leastClarity) {
+            continue;
+        }
+        peaks.resize(std::min(peaks.size(), static_cast<std::size_t>(search.candidates)));
+        for (const Peak& peak : peaks) {
             const long at = first + static_cast<long>(peak.at);
             const double weight = coefficient(source, other, begin, at, window);
             if (weight > 0) {

@@ -22,6 +22,9 @@ struct WindowSearch {
     double exclusion = 0.15;  // seconds between two peaks kept
     // Each frequency weighted to unit size (GCC-PHAT): a sharp peak whatever the spectra.
     bool whiten = false;
+    // A window whose highest peak does not stand this far above its next (1 - next / highest)
+    // found nothing clear and drops out; 0 keeps every window.
+    double leastClarity = 0;
     // A window whose mean square per channel and sample is below this has nothing to match.
     double quietest = 1e-6;
 };
