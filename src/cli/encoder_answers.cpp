@@ -1,8 +1,11 @@
 #include "cli/encoder_answers.h"
 
 #include <cstdio>
+#include <filesystem>
 
+#include "cli/exit_status.h"
 #include "encoder/check_encoder.h"
+#include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 
 namespace orvanta::cli {
@@ -32,6 +35,34 @@ bool EncoderCheckOnce::answersAfter(const ProbeResult& probe) {
         answers_ = true;
     }
     return answers();
+}
+
+std::optional<Tffinfo> ProbedFile(const std::string& typed, EncoderCheckOnce& encoder,
+                                  int& status) {
+    const std::string path = FileNameForEncoder(typed);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        if (encoder.answers()) {
+            std::fprintf(stderr, "Can not locate the source file: %s\n", typed.c_str());
+            status = kProbeFailed;
+        } else {
+            status = kEncoderMissing;
+        }
+        return std::nullopt;
+    }
+    Tffinfo info;
+    const ProbeResult probe = ProbeSource(path, info);
+    if (!encoder.answersAfter(probe)) {
+        status = kEncoderMissing;
+        return std::nullopt;
+    }
+    if (!probe.ok) {
+        std::fprintf(stderr, "File load error! %s\n", probe.code.c_str());
+        status = kProbeFailed;
+        return std::nullopt;
+    }
+    info.FileName = path;
+    return info;
 }
 
 }  // namespace orvanta::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "media/probe.h"
 
@@ -19,5 +20,10 @@ public:
 private:
     std::optional<bool> answers_;
 };
+
+// The probe of one file named as it was typed, handed to the encoder in a form it cannot take
+// for a protocol; or nothing, with `status` set to the exit status and its message said on
+// standard error (a missing file, a failed probe, an encoder that does not answer).
+std::optional<Tffinfo> ProbedFile(const std::string& typed, EncoderCheckOnce& encoder, int& status);
 
 }  // namespace orvanta::cli

@@ -37,28 +37,6 @@ bool exists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
-// The probe of one file, named as typed, or the exit status and message of its failure.
-std::optional<Tffinfo> probed(const std::string& typed, EncoderCheckOnce& encoder, int& status) {
-    const std::string path = FileNameForEncoder(typed);
-    if (!exists(path)) {
-        status = encoder.answers() ? fail(kProbeFailed, "Can not locate the source file: " + typed)
-                                   : kEncoderMissing;
-        return std::nullopt;
-    }
-    Tffinfo info;
-    const ProbeResult probe = ProbeSource(path, info);
-    if (!encoder.answersAfter(probe)) {
-        status = kEncoderMissing;
-        return std::nullopt;
-    }
-    if (!probe.ok) {
-        status = fail(kProbeFailed, "File load error! " + probe.code);
-        return std::nullopt;
-    }
-    info.FileName = path;
-    return info;
-}
-
 // The window's question, asked on the terminal; no terminal, no permission.
 bool mayReplace(const std::string& output) {
     if (!IsTerminal(stdin) || !IsTerminal(stderr)) {
@@ -109,11 +87,11 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
     const std::string recordingPath = FileNameForEncoder(options.recording);
     const std::string outputPath = FileNameForEncoder(options.output);
     int status = kSuccess;
-    const std::optional<Tffinfo> video = probed(options.video, encoder, status);
+    const std::optional<Tffinfo> video = ProbedFile(options.video, encoder, status);
     if (!video) {
         return status;
     }
-    const std::optional<Tffinfo> recording = probed(options.recording, encoder, status);
+    const std::optional<Tffinfo> recording = ProbedFile(options.recording, encoder, status);
     if (!recording) {
         return status;
     }

@@ -28,29 +28,6 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
-// The probe of one file, named as typed, or the exit status and message of its failure.
-std::optional<Tffinfo> probed(const std::string& typed, EncoderCheckOnce& encoder, int& status) {
-    const std::string path = FileNameForEncoder(typed);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        status = encoder.answers() ? fail(kProbeFailed, "Can not locate the source file: " + typed)
-                                   : kEncoderMissing;
-        return std::nullopt;
-    }
-    Tffinfo info;
-    const ProbeResult probe = ProbeSource(path, info);
-    if (!encoder.answersAfter(probe)) {
-        status = kEncoderMissing;
-        return std::nullopt;
-    }
-    if (!probe.ok) {
-        status = fail(kProbeFailed, "File load error! " + probe.code);
-        return std::nullopt;
-    }
-    info.FileName = path;
-    return info;
-}
-
 // The options of `orvanta-cli fix` that apply the suggestion, the drift included.
 std::string fixOptions(const Suggestion& suggestion) {
     const bool drifts = std::abs(suggestion.driftPercent) >= 0.001;
@@ -82,13 +59,13 @@ nlohmann::ordered_json asJson(const Suggestion& suggestion) {
 int RunSuggest(const SuggestOptions& options) {
     EncoderCheckOnce encoder;
     int status = kSuccess;
-    const std::optional<Tffinfo> source = probed(options.source, encoder, status);
+    const std::optional<Tffinfo> source = ProbedFile(options.source, encoder, status);
     if (!source) {
         return status;
     }
     std::optional<Tffinfo> reference;
     if (options.reference) {
-        reference = probed(*options.reference, encoder, status);
+        reference = ProbedFile(*options.reference, encoder, status);
         if (!reference) {
             return status;
         }
