@@ -206,7 +206,10 @@ CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Tf
                                     const std::string& outputPath,
                                     const std::optional<std::string>& testFixStart,
                                     const std::string& encoderPath) {
-    if (const std::optional<int> clock = pictureClock(outputPath); clock && !testFixStart) {
+    // Chapters belong to the picture's time, and one read moves them with the input: a source
+    // with chapters is read twice, so that they come from the picture's side.
+    if (const std::optional<int> clock = pictureClock(outputPath);
+        clock && !testFixStart && !info.HasChapters) {
         return buildOneReadCopyCommandLine(settings, info, outputPath, encoderPath, *clock);
     }
     return buildTwoReadCopyCommandLine(settings, info, outputPath, testFixStart, encoderPath);

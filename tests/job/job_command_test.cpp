@@ -116,7 +116,7 @@ TEST(JobCommandLine, CopyingThePicture) {
              "-af atempo=1.5 -b:a 128k \"/o/a.avi\""},
         {"MPEG", copying(DelayMode::DelayAudio, "0.4", 100, 100), "/o/a.mpg", std::nullopt,
          "enc -itsoffset 0.4" + in + in +
-             " -y -map 1:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s copy "
+             " -y -map 1:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 1 -c:v copy -c:s copy "
              "-c:a copy \"/o/a.mpg\""},
     };
     for (const auto& row : rows) {
@@ -165,7 +165,7 @@ TEST(JobCommandLine, ChaptersKeepThePicturesTime) {
         {DelayMode::DelayAudio, false, false, ""},  // the command line as it always was
         {DelayMode::DelayAudio, true, true, " -map_chapters 1 "},
         {DelayMode::DelayVideo, true, true, " -map_chapters 0 "},
-        {DelayMode::DelayAudio, true, false, " -map_chapters 1 "},
+        {DelayMode::DelayAudio, true, false, " -map_chapters 0 "},  // read once: no chapters
     };
     for (const auto& row : rows) {
         CorrectionSettings chosen = settings(row.mode, "2", 100, 100);
@@ -187,11 +187,11 @@ TEST(JobCommandLine, ChaptersKeepThePicturesTime) {
 // is lower than an encoder would take.
 TEST(JobCommandLine, CopyingKeepsOnlyASaneSoundBitrate) {
     const std::pair<const char*, const char*> rows[] = {
-        {"128", " -af atempo=1.5 -b:a 128k \"/o/a.mkv\""},
-        {"64", " -af atempo=1.5 -b:a 64k \"/o/a.mkv\""},
-        {"63", " -af atempo=1.5 \"/o/a.mkv\""},
-        {"5", " -af atempo=1.5 \"/o/a.mkv\""},
-        {"", " -af atempo=1.5 \"/o/a.mkv\""},
+        {"128", " -af atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
+        {"64", " -af atempo=1.5 -b:a 64k -write_crc32 0 \"/o/a.mkv\""},
+        {"63", " -af atempo=1.5 -write_crc32 0 \"/o/a.mkv\""},
+        {"5", " -af atempo=1.5 -write_crc32 0 \"/o/a.mkv\""},
+        {"", " -af atempo=1.5 -write_crc32 0 \"/o/a.mkv\""},
     };
     for (const auto& [bitrate, end] : rows) {
         CorrectionSettings stretched = settings(DelayMode::DelayVideo, "1", 150, 100);
