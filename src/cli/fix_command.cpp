@@ -8,6 +8,7 @@
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "cli/progress_display.h"
+#include "cli/replace_question.h"
 #include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
@@ -31,18 +32,6 @@ int fail(int status, const std::string& message) {
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
-}
-
-// The window's question, asked on the terminal; no terminal, no permission.
-bool mayReplace(const std::string& output) {
-    if (!IsTerminal(stdin) || !IsTerminal(stderr)) {
-        return false;
-    }
-    std::fprintf(stderr, "%s already exists.\nDo you want to replace it? [y/N] ", output.c_str());
-    std::fflush(stderr);
-    std::string answer;
-    return std::getline(std::cin, answer) && !answer.empty() &&
-           (answer[0] == 'y' || answer[0] == 'Y');
 }
 
 }  // namespace
@@ -106,7 +95,7 @@ int RunFix(const FixOptions& options) {
         std::printf("%s\n", line.text().c_str());
         return kSuccess;
     }
-    if (exists(outputPath) && !options.replaceExisting && !mayReplace(options.output)) {
+    if (exists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
         return fail(kUsage,
                     "orvanta-cli: " + options.output + " already exists; add -y to replace it");
     }

@@ -9,6 +9,7 @@
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "cli/progress_display.h"
+#include "cli/replace_question.h"
 #include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
@@ -35,18 +36,6 @@ int fail(int status, const std::string& message) {
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
-}
-
-// The window's question, asked on the terminal; no terminal, no permission.
-bool mayReplace(const std::string& output) {
-    if (!IsTerminal(stdin) || !IsTerminal(stderr)) {
-        return false;
-    }
-    std::fprintf(stderr, "%s already exists.\nDo you want to replace it? [y/N] ", output.c_str());
-    std::fflush(stderr);
-    std::string answer;
-    return std::getline(std::cin, answer) && !answer.empty() &&
-           (answer[0] == 'y' || answer[0] == 'Y');
 }
 
 // The number as JSON writes it after rounding to `places` decimals: 12.345, not 12.3449999.
@@ -157,7 +146,7 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
         std::printf("%s\n", line.text().c_str());
         return kSuccess;
     }
-    if (exists(outputPath) && !options.replaceExisting && !mayReplace(options.output)) {
+    if (exists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
         return fail(kUsage,
                     "orvanta-cli: " + options.output + " already exists; add -y to replace it");
     }

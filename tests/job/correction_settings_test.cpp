@@ -62,7 +62,7 @@ TEST(DelayExitRule, CorrectsOnlyNonNumbersZeroAndTooLong) {
 }
 
 // Only a paste brings characters the keys refuse; the encoder would refuse them too
-// ("Invalid duration specification for itsoffset: 1e2"), so the value is written plainly.
+// (it takes no "1e2" for -itsoffset), so the value is written plainly.
 TEST(DelayExitRule, WritesAPastedNumberPlainly) {
     const std::pair<const char*, const char*> rows[] = {
         {"1e2", "100"},   {"1e3", "120.00"},  {"-5", "0.00"}, {"-3", "0.00"},     {"1e-9", "0.00"},
