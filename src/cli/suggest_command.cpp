@@ -72,14 +72,31 @@ int RunSuggest(const SuggestOptions& options) {
     }
 
     CatchStopSignals();
-    // The display's estimate follows the source's run; a copy's run starts it again.
-    ProgressDisplay display(
-        stderr, std::min(kLongestMeasuredSeconds, ReadTimeCode(source->Duration).value_or(0.0)));
+    // The display's estimate follows the source's run; a copy's run starts it again. A pass of a
+    // long video is named on a line of its own and gets a display of its own.
+    const double seconds = ReadTimeCode(source->Duration).value_or(0.0);
+    std::optional<std::size_t> pass;
+    std::optional<ProgressDisplay> display;
     const SuggestOutcome outcome = SuggestCorrection(
         *source, reference, EncoderPath(),
-        [&display](const JobProgress& progress) { display.show(progress); },
+        [&](const SuggestProgress& progress) {
+            if (pass != progress.pass) {
+                if (display) {
+                    display->finish();
+                }
+                pass = progress.pass;
+                if (progress.passes > 1) {
+                    std::fprintf(stderr, "%s\n",
+                                 MeasuringPassWords(progress.pass, progress.passes).c_str());
+                }
+                display.emplace(stderr, std::min(progress.span.end, seconds) - progress.span.start);
+            }
+            display->show(progress.reading);
+        },
         [] { return StopRequested(); }, {});
-    display.finish();
+    if (display) {
+        display->finish();
+    }
     switch (outcome.verdict) {
         case JobVerdict::Cancelled:
             return fail(kCancelled, "orvanta-cli: cancelled");

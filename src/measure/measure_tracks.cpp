@@ -1,10 +1,12 @@
 #include "measure/measure_tracks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "job/scratch_folder.h"
 #include "measure/envelopes.h"
@@ -22,6 +24,7 @@ namespace fs = std::filesystem;
 constexpr int kSampleRate = 8000;
 constexpr int kPictureWidth = 32;
 constexpr int kPictureHeight = 18;
+constexpr int kFramesPerSecond = 100;
 
 std::vector<std::uint8_t> fileBytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -39,26 +42,31 @@ std::vector<float> floatSamples(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 CommandLine BuildMeasureCommandLine(const std::string& encoderPath, const std::string& source,
-                                    const std::string& soundPath, const std::string& picturePath) {
+                                    const MeasuringSpan& span, const std::string& soundPath,
+                                    const std::string& picturePath) {
     CommandLine line(encoderPath);
     // The decoder may skip its loop filter and take its fast paths: the picture is read as a
     // small grey grid, and neither moves a frame's time.
     line.bare("-skip_loop_filter").bare("all").bare("-flags2").bare("+fast");
-    line.bare("-t").bare(WriteDecimal(kLongestMeasuredSeconds)).bare("-i").quoted(source);
+    if (span.start > 0) {
+        line.bare("-ss").bare(WriteDecimal(span.start));
+    }
+    line.bare("-t").bare(WriteDecimal(span.end - span.start)).bare("-i").quoted(source);
     line.bare("-y");
     line.bare("-map").bare("0:a:0").bare("-af").bare("aresample=async=1:first_pts=0");
     line.bare("-ac").bare("1").bare("-ar").bare(std::to_string(kSampleRate));
     line.bare("-f").bare("f32le").quoted(soundPath);
     line.bare("-map").bare("0:v:0").bare("-vf");
     line.bare("scale=" + std::to_string(kPictureWidth) + ":" + std::to_string(kPictureHeight) +
-              ":flags=area,format=gray,fps=100:start_time=0");
+              ":flags=area,format=gray,fps=" + std::to_string(kFramesPerSecond) + ":start_time=0");
     line.bare("-f").bare("rawvideo").quoted(picturePath);
     return line;
 }
 
-MeasureOutcome MeasureTracks(const Tffinfo& info, const std::string& encoderPath,
-                             const std::function<void(const JobProgress&)>& onProgress,
-                             const CancelQuery& shouldCancel, const MessagePump& pump) {
+MeasureOutcome DecodeForMeasuring(const Tffinfo& info, const MeasuringSpan& span,
+                                  const std::string& encoderPath,
+                                  const std::function<void(const JobProgress&)>& onProgress,
+                                  const CancelQuery& shouldCancel, const MessagePump& pump) {
     MeasureOutcome outcome;
     if (outcome.failureText = ListContentProblem(info.FileName); !outcome.failureText.empty()) {
         return outcome;  // the encoder's readers would follow the list to the files it names
@@ -70,26 +78,48 @@ MeasureOutcome MeasureTracks(const Tffinfo& info, const std::string& encoderPath
     }
     const std::string sound = (scratch.path() / "sound.f32").string();
     const std::string picture = (scratch.path() / "picture.grey").string();
+    // The encoder's progress counts from the span's start.
     const double total =
-        std::min(kLongestMeasuredSeconds, ReadTimeCode(info.Duration).value_or(0.0));
+        std::max(0.0, std::min(span.end, ReadTimeCode(info.Duration).value_or(0.0)) - span.start);
     const JobOutcome run = RunJob(
-        BuildMeasureCommandLine(encoderPath, info.FileName, sound, picture), total,
+        BuildMeasureCommandLine(encoderPath, info.FileName, span, sound, picture), total,
         {info.FileName, sound, picture}, onProgress ? onProgress : [](const JobProgress&) {},
         shouldCancel, pump);
     outcome.verdict = run.verdict;
     outcome.failureText = run.failureText;
-    if (run.verdict != JobVerdict::Succeeded) {
-        return outcome;
+    if (run.verdict == JobVerdict::Succeeded) {
+        outcome.decoded.sound = floatSamples(fileBytes(sound));
+        outcome.decoded.frames = fileBytes(picture);
     }
-    MeasuredTracks& tracks = outcome.tracks;
-    tracks.sampleRate = kSampleRate;
-    tracks.sound = floatSamples(fileBytes(sound));
-    const std::vector<std::uint8_t> frames = fileBytes(picture);
-    tracks.pictureCells = CellLevels(frames, kPictureWidth, kPictureHeight,
-                                     FindBlackBars(frames, kPictureWidth, kPictureHeight));
-    const double rate = ReadDecimal(info.FrameRate).value_or(0.0);
-    tracks.frameSeconds = rate > 0 ? 1 / rate : 0.04;
     return outcome;
+}
+
+void AppendDecoded(DecodedTracks& earlier, double seconds, const DecodedTracks& later) {
+    constexpr std::size_t kFrameBytes = kPictureWidth * kPictureHeight;
+    earlier.sound.resize(static_cast<std::size_t>(std::lround(seconds * kSampleRate)), 0.0f);
+    earlier.sound.insert(earlier.sound.end(), later.sound.begin(), later.sound.end());
+    // A missing frame repeats the last one shown, as a player would.
+    const std::size_t frames = static_cast<std::size_t>(std::lround(seconds * kFramesPerSecond));
+    std::vector<std::uint8_t> last(kFrameBytes, 0);
+    if (earlier.frames.size() >= kFrameBytes) {
+        last.assign(earlier.frames.end() - kFrameBytes, earlier.frames.end());
+    }
+    earlier.frames.resize(std::min(earlier.frames.size(), frames * kFrameBytes) / kFrameBytes *
+                          kFrameBytes);
+    while (earlier.frames.size() < frames * kFrameBytes) {
+        earlier.frames.insert(earlier.frames.end(), last.begin(), last.end());
+    }
+    earlier.frames.insert(earlier.frames.end(), later.frames.begin(), later.frames.end());
+}
+
+MeasuredTracks TracksToMeasure(DecodedTracks decoded, double frameRate) {
+    MeasuredTracks tracks;
+    tracks.sampleRate = kSampleRate;
+    tracks.sound = std::move(decoded.sound);
+    tracks.pictureCells = CellLevels(decoded.frames, kPictureWidth, kPictureHeight,
+                                     FindBlackBars(decoded.frames, kPictureWidth, kPictureHeight));
+    tracks.frameSeconds = frameRate > 0 ? 1 / frameRate : 0.04;
+    return tracks;
 }
 
 }  // namespace orvanta

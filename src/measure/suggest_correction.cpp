@@ -1,45 +1,107 @@
 #include "measure/suggest_correction.h"
 
-#include "measure/measure_tracks.h"
+#include <algorithm>
+
+#include "media/number_text.h"
+#include "media/time_code.h"
 
 namespace orvanta {
 
+namespace {
+
+double durationOf(const Tffinfo& info) {
+    return ReadTimeCode(info.Duration)
+        .value_or(kLongestMeasuredSeconds);  // unknown: as long as measured
+}
+
+// The seconds of `span` that a video of `seconds` holds: the weight of its run in the gauge.
+double secondsIn(const MeasuringSpan& span, double seconds) {
+    return std::max(0.0, std::min(span.end, seconds) - span.start);
+}
+
+}  // namespace
+
+std::vector<MeasuringSpan> MeasuringPasses(double seconds) {
+    if (seconds <= kOnePassUpTo) {
+        return {MeasuringSpan{}};
+    }
+    return {MeasuringSpan{0, kFirstPassSeconds},
+            MeasuringSpan{kFirstPassSeconds, kLongestMeasuredSeconds}};
+}
+
+std::string MeasuringPassWords(std::size_t pass, std::size_t passes) {
+    if (passes <= 1) {
+        return "Measuring sound and picture...";
+    }
+    const std::string minutes = WriteDecimal(kFirstPassSeconds / 60);
+    if (pass == 0) {
+        return "Measuring sound and picture: the first " + minutes + " minutes...";
+    }
+    return "The first " + minutes + " minutes do not tell; measuring the rest, up to " +
+           WriteDecimal(kLongestMeasuredSeconds / 60) + " minutes...";
+}
+
 SuggestOutcome SuggestCorrection(const Tffinfo& source, const std::optional<Tffinfo>& copy,
                                  const std::string& encoderPath,
-                                 const std::function<void(const JobProgress&)>& onProgress,
+                                 const std::function<void(const SuggestProgress&)>& onProgress,
                                  const CancelQuery& shouldCancel, const MessagePump& pump) {
-    const int runs = copy ? 2 : 1;
+    const std::vector<MeasuringSpan> passes = MeasuringPasses(durationOf(source));
+    std::vector<const Tffinfo*> videos{&source};
+    if (copy) {
+        videos.push_back(&*copy);
+    }
+    double allSeconds = 0;
+    for (const MeasuringSpan& span : passes) {
+        for (const Tffinfo* video : videos) {
+            allSeconds += secondsIn(span, durationOf(*video));
+        }
+    }
+
     SuggestOutcome outcome;
-    const auto measure = [&](const Tffinfo& info, int run) {
-        return MeasureTracks(
-            info, encoderPath,
-            [&](const JobProgress& progress) {
-                if (onProgress) {
-                    JobProgress overall = progress;
-                    overall.gauge = (run * 100 + progress.gauge) / runs;
-                    onProgress(overall);
-                }
-            },
-            shouldCancel, pump);
-    };
-    MeasureOutcome measured = measure(source, 0);
-    outcome.verdict = measured.verdict;
-    outcome.failureText = measured.failureText;
-    if (measured.verdict != JobVerdict::Succeeded) {
-        outcome.failedFile = source.FileName;
-        return outcome;
-    }
-    if (!copy) {
-        outcome.suggestion = SuggestFromItself(measured.tracks);
-        return outcome;
-    }
-    const MeasureOutcome copyMeasured = measure(*copy, 1);
-    outcome.verdict = copyMeasured.verdict;
-    outcome.failureText = copyMeasured.failureText;
-    if (copyMeasured.verdict == JobVerdict::Succeeded) {
-        outcome.suggestion = SuggestAgainstCopy(measured.tracks, copyMeasured.tracks);
-    } else {
-        outcome.failedFile = copy->FileName;
+    std::vector<DecodedTracks> decoded(videos.size());
+    double secondsDone = 0;
+    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+        const MeasuringSpan& span = passes[pass];
+        for (std::size_t video = 0; video < videos.size(); ++video) {
+            const double runSeconds = secondsIn(span, durationOf(*videos[video]));
+            if (runSeconds <= 0 && pass > 0) {
+                continue;  // a copy that ends within the first pass has nothing more
+            }
+            MeasureOutcome measured = DecodeForMeasuring(
+                *videos[video], span, encoderPath,
+                [&](const JobProgress& reading) {
+                    if (onProgress) {
+                        SuggestProgress progress{reading, pass, passes.size(), span};
+                        const double share = allSeconds > 0 ? runSeconds / allSeconds : 0;
+                        const double before = allSeconds > 0 ? secondsDone / allSeconds : 0;
+                        progress.reading.gauge =
+                            static_cast<int>(100 * before + share * reading.gauge);
+                        onProgress(progress);
+                    }
+                },
+                shouldCancel, pump);
+            secondsDone += runSeconds;
+            outcome.verdict = measured.verdict;
+            outcome.failureText = measured.failureText;
+            if (measured.verdict != JobVerdict::Succeeded) {
+                outcome.failedFile = videos[video]->FileName;
+                return outcome;
+            }
+            if (pass == 0) {
+                decoded[video] = std::move(measured.decoded);
+            } else {
+                AppendDecoded(decoded[video], span.start, measured.decoded);
+            }
+        }
+        const auto tracksOf = [&](std::size_t video) {
+            return TracksToMeasure(decoded[video],
+                                   ReadDecimal(videos[video]->FrameRate).value_or(0.0));
+        };
+        outcome.suggestion =
+            copy ? SuggestAgainstCopy(tracksOf(0), tracksOf(1)) : SuggestFromItself(tracksOf(0));
+        if (outcome.suggestion.found) {
+            break;
+        }
     }
     return outcome;
 }

@@ -3,12 +3,33 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "job/job_run.h"
+#include "measure/measure_tracks.h"
 #include "measure/suggestion.h"
 #include "media/media_info.h"
 
 namespace orvanta {
+
+// A video longer than this is measured first in its opening minutes, and the rest only when
+// those do not answer.
+inline constexpr double kFirstPassSeconds = 120;
+inline constexpr double kOnePassUpTo = 180;
+
+// The spans a video of `seconds` is measured in, one pass after the other.
+std::vector<MeasuringSpan> MeasuringPasses(double seconds);
+
+// What the progress shows of the pass that runs, for example
+// "Measuring sound and picture: the first 2 minutes...".
+std::string MeasuringPassWords(std::size_t pass, std::size_t passes);
+
+struct SuggestProgress {
+    JobProgress reading;  // of the run now going, its gauge over the whole measuring
+    std::size_t pass = 0;
+    std::size_t passes = 1;
+    MeasuringSpan span;  // of this pass
+};
 
 struct SuggestOutcome {
     JobVerdict verdict = JobVerdict::Failed;  // of the measuring runs
@@ -18,11 +39,11 @@ struct SuggestOutcome {
 };
 
 // Measures the source the probe described, and the copy in step when one is given, and suggests
-// the correction: the one way both the windows and orvanta-cli do it. The progress gauge runs
-// once over both runs.
+// the correction: the one way both the windows and orvanta-cli do it. A long video is measured
+// in passes (MeasuringPasses); the gauge runs once over every run that may come.
 SuggestOutcome SuggestCorrection(const Tffinfo& source, const std::optional<Tffinfo>& copy,
                                  const std::string& encoderPath,
-                                 const std::function<void(const JobProgress&)>& onProgress,
+                                 const std::function<void(const SuggestProgress&)>& onProgress,
                                  const CancelQuery& shouldCancel, const MessagePump& pump);
 
 }  // namespace orvanta

@@ -66,15 +66,19 @@ void Tmain::btn_suggestClick() {
         copy->FileName = copyPath;
     }
 
-    QProgressDialog progress(QStringLiteral("Measuring sound and picture..."),
-                             QStringLiteral("Cancel"), 0, 100, this);
+    QProgressDialog progress(FromEncoderText(MeasuringPassWords(0, 1)), QStringLiteral("Cancel"), 0,
+                             100, this);
     progress.setWindowTitle(kTitle);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
     const SuggestOutcome outcome = SuggestCorrection(
         MediaInfo, copy, EncoderPath(),
-        [&progress](const JobProgress& reading) { progress.setValue(reading.gauge); },
+        [&progress](const SuggestProgress& reading) {
+            progress.setLabelText(
+                FromEncoderText(MeasuringPassWords(reading.pass, reading.passes)));
+            progress.setValue(reading.reading.gauge);
+        },
         [&progress] { return progress.wasCanceled(); }, PumpEvents);
     progress.reset();
     if (outcome.verdict == JobVerdict::Cancelled) {

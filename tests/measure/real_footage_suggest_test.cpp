@@ -5,6 +5,7 @@
 #include "encoder/encoder_path.h"
 #include "measure/measure_tracks.h"
 #include "measure/suggestion.h"
+#include "media/number_text.h"
 #include "media/probe.h"
 #include "support/encoder_folder.h"
 #include "support/offset_corpus.h"
@@ -20,9 +21,9 @@ MeasuredTracks measured(const fs::path& video) {
     Tffinfo info;
     EXPECT_TRUE(ProbeMediaInfo(video.string(), info).ok) << video;
     info.FileName = video.string();
-    const MeasureOutcome outcome = MeasureTracks(info, EncoderPath(), {}, {}, {});
+    const MeasureOutcome outcome = DecodeForMeasuring(info, {}, EncoderPath(), {}, {}, {});
     EXPECT_EQ(outcome.verdict, JobVerdict::Succeeded) << outcome.failureText;
-    return outcome.tracks;
+    return TracksToMeasure(outcome.decoded, ReadDecimal(info.FrameRate).value_or(0.0));
 }
 
 class RealFootage : public ::testing::Test {
