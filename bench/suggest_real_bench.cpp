@@ -37,8 +37,13 @@ Tffinfo probed(const fs::path& video) {
     return info;
 }
 
+// How far into the video the last suggestion measured: its last pass's end.
+double measuredUpTo = kLongestMeasuredSeconds;
+
 Suggestion suggestProbed(const Tffinfo& video, const std::optional<Tffinfo>& copy) {
-    const SuggestOutcome outcome = SuggestCorrection(video, copy, EncoderPath(), {}, {}, {});
+    const SuggestOutcome outcome = SuggestCorrection(
+        video, copy, EncoderPath(),
+        [](const SuggestProgress& progress) { measuredUpTo = progress.span.end; }, {}, {});
     if (outcome.verdict != JobVerdict::Succeeded) {
         throw std::runtime_error("measuring " + video.FileName + " failed: " + outcome.failureText);
     }
@@ -268,10 +273,10 @@ int main() {
             }
             return cpuSeconds() - before;
         };
+        // Over the span measured: Orvanta's run goes first and says how far it measured.
         const auto bare = [](const fs::path& video) {
-            return bench::RunBare({EncoderPath(), "-nostdin", "-t",
-                                   std::to_string(kLongestMeasuredSeconds), "-i", video.string(),
-                                   "-f", "null", "-"}) == 0;
+            return bench::RunBare({EncoderPath(), "-nostdin", "-t", std::to_string(measuredUpTo),
+                                   "-i", video.string(), "-f", "null", "-"}) == 0;
         };
         const bench::Comparison aloneCpu = bench::CompareAlternatingTimes(
             3, [&] { return cpuOf([&] { return suggestProbed(source, {}), true; }); },
@@ -283,7 +288,9 @@ int main() {
         const bench::Comparison copyCpu = bench::CompareAlternatingTimes(
             3, [&] { return cpuOf([&] { return suggestProbed(source, copyInfo), true; }); },
             [&] { return cpuOf([&] { return bare(long720) && bare(copy); }); });
-        bench::PrintRow("Suggest against a copy, CPU against both bare decodes",
+        bench::PrintRow(bench::Format("Suggest against a copy, CPU against both bare decodes "
+                                      "(the first %.0f s measured)",
+                                      measuredUpTo),
                         bench::Format("%.2f s against %.2f s: %.3f", copyCpu.ours, copyCpu.baseline,
                                       copyCpu.ratio()),
                         "at most 1.10", copyCpu.ratio() <= 1.1);
