@@ -19,18 +19,18 @@ namespace {
 
 using namespace orvanta;
 
-Tffinfo probed(const std::string& clip) {
-    Tffinfo info;
+MediaInfo probed(const std::string& clip) {
+    MediaInfo info;
     if (!ProbeMediaInfo(clip, info).ok) {
         throw std::runtime_error("cannot probe " + clip);
     }
-    info.FileName = clip;
+    info.fileName = clip;
     return info;
 }
 
 // One job through the progress dialog, as " Fix" runs it.
 bool runThroughTheWindows(Tprogress& progress, const CorrectionSettings& settings,
-                          const Tffinfo& info, const std::string& output) {
+                          const MediaInfo& info, const std::string& output) {
     std::optional<SafeOutput> pending = SafeOutput::Create(output);
     if (!pending) {
         return false;
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         "/tmp/orvanta-bench-90s.mp4",
         "-f lavfi -i testsrc2=size=640x360:rate=25:duration=90 -f lavfi -i sine=duration=90 "
         "-c:v libx264 -preset ultrafast -c:a aac");
-    const Tffinfo info = probed(clip);
+    const MediaInfo info = probed(clip);
     const CommandLine bare =
         BuildJobCommandLine(settings, info, bareOutput, std::nullopt, EncoderPath());
     std::vector<std::string> bareArguments;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
                     bench::Format("%.3f %%", share * 100), "under 1 %", share < 0.01);
 
     // Copying the picture against encoding it again: a delay-only job on one minute of 720p.
-    const Tffinfo hd = probed(bench::MakeBenchClip(
+    const MediaInfo hd = probed(bench::MakeBenchClip(
         "/tmp/orvanta-bench-720p-60s.mp4",
         "-f lavfi -i testsrc2=size=1280x720:rate=25:duration=60 -f lavfi -i sine=duration=60 "
         "-c:v libx264 -preset veryfast -c:a aac"));

@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
                 correction.soundDelay += step;
                 later = !later;
                 const Clock::time_point start = Clock::now();
-                engine.open(window.MediaInfo.FileName, engine.position().value_or(0), correction);
+                engine.open(window.sourceInfo.fileName, engine.position().value_or(0), correction);
                 const std::optional<double> heard = untilSoundBehind(engine, target, start);
                 player->nudge(step);  // the window's setting catches up; the sound stays
                 return heard;

@@ -32,12 +32,12 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = 8000;
 
-Tffinfo probed(const fs::path& file) {
-    Tffinfo info;
+MediaInfo probed(const fs::path& file) {
+    MediaInfo info;
     if (!ProbeMediaInfo(file.string(), info).ok) {
         throw std::runtime_error("cannot probe " + file.string());
     }
-    info.FileName = file.string();
+    info.fileName = file.string();
     return info;
 }
 
@@ -45,7 +45,7 @@ Tffinfo probed(const fs::path& file) {
 // written).
 SoundAlignment replaceSound(const fs::path& video, const fs::path& recording,
                             const fs::path& output, double totalSeconds) {
-    const Tffinfo info = probed(video);
+    const MediaInfo info = probed(video);
     const RecordingMeasurement measured =
         MeasureRecording(info, recording.string(), totalSeconds, EncoderPath(), {}, {}, {});
     if (measured.verdict != JobVerdict::Succeeded) {

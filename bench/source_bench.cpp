@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     const bench::Comparison probe = bench::CompareAlternating(
         kRepeats,
         [&] {
-            Tffinfo info;
+            MediaInfo info;
             return ProbeMediaInfo(clip, info).ok;
         },
         // Bare ffmpeg ends with status 1: it was given no output.

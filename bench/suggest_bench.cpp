@@ -24,12 +24,12 @@ namespace {
 using namespace orvanta;
 namespace fs = std::filesystem;
 
-Tffinfo probed(const fs::path& video) {
-    Tffinfo info;
+MediaInfo probed(const fs::path& video) {
+    MediaInfo info;
     if (!ProbeMediaInfo(video.string(), info).ok) {
         throw std::runtime_error("cannot probe " + video.string());
     }
-    info.FileName = video.string();
+    info.fileName = video.string();
     return info;
 }
 

@@ -28,24 +28,24 @@ using namespace orvanta;
 namespace fs = std::filesystem;
 using testing::CopyKind;
 
-Tffinfo probed(const fs::path& video) {
-    Tffinfo info;
+MediaInfo probed(const fs::path& video) {
+    MediaInfo info;
     if (!ProbeMediaInfo(video.string(), info).ok) {
         throw std::runtime_error("cannot probe " + video.string());
     }
-    info.FileName = video.string();
+    info.fileName = video.string();
     return info;
 }
 
 // How far into the video the last suggestion measured: its last pass's end.
 double measuredUpTo = kLongestMeasuredSeconds;
 
-Suggestion suggestProbed(const Tffinfo& video, const std::optional<Tffinfo>& copy) {
+Suggestion suggestProbed(const MediaInfo& video, const std::optional<MediaInfo>& copy) {
     const SuggestOutcome outcome = SuggestCorrection(
         video, copy, EncoderPath(),
         [](const SuggestProgress& progress) { measuredUpTo = progress.span.end; }, {}, {});
     if (outcome.verdict != JobVerdict::Succeeded) {
-        throw std::runtime_error("measuring " + video.FileName + " failed: " + outcome.failureText);
+        throw std::runtime_error("measuring " + video.fileName + " failed: " + outcome.failureText);
     }
     return outcome.suggestion;
 }
@@ -264,8 +264,8 @@ int main() {
                                   " -vf scale=1280:720 -c:v libx264 -preset veryfast -c:a aac");
         const fs::path copy = testing::CopyOf(long720, CopyKind::Degraded, "diver-720p-copy.mp4");
         // The probes stand outside: they run before any measuring, as loading a video does.
-        const Tffinfo source = probed(long720);
-        const Tffinfo copyInfo = probed(copy);
+        const MediaInfo source = probed(long720);
+        const MediaInfo copyInfo = probed(copy);
         const auto cpuOf = [](const std::function<bool()>& run) -> std::optional<double> {
             const double before = cpuSeconds();
             if (!run()) {

@@ -37,8 +37,8 @@ bool EncoderCheckOnce::answersAfter(const ProbeResult& probe) {
     return answers();
 }
 
-std::optional<Tffinfo> ProbedFile(const std::string& typed, EncoderCheckOnce& encoder,
-                                  int& status) {
+std::optional<MediaInfo> ProbedFile(const std::string& typed, EncoderCheckOnce& encoder,
+                                    int& status) {
     const std::string path = FileNameForEncoder(typed);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
@@ -50,7 +50,7 @@ std::optional<Tffinfo> ProbedFile(const std::string& typed, EncoderCheckOnce& en
         }
         return std::nullopt;
     }
-    Tffinfo info;
+    MediaInfo info;
     const ProbeResult probe = ProbeSource(path, info);
     if (!encoder.answersAfter(probe)) {
         status = kEncoderMissing;
@@ -61,7 +61,7 @@ std::optional<Tffinfo> ProbedFile(const std::string& typed, EncoderCheckOnce& en
         status = kProbeFailed;
         return std::nullopt;
     }
-    info.FileName = path;
+    info.fileName = path;
     return info;
 }
 

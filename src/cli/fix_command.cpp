@@ -65,7 +65,7 @@ int RunFix(const FixOptions& options) {
                    ? fail(kProbeFailed, "Can not locate the source file: " + options.source)
                    : kEncoderMissing;
     }
-    Tffinfo info;
+    MediaInfo info;
     const ProbeResult probe = ProbeSource(source, info);
     if (!encoder.answersAfter(probe)) {
         return kEncoderMissing;
@@ -73,10 +73,10 @@ int RunFix(const FixOptions& options) {
     if (!probe.ok) {
         return fail(kProbeFailed, "File load error! " + probe.code);
     }
-    info.FileName = source;
-    if (testStart && TimeCodeToSeconds(*testStart) >= TimeCodeToSeconds(info.Duration)) {
+    info.fileName = source;
+    if (testStart && TimeCodeToSeconds(*testStart) >= TimeCodeToSeconds(info.duration)) {
         return fail(kUsage, "orvanta-cli: --test-from " + *testStart +
-                                " is not before the end of the source (" + info.Duration + ")");
+                                " is not before the end of the source (" + info.duration + ")");
     }
     if (const std::string problem = OutputNameProblem(options.output); !problem.empty()) {
         return fail(kUsage, problem);

@@ -17,16 +17,16 @@ namespace orvanta::cli {
 namespace {
 
 // The probe's fields by the names the program knows them by, in this order.
-std::vector<std::pair<const char*, std::string>> fieldsOf(const Tffinfo& info) {
-    return {{"Duration", info.Duration},
-            {"Bitrate", info.Bitrate},
-            {"VideoBitrate", info.VideoBitrate},
-            {"AudioBitrate", info.AudioBitrate},
-            {"Width", info.Width},
-            {"Height", info.Height}};
+std::vector<std::pair<const char*, std::string>> fieldsOf(const MediaInfo& info) {
+    return {{"Duration", info.duration},
+            {"Bitrate", info.bitrate},
+            {"VideoBitrate", info.videoBitrate},
+            {"AudioBitrate", info.audioBitrate},
+            {"Width", info.width},
+            {"Height", info.height}};
 }
 
-void printText(const Tffinfo& info, bool first) {
+void printText(const MediaInfo& info, bool first) {
     if (!first) {
         std::printf("\n");
     }
@@ -38,7 +38,7 @@ void printText(const Tffinfo& info, bool first) {
 // {"file":"clip.mp4","Duration":"00:00:03.00","Bitrate":912,"VideoBitrate":null,...}: the file
 // as it was named, the duration as its time code, the other fields as numbers, and what the probe
 // did not find as null.
-void printJson(const std::string& file, const Tffinfo& info) {
+void printJson(const std::string& file, const MediaInfo& info) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     object["file"] = file;
     for (const auto& [name, value] : fieldsOf(info)) {
@@ -63,7 +63,7 @@ int RunProbe(const std::vector<std::string>& files, bool json) {
     int status = kSuccess;
     bool first = true;
     for (const std::string& file : files) {
-        Tffinfo info;
+        MediaInfo info;
         const ProbeResult probe = ProbeSource(FileNameForEncoder(file), info);
         if (!encoder.answersAfter(probe)) {
             return kEncoderMissing;

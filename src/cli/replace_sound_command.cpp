@@ -54,8 +54,8 @@ nlohmann::ordered_json asJson(const SoundAlignment& alignment) {
             {"windows", alignment.windowsAgreeing}};
 }
 
-double durationOf(const Tffinfo& info) {
-    return ReadTimeCode(info.Duration).value_or(0.0);
+double durationOf(const MediaInfo& info) {
+    return ReadTimeCode(info.duration).value_or(0.0);
 }
 
 }  // namespace
@@ -76,15 +76,15 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
     const std::string recordingPath = FileNameForEncoder(options.recording);
     const std::string outputPath = FileNameForEncoder(options.output);
     int status = kSuccess;
-    const std::optional<Tffinfo> video = ProbedFile(options.video, encoder, status);
+    const std::optional<MediaInfo> video = ProbedFile(options.video, encoder, status);
     if (!video) {
         return status;
     }
-    const std::optional<Tffinfo> recording = ProbedFile(options.recording, encoder, status);
+    const std::optional<MediaInfo> recording = ProbedFile(options.recording, encoder, status);
     if (!recording) {
         return status;
     }
-    if (!recording->HasAudio) {
+    if (!recording->hasAudio) {
         return fail(kProbeFailed, "The recording has no sound: " + options.recording);
     }
     if (const std::string problem = OutputNameProblem(options.output); !problem.empty()) {

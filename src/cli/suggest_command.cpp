@@ -59,11 +59,11 @@ nlohmann::ordered_json asJson(const Suggestion& suggestion) {
 int RunSuggest(const SuggestOptions& options) {
     EncoderCheckOnce encoder;
     int status = kSuccess;
-    const std::optional<Tffinfo> source = ProbedFile(options.source, encoder, status);
+    const std::optional<MediaInfo> source = ProbedFile(options.source, encoder, status);
     if (!source) {
         return status;
     }
-    std::optional<Tffinfo> reference;
+    std::optional<MediaInfo> reference;
     if (options.reference) {
         reference = ProbedFile(*options.reference, encoder, status);
         if (!reference) {
@@ -74,7 +74,7 @@ int RunSuggest(const SuggestOptions& options) {
     CatchStopSignals();
     // The display's estimate follows the source's run; a copy's run starts it again. A pass of a
     // long video is named on a line of its own and gets a display of its own.
-    const double seconds = ReadTimeCode(source->Duration).value_or(0.0);
+    const double seconds = ReadTimeCode(source->duration).value_or(0.0);
     std::optional<std::size_t> pass;
     std::optional<ProgressDisplay> display;
     const SuggestOutcome outcome = SuggestCorrection(
@@ -102,7 +102,7 @@ int RunSuggest(const SuggestOptions& options) {
             return fail(kCancelled, "orvanta-cli: cancelled");
         case JobVerdict::Failed: {
             // The message names the file whose run failed, as it was typed.
-            const bool copyFailed = reference && outcome.failedFile == reference->FileName;
+            const bool copyFailed = reference && outcome.failedFile == reference->fileName;
             return fail(kJobFailed,
                         JobFailureMessage(copyFailed ? *options.reference : options.source,
                                           outcome.failureText));

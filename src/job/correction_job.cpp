@@ -48,16 +48,16 @@ ReadBack readBack(const std::string& path, const JobOutcome& outcome, double exp
         outcome.lastProgressSeconds >= kShortOutputShare * expectedSeconds) {
         return {{}, outcome.lastProgressSeconds};
     }
-    Tffinfo written;
+    MediaInfo written;
     const bool readsBack = wroteSomething && ProbeMediaInfo(path, written, pump).ok &&
-                           written.HasVideo && written.HasAudio;
+                           written.hasVideo && written.hasAudio;
     const std::filesystem::space_info space =
         std::filesystem::space(std::filesystem::path(path).parent_path(), error);
     const bool diskFull =
         LooksLikeAFullDisk(error ? std::numeric_limits<std::uintmax_t>::max() : space.available,
                            outcome.reportedError);
     return {ReadBackProblemText(wroteSomething, readsBack, diskFull),
-            readsBack ? ReadTimeCode(written.Duration).value_or(0.0) : 0.0};
+            readsBack ? ReadTimeCode(written.duration).value_or(0.0) : 0.0};
 }
 
 }  // namespace
@@ -106,17 +106,17 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
     return {JobVerdict::Succeeded, {}, std::move(notice)};
 }
 
-JobRequest PrepareJob(const CorrectionSettings& settings, const Tffinfo& info,
+JobRequest PrepareJob(const CorrectionSettings& settings, const MediaInfo& info,
                       const std::optional<std::string>& testFixStart, SafeOutput output,
                       const std::string& encoderPath) {
     CommandLine line =
         BuildJobCommandLine(settings, info, output.pendingPath(), testFixStart, encoderPath);
-    const double duration = TimeCodeToSeconds(info.Duration);
+    const double duration = TimeCodeToSeconds(info.duration);
     const std::optional<double> testStart =
         testFixStart ? std::optional(TimeCodeToSeconds(*testFixStart)) : std::nullopt;
     JobRequest request{
-        std::move(line),        JobTotalSeconds(testFixStart.has_value(), info.Duration),
-        info.FileName,          std::move(output),
+        std::move(line),        JobTotalSeconds(testFixStart.has_value(), info.duration),
+        info.fileName,          std::move(output),
         MissingTrackText(info), ExpectedOutputSeconds(settings, duration, testStart)};
     request.expectedIsSourceLength = !testStart && request.expectedSeconds == duration;
     request.leftOutTracks = LeftOutTracksText(settings, info);
@@ -147,16 +147,16 @@ std::string SuccessNotice(double outputSeconds, double expectedSeconds, bool exp
     return {};
 }
 
-std::string LeftOutTracksText(const CorrectionSettings& settings, const Tffinfo& info) {
+std::string LeftOutTracksText(const CorrectionSettings& settings, const MediaInfo& info) {
     if (settings.copyVideo) {
         return {};
     }
     std::vector<std::string> leftOut;
-    if (const int sound = info.AudioTracks - 1; sound > 0) {
+    if (const int sound = info.audioTracks - 1; sound > 0) {
         leftOut.push_back(sound == 1 ? "other sound track"
                                      : std::to_string(sound) + " other sound tracks");
     }
-    if (const int subtitles = info.SubtitleTracks; subtitles > 0) {
+    if (const int subtitles = info.subtitleTracks; subtitles > 0) {
         leftOut.push_back(subtitles == 1 ? "subtitle track"
                                          : std::to_string(subtitles) + " subtitle tracks");
     }
@@ -195,11 +195,11 @@ std::string ReadBackProblemText(bool wroteSomething, bool readsBack, bool diskFu
     return "The encoder's output cannot be read back as a video with sound.";
 }
 
-std::string MissingTrackText(const Tffinfo& info) {
-    if (!info.HasAudio) {
+std::string MissingTrackText(const MediaInfo& info) {
+    if (!info.hasAudio) {
         return kNoSoundText;
     }
-    if (!info.HasVideo) {
+    if (!info.hasVideo) {
         return kNoPictureText;
     }
     return {};

@@ -48,7 +48,7 @@ struct JobResult {
 
 // The request for a correction of `info`'s file with these settings into `output`, a one-minute
 // test from `testFixStart` when given. Raises ConversionError for an unreadable duration.
-JobRequest PrepareJob(const CorrectionSettings& settings, const Tffinfo& info,
+JobRequest PrepareJob(const CorrectionSettings& settings, const MediaInfo& info,
                       const std::optional<std::string>& testFixStart, SafeOutput output,
                       const std::string& encoderPath);
 
@@ -77,7 +77,7 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
 // "The source's other sound track and 2 subtitle tracks are left out: the output keeps the first
 // sound track only. Copying the picture (...) keeps every track."; empty when it keeps everything
 // or copies the picture.
-std::string LeftOutTracksText(const CorrectionSettings& settings, const Tffinfo& info);
+std::string LeftOutTracksText(const CorrectionSettings& settings, const MediaInfo& info);
 
 // Whether a job whose output cannot be read back ran out of disk: next to no room left where it
 // wrote, or the encoder said so.
@@ -89,7 +89,7 @@ std::string ReadBackProblemText(bool wroteSomething, bool readsBack, bool diskFu
 // "This video has no sound track to shift." when the probe saw no sound, "This video has no
 // picture to shift." when it saw no picture, else empty: a job on such a source cannot succeed,
 // and the encoder's own words would not say why.
-std::string MissingTrackText(const Tffinfo& info);
+std::string MissingTrackText(const MediaInfo& info);
 
 // The job's total: a minute for a test, the source's duration (a time code) otherwise. Raises
 // ConversionError for a duration that is no time code.

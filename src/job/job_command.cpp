@@ -61,7 +61,7 @@ namespace {
 
 // The source twice, the first copy shifted by the delay, then "-y" and a test's length.
 // `pictureScale`, when given, rescales the picture's timestamps of input `scaledInput`.
-void addInputs(CommandLine& line, const CorrectionSettings& settings, const Tffinfo& info,
+void addInputs(CommandLine& line, const CorrectionSettings& settings, const MediaInfo& info,
                const std::optional<std::string>& testFixStart, int scaledInput = -1,
                const std::string& pictureScale = {}) {
     for (int input = 0; input < 2; ++input) {
@@ -74,7 +74,7 @@ void addInputs(CommandLine& line, const CorrectionSettings& settings, const Tffi
         if (testFixStart) {
             line.bare("-ss").bare(*testFixStart);
         }
-        line.bare("-i").quoted(info.FileName);
+        line.bare("-i").quoted(info.fileName);
     }
     line.bare("-y");
     if (testFixStart) {
@@ -111,7 +111,7 @@ std::optional<int> pictureClock(const std::string& outputPath) {
 
 // The maps, codecs and options after the inputs that both forms of the copying job share: the
 // picture from input `pictureInput`, every sound and subtitle track from `soundInput`.
-void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const Tffinfo& info,
+void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const MediaInfo& info,
                    const std::string& outputPath, int pictureInput, int soundInput,
                    const std::vector<std::string>& pictureOptions) {
     const std::string picture = std::to_string(pictureInput);
@@ -131,8 +131,8 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
         // A sound encoded again keeps the source's bitrate, unless that is below what every
         // encoder takes for every layout (Vorbis refuses 5k, and 32k for stereo): the encoder's
         // own choice is then the sane one.
-        if (ReadInteger(info.AudioBitrate).value_or(0) >= kLowestKeptSoundBitrate) {
-            line.bare("-b:a").bare(info.AudioBitrate + "k");
+        if (ReadInteger(info.audioBitrate).value_or(0) >= kLowestKeptSoundBitrate) {
+            line.bare("-b:a").bare(info.audioBitrate + "k");
         }
     } else {
         line.bare("-c:a").bare("copy");
@@ -156,7 +156,7 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
 // is told it; ffmpeg 5.1 hands the filter its packets in the clock the output's container really
 // keeps, later versions in TB. Asking for `clock`, a clock the container keeps as asked, makes
 // the two the same, so the shift lands exactly with either.
-CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
                                         const std::string& outputPath,
                                         const std::string& encoderPath, int clock) {
     const bool pictureDelayed = settings.delayMode == DelayMode::DelayVideo;
@@ -170,7 +170,7 @@ CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, cons
     if (speedChanged) {
         line.bare("-itsscale:v").bare(WriteDecimal(pictureScale));
     }
-    line.bare("-i").quoted(info.FileName).bare("-y");
+    line.bare("-i").quoted(info.fileName).bare("-y");
     // The input's offset reaches the picture through its rescaling, so the shift is rescaled too.
     std::vector<std::string> pictureOptions;
     if (delay != 0) {
@@ -185,7 +185,7 @@ CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, cons
 // The copying job where the output's container picks its own clock, and a test: the source
 // twice, input 0 shifted as in the encoding job; the sound's side brings every sound and subtitle
 // track, the picture's side every picture track.
-CommandLine buildTwoReadCopyCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+CommandLine buildTwoReadCopyCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
                                         const std::string& outputPath,
                                         const std::optional<std::string>& testFixStart,
                                         const std::string& encoderPath) {
@@ -202,14 +202,14 @@ CommandLine buildTwoReadCopyCommandLine(const CorrectionSettings& settings, cons
 // The copying job: the streams keep their frames, and the delay and speed go into their
 // timestamps. A one-minute test reads the source twice: the encoder ends the minute by the
 // timestamps before the filter moves the picture, which would leave it a delay short or long.
-CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
                                     const std::string& outputPath,
                                     const std::optional<std::string>& testFixStart,
                                     const std::string& encoderPath) {
     // Chapters belong to the picture's time, and one read moves them with the input: a source
     // with chapters is read twice, so that they come from the picture's side.
     if (const std::optional<int> clock = pictureClock(outputPath);
-        clock && !testFixStart && !info.HasChapters) {
+        clock && !testFixStart && !info.hasChapters) {
         return buildOneReadCopyCommandLine(settings, info, outputPath, encoderPath, *clock);
     }
     return buildTwoReadCopyCommandLine(settings, info, outputPath, testFixStart, encoderPath);
@@ -217,7 +217,7 @@ CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Tf
 
 }  // namespace
 
-CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
                                 const std::string& outputPath,
                                 const std::optional<std::string>& testFixStart,
                                 const std::string& encoderPath) {
@@ -236,7 +236,7 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinf
     if (const std::string audio = AudioTempoChain(settings.tempoPercent); !audio.empty()) {
         line.bare("-af").bare(audio);
     }
-    if (const std::string video = VideoSpeedChain(settings.motionPercent, info.FrameRate);
+    if (const std::string video = VideoSpeedChain(settings.motionPercent, info.frameRate);
         !video.empty()) {
         line.bare("-vf").bare(video);
     }
@@ -249,14 +249,14 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinf
     if (PassesExtensionTest(outputPath)) {
         line.bare("-q:v").bare("0");
     }
-    if (!info.AudioBitrate.empty()) {
-        line.bare("-b:a").bare(info.AudioBitrate + "k");
+    if (!info.audioBitrate.empty()) {
+        line.bare("-b:a").bare(info.audioBitrate + "k");
     }
-    if (!info.VideoBitrate.empty()) {
-        line.bare("-b:v").bare(info.VideoBitrate + "k");
+    if (!info.videoBitrate.empty()) {
+        line.bare("-b:v").bare(info.videoBitrate + "k");
     }
-    if (!info.Bitrate.empty()) {
-        line.bare("-b").bare(info.Bitrate + "k");
+    if (!info.bitrate.empty()) {
+        line.bare("-b").bare(info.bitrate + "k");
     }
     // Global metadata is carried over when the extension, in capitals, stands in the output path
     // as written: an extension typed in capitals, or one without letters.
@@ -265,7 +265,7 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinf
     }
     // The encoder takes chapters from the first input, the shifted one; they mark moments of the
     // picture, so with the sound delayed they come from the picture's input.
-    if (info.HasChapters && settings.delayMode == DelayMode::DelayAudio) {
+    if (info.hasChapters && settings.delayMode == DelayMode::DelayAudio) {
         line.bare("-map_chapters").bare("1");
     }
     line.quoted(outputPath);

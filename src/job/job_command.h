@@ -38,7 +38,7 @@ std::string VideoSpeedChain(double motionPercent, const std::string& frameRate =
 //
 // Read twice, chapters keep the picture's time; without copyVideo they are named only when the
 // source has chapters and the sound is the shifted one.
-CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const Tffinfo& info,
+CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
                                 const std::string& outputPath,
                                 const std::optional<std::string>& testFixStart,
                                 const std::string& encoderPath);

@@ -162,11 +162,11 @@ std::string PlacedSoundFilter(const SoundReplacement& replacement, const Picture
 }
 
 CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement,
-                                             const Tffinfo& video, const PictureSpan& span,
+                                             const MediaInfo& video, const PictureSpan& span,
                                              const std::string& outputPath,
                                              const std::string& encoderPath) {
     CommandLine line(encoderPath);
-    line.bare("-i").quoted(video.FileName).bare("-i").quoted(replacement.recordingPath);
+    line.bare("-i").quoted(video.fileName).bare("-i").quoted(replacement.recordingPath);
     line.bare("-y").bare("-filter_complex").bare(PlacedSoundFilter(replacement, span));
     line.bare("-map").bare("0:v").bare("-map").bare("[sound]");
     if (replacement.keepOriginalSound) {
@@ -179,7 +179,7 @@ CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement
     addSoundCodec(line, "a:0", outputPath);
     if (replacement.keepOriginalSound) {
         // The camera's own sound goes over as it is where the container stays the same.
-        if (UpperCased(FileExtension(outputPath)) == UpperCased(FileExtension(video.FileName))) {
+        if (UpperCased(FileExtension(outputPath)) == UpperCased(FileExtension(video.fileName))) {
             line.bare("-c:a:1").bare("copy");
         } else {
             addSoundCodec(line, "a:1", outputPath);
@@ -197,13 +197,13 @@ CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement
     return line;
 }
 
-JobRequest PrepareSoundReplacement(const SoundReplacement& replacement, const Tffinfo& video,
+JobRequest PrepareSoundReplacement(const SoundReplacement& replacement, const MediaInfo& video,
                                    const PictureSpan& span, SafeOutput output,
                                    const std::string& encoderPath) {
     CommandLine line = BuildSoundReplacementCommandLine(replacement, video, span,
                                                         output.pendingPath(), encoderPath);
-    JobRequest request{std::move(line), span.end, video.FileName, std::move(output),
-                       video.HasVideo ? std::string() : std::string(kNoPictureText)};
+    JobRequest request{std::move(line), span.end, video.fileName, std::move(output),
+                       video.hasVideo ? std::string() : std::string(kNoPictureText)};
     request.expectedSeconds = span.end;
     request.expectedIsSourceLength = true;
     return request;

@@ -78,12 +78,12 @@ std::string PlacedSoundFilter(const SoundReplacement& replacement, const Picture
 //   -map [sound] -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s mov_text
 //   -c:a:0 aac -b:a:0 256k "<out>.mp4"
 CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement,
-                                             const Tffinfo& video, const PictureSpan& span,
+                                             const MediaInfo& video, const PictureSpan& span,
                                              const std::string& outputPath,
                                              const std::string& encoderPath);
 
 // The request for the job: through the same temporary output and checks as every job.
-JobRequest PrepareSoundReplacement(const SoundReplacement& replacement, const Tffinfo& video,
+JobRequest PrepareSoundReplacement(const SoundReplacement& replacement, const MediaInfo& video,
                                    const PictureSpan& span, SafeOutput output,
                                    const std::string& encoderPath);
 

@@ -63,12 +63,12 @@ CommandLine BuildMeasureCommandLine(const std::string& encoderPath, const std::s
     return line;
 }
 
-MeasureOutcome DecodeForMeasuring(const Tffinfo& info, const MeasuringSpan& span,
+MeasureOutcome DecodeForMeasuring(const MediaInfo& info, const MeasuringSpan& span,
                                   const std::string& encoderPath,
                                   const std::function<void(const JobProgress&)>& onProgress,
                                   const CancelQuery& shouldCancel, const MessagePump& pump) {
     MeasureOutcome outcome;
-    if (outcome.failureText = ListContentProblem(info.FileName); !outcome.failureText.empty()) {
+    if (outcome.failureText = ListContentProblem(info.fileName); !outcome.failureText.empty()) {
         return outcome;  // the encoder's readers would follow the list to the files it names
     }
     const ScratchFolder scratch("measure");
@@ -80,10 +80,10 @@ MeasureOutcome DecodeForMeasuring(const Tffinfo& info, const MeasuringSpan& span
     const std::string picture = (scratch.path() / "picture.grey").string();
     // The encoder's progress counts from the span's start.
     const double total =
-        std::max(0.0, std::min(span.end, ReadTimeCode(info.Duration).value_or(0.0)) - span.start);
+        std::max(0.0, std::min(span.end, ReadTimeCode(info.duration).value_or(0.0)) - span.start);
     const JobOutcome run = RunJob(
-        BuildMeasureCommandLine(encoderPath, info.FileName, span, sound, picture), total,
-        {info.FileName, sound, picture}, onProgress ? onProgress : [](const JobProgress&) {},
+        BuildMeasureCommandLine(encoderPath, info.fileName, span, sound, picture), total,
+        {info.fileName, sound, picture}, onProgress ? onProgress : [](const JobProgress&) {},
         shouldCancel, pump);
     outcome.verdict = run.verdict;
     outcome.failureText = run.failureText;

@@ -36,7 +36,7 @@ struct MeasureOutcome {
 // Decodes `span` of the video the probe described in `info` with the encoder (a stream that
 // starts later is padded), through temporary files that are removed again. Progress, cancel and
 // pump as for a job.
-MeasureOutcome DecodeForMeasuring(const Tffinfo& info, const MeasuringSpan& span,
+MeasureOutcome DecodeForMeasuring(const MediaInfo& info, const MeasuringSpan& span,
                                   const std::string& encoderPath,
                                   const std::function<void(const JobProgress&)>& onProgress,
                                   const CancelQuery& shouldCancel, const MessagePump& pump);

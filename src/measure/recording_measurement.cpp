@@ -50,12 +50,12 @@ CommandLine BuildRecordingDecodeCommandLine(const std::string& encoderPath,
     return line;
 }
 
-RecordingMeasurement MeasureRecording(const Tffinfo& video, const std::string& recordingPath,
+RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string& recordingPath,
                                       double totalSeconds, const std::string& encoderPath,
                                       const std::function<void(const JobProgress&)>& onProgress,
                                       const CancelQuery& shouldCancel, const MessagePump& pump) {
     RecordingMeasurement measurement;
-    if (!video.HasAudio) {
+    if (!video.hasAudio) {
         measurement.verdict = JobVerdict::Succeeded;
         measurement.alignment.reason = kVideoWithoutSoundText;
         return measurement;
@@ -68,9 +68,9 @@ RecordingMeasurement MeasureRecording(const Tffinfo& video, const std::string& r
     const fs::path videoSound = scratch.path() / "video.f32";
     const fs::path recordingSound = scratch.path() / "recording.f32";
     const JobOutcome run = RunJob(
-        BuildRecordingDecodeCommandLine(encoderPath, video.FileName, recordingPath,
+        BuildRecordingDecodeCommandLine(encoderPath, video.fileName, recordingPath,
                                         videoSound.string(), recordingSound.string()),
-        totalSeconds, {video.FileName, recordingPath, videoSound.string(), recordingSound.string()},
+        totalSeconds, {video.fileName, recordingPath, videoSound.string(), recordingSound.string()},
         onProgress ? onProgress : [](const JobProgress&) {}, shouldCancel, pump);
     measurement.verdict = run.verdict;
     measurement.failureText = run.failureText;
@@ -81,7 +81,7 @@ RecordingMeasurement MeasureRecording(const Tffinfo& video, const std::string& r
     return measurement;
 }
 
-PictureSpanOutcome MeasurePictureSpan(const Tffinfo& video, const std::string& encoderPath,
+PictureSpanOutcome MeasurePictureSpan(const MediaInfo& video, const std::string& encoderPath,
                                       const CancelQuery& shouldCancel, const MessagePump& pump) {
     PictureSpanOutcome outcome;
     const ScratchFolder scratch("recording");
@@ -91,8 +91,8 @@ PictureSpanOutcome MeasurePictureSpan(const Tffinfo& video, const std::string& e
     }
     const fs::path list = scratch.path() / "picture.txt";
     const JobOutcome run = RunJob(
-        BuildPictureListCommandLine(encoderPath, video.FileName, list.string()),
-        ReadTimeCode(video.Duration).value_or(0.0), {video.FileName, list.string()},
+        BuildPictureListCommandLine(encoderPath, video.fileName, list.string()),
+        ReadTimeCode(video.duration).value_or(0.0), {video.fileName, list.string()},
         [](const JobProgress&) {}, shouldCancel, pump);
     outcome.verdict = run.verdict;
     outcome.failureText = run.failureText;

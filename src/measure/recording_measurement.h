@@ -29,7 +29,7 @@ struct RecordingMeasurement {
 // again, and lines the recording up against the video's sound. A video without sound is refused
 // with kVideoWithoutSoundText before any run. `totalSeconds` is what the gauge's
 // 100 stands for: the longer of the two. Progress, cancel and pump as for a job.
-RecordingMeasurement MeasureRecording(const Tffinfo& video, const std::string& recordingPath,
+RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string& recordingPath,
                                       double totalSeconds, const std::string& encoderPath,
                                       const std::function<void(const JobProgress&)>& onProgress,
                                       const CancelQuery& shouldCancel, const MessagePump& pump);
@@ -52,7 +52,7 @@ struct PictureSpanOutcome {
 };
 
 // Where the video's picture runs, from the list of its packets (copied, not decoded).
-PictureSpanOutcome MeasurePictureSpan(const Tffinfo& video, const std::string& encoderPath,
+PictureSpanOutcome MeasurePictureSpan(const MediaInfo& video, const std::string& encoderPath,
                                       const CancelQuery& shouldCancel, const MessagePump& pump);
 
 }  // namespace orvanta

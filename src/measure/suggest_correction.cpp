@@ -9,8 +9,8 @@ namespace orvanta {
 
 namespace {
 
-double durationOf(const Tffinfo& info) {
-    return ReadTimeCode(info.Duration)
+double durationOf(const MediaInfo& info) {
+    return ReadTimeCode(info.duration)
         .value_or(kLongestMeasuredSeconds);  // unknown: as long as measured
 }
 
@@ -41,18 +41,18 @@ std::string MeasuringPassWords(std::size_t pass, std::size_t passes) {
            WriteDecimal(kLongestMeasuredSeconds / 60) + " minutes...";
 }
 
-SuggestOutcome SuggestCorrection(const Tffinfo& source, const std::optional<Tffinfo>& copy,
+SuggestOutcome SuggestCorrection(const MediaInfo& source, const std::optional<MediaInfo>& copy,
                                  const std::string& encoderPath,
                                  const std::function<void(const SuggestProgress&)>& onProgress,
                                  const CancelQuery& shouldCancel, const MessagePump& pump) {
     const std::vector<MeasuringSpan> passes = MeasuringPasses(durationOf(source));
-    std::vector<const Tffinfo*> videos{&source};
+    std::vector<const MediaInfo*> videos{&source};
     if (copy) {
         videos.push_back(&*copy);
     }
     double allSeconds = 0;
     for (const MeasuringSpan& span : passes) {
-        for (const Tffinfo* video : videos) {
+        for (const MediaInfo* video : videos) {
             allSeconds += secondsIn(span, durationOf(*video));
         }
     }
@@ -84,7 +84,7 @@ SuggestOutcome SuggestCorrection(const Tffinfo& source, const std::optional<Tffi
             outcome.verdict = measured.verdict;
             outcome.failureText = measured.failureText;
             if (measured.verdict != JobVerdict::Succeeded) {
-                outcome.failedFile = videos[video]->FileName;
+                outcome.failedFile = videos[video]->fileName;
                 return outcome;
             }
             if (pass == 0) {
@@ -95,7 +95,7 @@ SuggestOutcome SuggestCorrection(const Tffinfo& source, const std::optional<Tffi
         }
         const auto tracksOf = [&](std::size_t video) {
             return TracksToMeasure(decoded[video],
-                                   ReadDecimal(videos[video]->FrameRate).value_or(0.0));
+                                   ReadDecimal(videos[video]->frameRate).value_or(0.0));
         };
         outcome.suggestion =
             copy ? SuggestAgainstCopy(tracksOf(0), tracksOf(1)) : SuggestFromItself(tracksOf(0));

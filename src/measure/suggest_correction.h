@@ -34,14 +34,14 @@ struct SuggestProgress {
 struct SuggestOutcome {
     JobVerdict verdict = JobVerdict::Failed;  // of the measuring runs
     std::string failureText;                  // the encoder's words on why a run failed
-    std::string failedFile;                   // the FileName of the file whose run failed
+    std::string failedFile;                   // the fileName of the file whose run failed
     Suggestion suggestion;                    // when the runs succeeded
 };
 
 // Measures the source the probe described, and the copy in step when one is given, and suggests
 // the correction: the one way both the windows and orvanta-cli do it. A long video is measured
 // in passes (MeasuringPasses); the gauge runs once over every run that may come.
-SuggestOutcome SuggestCorrection(const Tffinfo& source, const std::optional<Tffinfo>& copy,
+SuggestOutcome SuggestCorrection(const MediaInfo& source, const std::optional<MediaInfo>& copy,
                                  const std::string& encoderPath,
                                  const std::function<void(const SuggestProgress&)>& onProgress,
                                  const CancelQuery& shouldCancel, const MessagePump& pump);

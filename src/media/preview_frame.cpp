@@ -65,13 +65,13 @@ CommandLine BuildLastFrameCommandLine(const std::string& encoderPath, const std:
 }
 
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
-                                  const Tffinfo& info, const std::string& bitmapPath,
+                                  const MediaInfo& info, const std::string& bitmapPath,
                                   const MessagePump& pump, int width,
                                   const CancelQuery& shouldCancel) {
-    if (!info.HasVideo && (info.Width.empty() || info.Height.empty())) {
+    if (!info.hasVideo && (info.width.empty() || info.height.empty())) {
         throw ConversionError(kNoPictureToShowText);  // sound only: no frame size to read
     }
-    const int height = PreviewHeight(info.Width, info.Height, info.DisplayAspect, width);
+    const int height = PreviewHeight(info.width, info.height, info.displayAspect, width);
     // The encoder's readers would follow a list to the files it names.
     if (std::string problem = ListContentProblem(videoPath); !problem.empty()) {
         return {false, std::move(problem)};

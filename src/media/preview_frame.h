@@ -43,7 +43,7 @@ struct PreviewResult {
 // the last frame. The frame size is computed first, so an unusable one raises ConversionError
 // before the encoder starts (with kNoPictureToShowText when the file has no picture).
 PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::string& timeText,
-                                  const Tffinfo& info, const std::string& bitmapPath,
+                                  const MediaInfo& info, const std::string& bitmapPath,
                                   const MessagePump& pump = {}, int width = kPreviewWidth,
                                   const CancelQuery& shouldCancel = {});
 

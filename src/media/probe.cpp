@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kLongestTranscript = std::size_t{1} << 20;
 }  // namespace
 
-ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const MessagePump& pump,
+ProbeResult ProbeMediaInfo(const std::string& videoPath, MediaInfo& info, const MessagePump& pump,
                            const CancelQuery& shouldCancel) {
     ProbeResult result;
     // The output is kept verbatim: a read boundary may fall anywhere, even inside "Duration: ".
@@ -55,7 +55,7 @@ ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info, const Me
     return result;
 }
 
-ProbeResult ProbeSource(const std::string& videoPath, Tffinfo& info, const MessagePump& pump,
+ProbeResult ProbeSource(const std::string& videoPath, MediaInfo& info, const MessagePump& pump,
                         const CancelQuery& shouldCancel) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(videoPath, error);

@@ -21,14 +21,14 @@ struct ProbeResult {
 };
 
 // Runs the encoder on the video and fills `info` from what it printed, as far as it goes, whenever
-// the encoder ran to its end. FileName is left alone.
-ProbeResult ProbeMediaInfo(const std::string& videoPath, Tffinfo& info,
+// the encoder ran to its end. fileName is left alone.
+ProbeResult ProbeMediaInfo(const std::string& videoPath, MediaInfo& info,
                            const MessagePump& pump = {}, const CancelQuery& shouldCancel = {});
 
 // The probe as loading a video runs it: a source that exists but is no regular file (a folder,
 // a pipe, a device, which could keep the encoder waiting forever) is refused with kNotAFileCode
 // before any encoder runs; a failed probe is tried once more, and the second result stands.
-ProbeResult ProbeSource(const std::string& videoPath, Tffinfo& info, const MessagePump& pump = {},
+ProbeResult ProbeSource(const std::string& videoPath, MediaInfo& info, const MessagePump& pump = {},
                         const CancelQuery& shouldCancel = {});
 
 inline constexpr const char* kNotAFileCode = "Not a regular file.";

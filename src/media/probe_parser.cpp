@@ -52,21 +52,21 @@ void storeBitrate(std::string& field, std::string_view text) {
     }
 }
 
-void parseDuration(std::string_view transcript, Tffinfo& info) {
+void parseDuration(std::string_view transcript, MediaInfo& info) {
     if (const auto rest = after(transcript, "Duration: ")) {
-        info.Duration = std::string(trimmed(before(*rest, ",")));
+        info.duration = std::string(trimmed(before(*rest, ",")));
     }
 }
 
-void parseOverallBitrate(std::string_view transcript, Tffinfo& info) {
+void parseOverallBitrate(std::string_view transcript, MediaInfo& info) {
     if (const auto rest = after(transcript, "bitrate: ")) {
-        storeBitrate(info.Bitrate, trimmed(before(*rest, "kb/s")));
+        storeBitrate(info.bitrate, trimmed(before(*rest, "kb/s")));
     }
 }
 
 // Each "kb/s" belongs to the stream label that stands nearest before it in its segment; a later
 // stream overwrites an earlier one of the same kind.
-void parseStreamBitrates(std::string_view transcript, Tffinfo& info) {
+void parseStreamBitrates(std::string_view transcript, MediaInfo& info) {
     std::string_view rest = transcript;
     for (std::size_t unit = rest.find("kb/s"); unit != npos; unit = rest.find("kb/s")) {
         const std::string_view segment = rest.substr(0, unit);
@@ -77,10 +77,10 @@ void parseStreamBitrates(std::string_view transcript, Tffinfo& info) {
             const std::string_view value =
                 trimmed(lastComma == npos ? segment : segment.substr(lastComma + 1));
             if (audio != npos && (video == npos || audio > video)) {
-                storeBitrate(info.AudioBitrate, value);
+                storeBitrate(info.audioBitrate, value);
             }
             if (video != npos && (audio == npos || video > audio)) {
-                storeBitrate(info.VideoBitrate, value);
+                storeBitrate(info.videoBitrate, value);
             }
         }
         rest = rest.substr(std::min(rest.size(), unit + 5));
@@ -92,7 +92,7 @@ void parseStreamBitrates(std::string_view transcript, Tffinfo& info) {
 // none. Width and height are the largest found, each on its own. A codec tag such as 0x0055 has
 // 0 before its "x". Each "x" pairs the text since the word's start or its previous "x" with the
 // rest of the word, so the text is read once, however long it is.
-void parseFrameSize(std::string_view transcript, Tffinfo& info) {
+void parseFrameSize(std::string_view transcript, MediaInfo& info) {
     std::string bestWidth;
     std::string bestHeight;
     const std::size_t lastComma = transcript.rfind(',');
@@ -130,8 +130,8 @@ void parseFrameSize(std::string_view transcript, Tffinfo& info) {
         }
         wordStart = wordEnd + 1;
     }
-    info.Width = bestWidth == "0" ? std::string() : bestWidth;
-    info.Height = bestHeight == "0" ? std::string() : bestHeight;
+    info.width = bestWidth == "0" ? std::string() : bestWidth;
+    info.height = bestHeight == "0" ? std::string() : bestHeight;
 }
 
 // The number a stream line gives before `unit` (" fps" or " tbr"), as printed: "29.97" in
@@ -155,7 +155,7 @@ std::string numberBefore(std::string_view line, std::string_view unit) {
 
 // The stream lines, each starting its line: which kinds of stream there are, and the first
 // picture's display aspect ("  Stream #0:0: Video: ... 720x576 [SAR 64:45 DAR 16:9], ...").
-void parseStreams(std::string_view transcript, Tffinfo& info) {
+void parseStreams(std::string_view transcript, MediaInfo& info) {
     bool firstPicture = true;
     std::string_view rest = transcript;
     while (!rest.empty()) {
@@ -163,7 +163,7 @@ void parseStreams(std::string_view transcript, Tffinfo& info) {
         const std::string_view line = trimmed(rest.substr(0, end));
         rest = end == npos ? std::string_view() : rest.substr(end + 1);
         if (line.starts_with("Chapter #")) {
-            info.HasChapters = true;
+            info.hasChapters = true;
         }
         if (!line.starts_with("Stream #")) {
             continue;
@@ -172,31 +172,31 @@ void parseStreams(std::string_view transcript, Tffinfo& info) {
         const std::size_t video = line.find(": Video:");
         const std::size_t subtitle = line.find(": Subtitle:");
         if (audio != npos && (video == npos || audio < video)) {
-            info.HasAudio = true;
-            ++info.AudioTracks;
+            info.hasAudio = true;
+            ++info.audioTracks;
         }
         if (subtitle != npos && (audio == npos || subtitle < audio) &&
             (video == npos || subtitle < video)) {
-            ++info.SubtitleTracks;
+            ++info.subtitleTracks;
         }
         if (video == npos || (audio != npos && audio < video)) {
             continue;
         }
-        info.HasVideo = true;
+        info.hasVideo = true;
         if (!firstPicture) {
             continue;
         }
         firstPicture = false;
-        info.FrameRate = numberBefore(line, " fps");
-        if (info.FrameRate.empty()) {
-            info.FrameRate = numberBefore(line, " tbr");
+        info.frameRate = numberBefore(line, " fps");
+        if (info.frameRate.empty()) {
+            info.frameRate = numberBefore(line, " tbr");
         }
         if (const auto aspect = after(line, " DAR ")) {
             const std::string_view ratio = aspect->substr(0, aspect->find_first_of("],"));
             const std::size_t colon = ratio.find(':');
             if (colon != npos && isWholeNumber(ratio.substr(0, colon)) &&
                 isWholeNumber(ratio.substr(colon + 1))) {
-                info.DisplayAspect = std::string(ratio);
+                info.displayAspect = std::string(ratio);
             }
         }
     }
@@ -204,7 +204,7 @@ void parseStreams(std::string_view transcript, Tffinfo& info) {
 
 }  // namespace
 
-void ParseProbeTranscript(const std::string& transcript, Tffinfo& info) {
+void ParseProbeTranscript(const std::string& transcript, MediaInfo& info) {
     parseDuration(transcript, info);
     parseOverallBitrate(transcript, info);
     parseStreamBitrates(transcript, info);
@@ -229,8 +229,8 @@ std::string InputReaderNames(const std::string& transcript) {
     return {};
 }
 
-bool HasUsableDuration(const Tffinfo& info) {
-    return !trimmed(info.Duration).empty() && info.Duration != "0" && info.Duration != "N/A";
+bool HasUsableDuration(const MediaInfo& info) {
+    return !trimmed(info.duration).empty() && info.duration != "0" && info.duration != "N/A";
 }
 
 }  // namespace orvanta

@@ -20,8 +20,8 @@ namespace orvanta {
 // are, the picture's display aspect ("DAR 4:3" above) and its frame rate (the number before
 // " fps", else before " tbr": "25" above); a line "Chapter #0:0: start 0.000000, end 2.000000",
 // that the file has chapters.
-// FileName is left alone.
-void ParseProbeTranscript(const std::string& transcript, Tffinfo& info);
+// fileName is left alone.
+void ParseProbeTranscript(const std::string& transcript, MediaInfo& info);
 
 // The names of the reader the encoder chose for its input, as the line that opens the description
 // gives them: "mov,mp4,m4a,3gp,3g2,mj2" for
@@ -33,6 +33,6 @@ void ParseProbeTranscript(const std::string& transcript, Tffinfo& info);
 std::string InputReaderNames(const std::string& transcript);
 
 // The probe's success test: a duration that is neither empty, "0" nor "N/A".
-bool HasUsableDuration(const Tffinfo& info);
+bool HasUsableDuration(const MediaInfo& info);
 
 }  // namespace orvanta

@@ -44,8 +44,8 @@ public:
     void setAboutBox(Tabout* about) { about_ = about; }
     void setProgressDialog(Tprogress* progress) { progress_ = progress; }
 
-    // What the probe learnt about the loaded source; empty FileName while none is loaded.
-    Tffinfo MediaInfo;
+    // What the probe learnt about the loaded source; empty fileName while none is loaded.
+    MediaInfo sourceInfo;
 
     // The job handed to the progress dialog.
     std::optional<CommandLine> JobCommandLine;

@@ -54,11 +54,11 @@ void Tmain::setDelay(const CorrectionSettings& settings) {
 }
 
 bool Tmain::sourceIsThere() {
-    if (!MediaInfo.isLoaded()) {
+    if (!sourceInfo.isLoaded()) {
         showError(QStringLiteral("Please load file at first!"));
         return false;
     }
-    if (const QString source = FromPathBytes(MediaInfo.FileName); !QFileInfo::exists(source)) {
+    if (const QString source = FromPathBytes(sourceInfo.fileName); !QFileInfo::exists(source)) {
         showError(QStringLiteral("Can not locate the source file: ") + source);
         return false;
     }
@@ -69,7 +69,7 @@ void Tmain::btn_fixClick() {
     if (!sourceIsThere()) {
         return;
     }
-    const OutputFilter filter = BuildOutputFilter(MediaInfo.FileName);
+    const OutputFilter filter = BuildOutputFilter(sourceInfo.fileName);
     const std::optional<QStringList> chosen =
         AskForFiles({FileDialogRequest::Kind::Save,
                      this,
@@ -86,7 +86,7 @@ void Tmain::btn_fixClick() {
         showError(FromEncoderText(problem));
         return;
     }
-    if (IsSameFile(MediaInfo.FileName, targetBytes)) {
+    if (IsSameFile(sourceInfo.fileName, targetBytes)) {
         showError(QStringLiteral("The target file name is as same as source file"));
         return;
     }
@@ -105,7 +105,7 @@ void Tmain::btn_fixClick() {
     const std::optional<std::string> testFixStart =
         TestFixMode ? std::optional(SecondsToTimeCode(slider->value() / 100.0)) : std::nullopt;
     JobRequest request =
-        PrepareJob(currentSettings(), MediaInfo, testFixStart, std::move(*output), EncoderPath());
+        PrepareJob(currentSettings(), sourceInfo, testFixStart, std::move(*output), EncoderPath());
     JobCommandLine = request.commandLine;
 
     progress_->Label1->clear();

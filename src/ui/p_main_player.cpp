@@ -14,7 +14,7 @@ void Tmain::btn_playClick() {
     std::optional<Tplayer> player;
     try {
         player.emplace(this, PlayerOutputs);
-        player->play(MediaInfo.FileName, slider->value() / 100.0, currentSettings());
+        player->play(sourceInfo.fileName, slider->value() / 100.0, currentSettings());
     } catch (const PlayerError& error) {
         showError(QStringLiteral("The player cannot start: ") + FromEncoderText(error.what()));
         return;

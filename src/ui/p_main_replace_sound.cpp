@@ -49,12 +49,12 @@ void Tmain::replacesoundClick() {
                      recordingFilter(),
                      {},
                      QStringLiteral("Choose the recording whose sound the video is to have"),
-                     QFileInfo(FromPathBytes(MediaInfo.FileName)).absolutePath()});
+                     QFileInfo(FromPathBytes(sourceInfo.fileName)).absolutePath()});
     if (!chosen || chosen->isEmpty()) {
         return;
     }
     const std::string recordingPath = ToPathBytes(chosen->first());
-    Tffinfo recording;
+    MediaInfo recording;
     {
         CancellableWait wait(this, Qt::BusyCursor);
         const ProbeResult probe = ProbeSource(recordingPath, recording, PumpEvents, wait.query());
@@ -67,7 +67,7 @@ void Tmain::replacesoundClick() {
             return;
         }
     }
-    if (!recording.HasAudio) {
+    if (!recording.hasAudio) {
         showError(QStringLiteral("The recording has no sound: ") + chosen->first());
         return;
     }
@@ -78,23 +78,23 @@ void Tmain::replacesoundClick() {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
-    const double total = std::max(ReadTimeCode(MediaInfo.Duration).value_or(0.0),
-                                  ReadTimeCode(recording.Duration).value_or(0.0));
+    const double total = std::max(ReadTimeCode(sourceInfo.duration).value_or(0.0),
+                                  ReadTimeCode(recording.duration).value_or(0.0));
     const RecordingMeasurement measurement = MeasureRecording(
-        MediaInfo, recordingPath, total, EncoderPath(),
+        sourceInfo, recordingPath, total, EncoderPath(),
         [&progress](const JobProgress& reading) { progress.setValue(reading.gauge); },
         [&progress] { return progress.wasCanceled(); }, PumpEvents);
     PictureSpanOutcome span;
     if (measurement.verdict == JobVerdict::Succeeded && measurement.alignment.found) {
         span = MeasurePictureSpan(
-            MediaInfo, EncoderPath(), [&progress] { return progress.wasCanceled(); }, PumpEvents);
+            sourceInfo, EncoderPath(), [&progress] { return progress.wasCanceled(); }, PumpEvents);
     }
     progress.reset();
     if (measurement.verdict == JobVerdict::Cancelled || span.verdict == JobVerdict::Cancelled) {
         return;
     }
     if (measurement.verdict == JobVerdict::Failed) {
-        showError(FromEncoderText(JobFailureMessage(MediaInfo.FileName, measurement.failureText)));
+        showError(FromEncoderText(JobFailureMessage(sourceInfo.fileName, measurement.failureText)));
         return;
     }
     const SoundAlignment& alignment = measurement.alignment;
@@ -104,7 +104,7 @@ void Tmain::replacesoundClick() {
         return;
     }
     if (!span.span) {
-        showError(FromEncoderText(JobFailureMessage(MediaInfo.FileName, span.failureText)));
+        showError(FromEncoderText(JobFailureMessage(sourceInfo.fileName, span.failureText)));
         return;
     }
     BoxRequest question{this, words + QStringLiteral("\n\nSave the video with this sound?"), kTitle,
@@ -118,7 +118,7 @@ void Tmain::replacesoundClick() {
     const SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100,
                                        answer == BoxAnswer::No};
 
-    const OutputFilter filter = BuildOutputFilter(MediaInfo.FileName);
+    const OutputFilter filter = BuildOutputFilter(sourceInfo.fileName);
     const std::optional<QStringList> saved =
         AskForFiles({FileDialogRequest::Kind::Save,
                      this,
@@ -135,7 +135,7 @@ void Tmain::replacesoundClick() {
         showError(FromEncoderText(problem));
         return;
     }
-    if (IsSameFile(MediaInfo.FileName, targetBytes) || IsSameFile(recordingPath, targetBytes)) {
+    if (IsSameFile(sourceInfo.fileName, targetBytes) || IsSameFile(recordingPath, targetBytes)) {
         showError(QStringLiteral("The target file name is as same as source file"));
         return;
     }
@@ -150,7 +150,7 @@ void Tmain::replacesoundClick() {
         showError(QStringLiteral("Can not write into the folder of ") + target);
         return;
     }
-    JobRequest request = PrepareSoundReplacement(replacement, MediaInfo, *span.span,
+    JobRequest request = PrepareSoundReplacement(replacement, sourceInfo, *span.span,
                                                  std::move(*output), EncoderPath());
     JobCommandLine = request.commandLine;
     progress_->Label1->clear();

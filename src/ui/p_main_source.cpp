@@ -58,17 +58,17 @@ void Tmain::dragFiles(const QStringList& paths) {
 
 void Tmain::loadvideofile(const QString& path) {
     const auto loaded = qScopeGuard([this] {
-        btn_play->setEnabled(MediaInfo.isLoaded());
-        btn_suggest->setEnabled(MediaInfo.isLoaded());
+        btn_play->setEnabled(sourceInfo.isLoaded());
+        btn_suggest->setEnabled(sourceInfo.isLoaded());
     });
     CancellableWait wait(this, Qt::BusyCursor);
-    const Tffinfo previous = MediaInfo;
-    MediaInfo = Tffinfo();
+    const MediaInfo previous = sourceInfo;
+    sourceInfo = MediaInfo();
     const std::string file = ToPathBytes(path);
-    const ProbeResult probe = ProbeSource(file, MediaInfo, PumpEvents, wait.query());
+    const ProbeResult probe = ProbeSource(file, sourceInfo, PumpEvents, wait.query());
     wait.end();
     if (probe.cancelled) {
-        MediaInfo = previous;  // the user gave up on this file: the one loaded before stays
+        sourceInfo = previous;  // the user gave up on this file: the one loaded before stays
         return;
     }
     if (!probe.ok) {
@@ -76,19 +76,19 @@ void Tmain::loadvideofile(const QString& path) {
                  BoxIcon::Error, BoxButtons::Ok});
         return;
     }
-    MediaInfo.FileName = file;
+    sourceInfo.fileName = file;
     ShowPath(Label1, path);
     if (!PassesExtensionTest(file)) {
         return;  // Not a video by its name: the slider and the picture stay as they were.
     }
     slider->setEnabled(true);
-    slider->setMaximumPosition(SliderMaximum(MediaInfo.Duration));
+    slider->setMaximumPosition(SliderMaximum(sourceInfo.duration));
     slider->setPosition(slider->maximum() / 2);
     sliderChanged();
 }
 
 void Tmain::sliderChanged() {
-    if (!MediaInfo.isLoaded()) {
+    if (!sourceInfo.isLoaded()) {
         return;
     }
     CancellableWait wait(this, Qt::WaitCursor);
@@ -97,7 +97,7 @@ void Tmain::sliderChanged() {
     const int width = qRound(kPreviewWidth * ImageEnView1->devicePixelRatioF());
     const QString bitmap = PreviewBitmapPath();
     const PreviewResult preview =
-        ExtractPreviewFrame(MediaInfo.FileName, timeText, MediaInfo, ToPathBytes(bitmap),
+        ExtractPreviewFrame(sourceInfo.fileName, timeText, sourceInfo, ToPathBytes(bitmap),
                             PumpEvents, width, wait.query());
     wait.end();
     if (preview.cancelled) {

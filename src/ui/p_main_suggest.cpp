@@ -39,7 +39,7 @@ void Tmain::btn_suggestClick() {
     if (way == BoxAnswer::Cancel) {
         return;
     }
-    std::optional<Tffinfo> copy;
+    std::optional<MediaInfo> copy;
     if (way == BoxAnswer::No) {
         const std::optional<QStringList> chosen =
             AskForFiles({FileDialogRequest::Kind::Open,
@@ -47,7 +47,7 @@ void Tmain::btn_suggestClick() {
                          QString::fromStdString(OpenDialogFilter()),
                          {},
                          QStringLiteral("Choose a copy of this video whose sound is in step"),
-                         QFileInfo(FromPathBytes(MediaInfo.FileName)).absolutePath()});
+                         QFileInfo(FromPathBytes(sourceInfo.fileName)).absolutePath()});
         if (!chosen || chosen->isEmpty()) {
             return;
         }
@@ -63,7 +63,7 @@ void Tmain::btn_suggestClick() {
             showError(QStringLiteral("File load error! ") + FromEncoderText(probe.code));
             return;
         }
-        copy->FileName = copyPath;
+        copy->fileName = copyPath;
     }
 
     QProgressDialog progress(FromEncoderText(MeasuringPassWords(0, 1)), QStringLiteral("Cancel"), 0,
@@ -73,7 +73,7 @@ void Tmain::btn_suggestClick() {
     progress.setMinimumDuration(0);
     progress.setValue(0);
     const SuggestOutcome outcome = SuggestCorrection(
-        MediaInfo, copy, EncoderPath(),
+        sourceInfo, copy, EncoderPath(),
         [&progress](const SuggestProgress& reading) {
             progress.setLabelText(
                 FromEncoderText(MeasuringPassWords(reading.pass, reading.passes)));

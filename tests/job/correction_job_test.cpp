@@ -227,9 +227,9 @@ TEST(JobTexts, ReadBackProblems) {
 
 TEST(JobTexts, TracksAnEncodingJobLeavesOut) {
     const auto tracks = [](int sound, int subtitles) {
-        Tffinfo info;
-        info.AudioTracks = sound;
-        info.SubtitleTracks = subtitles;
+        MediaInfo info;
+        info.audioTracks = sound;
+        info.subtitleTracks = subtitles;
         return info;
     };
     const std::string way =

@@ -14,12 +14,12 @@ namespace {
 
 const std::string kEncoder = "C:\\WINDOWS\\serviceqmpx493\\client.exe";
 
-Tffinfo source(const char* audio, const char* video, const char* overall) {
-    Tffinfo info;
-    info.FileName = "C:\\Videos\\clip.mp4";
-    info.AudioBitrate = audio;
-    info.VideoBitrate = video;
-    info.Bitrate = overall;
+MediaInfo source(const char* audio, const char* video, const char* overall) {
+    MediaInfo info;
+    info.fileName = "C:\\Videos\\clip.mp4";
+    info.audioBitrate = audio;
+    info.videoBitrate = video;
+    info.bitrate = overall;
     return info;
 }
 
@@ -37,8 +37,8 @@ TEST(JobCommandLine, WorkedExamples) {
             "0:a:0 -map 1:v:0 -fps_mode:v passthrough -enc_time_base:v -1 -q:a 0 -q:v 0 -b:a 128k "
             "-b:v 1071k -b 1205k "
             "\"C:\\Videos\\clip_fixed.mp4\"");
-    Tffinfo withRate = source("128", "1071", "1205");
-    withRate.FrameRate = "29.97";
+    MediaInfo withRate = source("128", "1071", "1205");
+    withRate.frameRate = "29.97";
     EXPECT_EQ(BuildJobCommandLine(settings(DelayMode::DelayVideo, "2.5", 250, 300), withRate,
                                   "C:\\Videos\\clip_test.mp4", "00:01:30.50", kEncoder)
                   .text(),
@@ -152,8 +152,8 @@ TEST(JobCommandLine, CopyingThePicture) {
 // Chapters mark moments of the picture: they come from the picture's input, shifted with it or
 // not. The encoder's own choice would be the first input, the shifted one.
 TEST(JobCommandLine, ChaptersKeepThePicturesTime) {
-    Tffinfo withChapters = source("128", "1071", "1205");
-    withChapters.HasChapters = true;
+    MediaInfo withChapters = source("128", "1071", "1205");
+    withChapters.hasChapters = true;
     const struct {
         DelayMode mode;
         bool copy;
@@ -205,7 +205,7 @@ TEST(JobCommandLine, CopyingKeepsOnlyASaneSoundBitrate) {
 
 // The fragments that depend on one input, each checked on a command built from the defaults.
 TEST(JobCommandLine, FragmentRules) {
-    const Tffinfo info = source("", "", "");
+    const MediaInfo info = source("", "", "");
     const auto text = [&](const CorrectionSettings& s, const std::string& output,
                           std::optional<std::string> start = std::nullopt) {
         return BuildJobCommandLine(s, info, output, start, "enc").text();

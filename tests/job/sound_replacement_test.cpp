@@ -39,10 +39,10 @@ std::vector<std::string> picturePackets(const fs::path& video) {
     return packets;
 }
 
-Tffinfo probed(const fs::path& path) {
-    Tffinfo info;
+MediaInfo probed(const fs::path& path) {
+    MediaInfo info;
     EXPECT_TRUE(ProbeMediaInfo(path.string(), info).ok) << path;
-    info.FileName = path.string();
+    info.fileName = path.string();
     return info;
 }
 
@@ -97,7 +97,7 @@ TEST_F(SoundReplacementJob, PlacesTheRecordingWithinAMillisecondFromFirstToLastF
         const fs::path video = CameraClip(clean, c.video, c.take, true);
         const fs::path recording =
             RecordingOf(clean, c.recording, c.recordingStart, c.recordingSeconds);
-        const Tffinfo info = probed(video);
+        const MediaInfo info = probed(video);
         const RecordingMeasurement measured =
             MeasureRecording(info, recording.string(), 100, EncoderPath(), {}, {}, {});
         ASSERT_EQ(measured.verdict, JobVerdict::Succeeded) << measured.failureText;
@@ -143,7 +143,7 @@ TEST_F(SoundReplacementJob, CancelLeavesNothingBehind) {
     const fs::path video = CameraClip(clean, "cam-cancel.mp4", take, true);
     double start = 0;
     const fs::path recording = RecordingOf(clean, "desk-cancel.wav", start, 100);
-    const Tffinfo info = probed(video);
+    const MediaInfo info = probed(video);
     const fs::path target = folder.root() / "cancelled.mp4";
     bool cancel = false;
     const JobResult result = RunCorrectionJob(

@@ -18,12 +18,12 @@ namespace fs = std::filesystem;
 using namespace testing;
 
 MeasuredTracks measured(const fs::path& video) {
-    Tffinfo info;
+    MediaInfo info;
     EXPECT_TRUE(ProbeMediaInfo(video.string(), info).ok) << video;
-    info.FileName = video.string();
+    info.fileName = video.string();
     const MeasureOutcome outcome = DecodeForMeasuring(info, {}, EncoderPath(), {}, {}, {});
     EXPECT_EQ(outcome.verdict, JobVerdict::Succeeded) << outcome.failureText;
-    return TracksToMeasure(outcome.decoded, ReadDecimal(info.FrameRate).value_or(0.0));
+    return TracksToMeasure(outcome.decoded, ReadDecimal(info.frameRate).value_or(0.0));
 }
 
 class RealFootage : public ::testing::Test {

@@ -21,10 +21,10 @@ using namespace testing;
 
 constexpr double kSeconds = 200;  // long enough for two passes
 
-Tffinfo probed(const fs::path& video) {
-    Tffinfo info;
+MediaInfo probed(const fs::path& video) {
+    MediaInfo info;
     EXPECT_TRUE(ProbeMediaInfo(video.string(), info).ok) << video;
-    info.FileName = video.string();
+    info.fileName = video.string();
     return info;
 }
 
@@ -38,7 +38,7 @@ std::vector<double> sparseMoments(unsigned seed) {
     return some;
 }
 
-DecodedTracks decoded(const Tffinfo& info, const MeasuringSpan& span) {
+DecodedTracks decoded(const MediaInfo& info, const MeasuringSpan& span) {
     MeasureOutcome outcome = DecodeForMeasuring(info, span, EncoderPath(), {}, {}, {});
     EXPECT_EQ(outcome.verdict, JobVerdict::Succeeded) << outcome.failureText;
     return std::move(outcome.decoded);
@@ -71,7 +71,7 @@ TEST(MeasuringPasses, OnlyALongVideoIsMeasuredInTwoPasses) {
 TEST_F(MeasuringInPasses, TheRestJoinsOnAtTheTimeItStarts) {
     const fs::path clip =
         MakeClip("passes-seam.mp4", InStepClipArguments(kSeconds, sparseMoments(7), "25"));
-    const Tffinfo info = probed(clip);
+    const MediaInfo info = probed(clip);
     const DecodedTracks whole = decoded(info, {});
     DecodedTracks joined = decoded(info, {0, kFirstPassSeconds});
     AppendDecoded(joined, kFirstPassSeconds, decoded(info, {kFirstPassSeconds, 600}));

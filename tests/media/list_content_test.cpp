@@ -84,7 +84,7 @@ TEST(ListKind, TheProbeNamesTheReaderOfAnyListThatGotPast) {
         "err [hls @ 0x5581] Opening '/v/other.mp4' for reading\\nInput #0, hls, from "
         "'clip.mp4':\\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 0 kb/s\\n  Stream "
         "#0:0: Video: h264, yuv420p, 320x240, 25 fps\\n\nexit 1\n");
-    Tffinfo info;
+    MediaInfo info;
     const ProbeResult probe = ProbeMediaInfo("clip.mp4", info);
     EXPECT_FALSE(probe.ok);
     EXPECT_EQ(probe.code, "Not a video but a list of other files (hls).");
@@ -97,12 +97,12 @@ TEST(ListKind, EveryReaderRefusesAListUnread) {
     const fs::path list = folder.root() / "clip.mp4";
     std::ofstream(list, std::ios::binary) << kHls;
     const std::string refusal = "Not a video but a list of other files (an HLS or M3U playlist).";
-    Tffinfo info;
-    info.FileName = list.string();
-    info.Duration = "00:00:10.00";
-    info.Width = "320";
-    info.Height = "240";
-    info.HasAudio = info.HasVideo = true;
+    MediaInfo info;
+    info.fileName = list.string();
+    info.duration = "00:00:10.00";
+    info.width = "320";
+    info.height = "240";
+    info.hasAudio = info.hasVideo = true;
 
     const ProbeResult probe = ProbeSource(list.string(), info);
     EXPECT_FALSE(probe.ok);

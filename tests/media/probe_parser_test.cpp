@@ -18,22 +18,22 @@ const char* const kWorkedExample =
 struct ParseRow {
     const char* name;
     std::string transcript;
-    Tffinfo expected;  // FileName unused
+    MediaInfo expected;  // FileName unused
 };
 
 void PrintTo(const ParseRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-Tffinfo fields(const char* duration, const char* bitrate, const char* video, const char* audio,
-               const char* width, const char* height) {
-    Tffinfo info;
-    info.Duration = duration;
-    info.Bitrate = bitrate;
-    info.VideoBitrate = video;
-    info.AudioBitrate = audio;
-    info.Width = width;
-    info.Height = height;
+MediaInfo fields(const char* duration, const char* bitrate, const char* video, const char* audio,
+                 const char* width, const char* height) {
+    MediaInfo info;
+    info.duration = duration;
+    info.bitrate = bitrate;
+    info.videoBitrate = video;
+    info.audioBitrate = audio;
+    info.width = width;
+    info.height = height;
     return info;
 }
 
@@ -42,15 +42,15 @@ const std::string kHeader = "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'clip.mp4':
 class ParseProbe : public ::testing::TestWithParam<ParseRow> {};
 
 TEST_P(ParseProbe, GivesTheFieldsTheRulesDescribe) {
-    Tffinfo info;
+    MediaInfo info;
     ParseProbeTranscript(GetParam().transcript, info);
-    const Tffinfo& expected = GetParam().expected;
-    EXPECT_EQ(info.Duration, expected.Duration);
-    EXPECT_EQ(info.Bitrate, expected.Bitrate);
-    EXPECT_EQ(info.VideoBitrate, expected.VideoBitrate);
-    EXPECT_EQ(info.AudioBitrate, expected.AudioBitrate);
-    EXPECT_EQ(info.Width, expected.Width);
-    EXPECT_EQ(info.Height, expected.Height);
+    const MediaInfo& expected = GetParam().expected;
+    EXPECT_EQ(info.duration, expected.duration);
+    EXPECT_EQ(info.bitrate, expected.bitrate);
+    EXPECT_EQ(info.videoBitrate, expected.videoBitrate);
+    EXPECT_EQ(info.audioBitrate, expected.audioBitrate);
+    EXPECT_EQ(info.width, expected.width);
+    EXPECT_EQ(info.height, expected.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,12 +128,12 @@ TEST(ParseProbe, StreamLinesTellTheTracksTheDisplayAspectAndTheFrameRate) {
          "", ""},
     };
     for (const auto& row : rows) {
-        Tffinfo info;
+        MediaInfo info;
         ParseProbeTranscript(row.transcript, info);
-        EXPECT_EQ(info.HasAudio, row.audio) << row.name;
-        EXPECT_EQ(info.HasVideo, row.video) << row.name;
-        EXPECT_EQ(info.DisplayAspect, row.aspect) << row.name;
-        EXPECT_EQ(info.FrameRate, row.rate) << row.name;
+        EXPECT_EQ(info.hasAudio, row.audio) << row.name;
+        EXPECT_EQ(info.hasVideo, row.video) << row.name;
+        EXPECT_EQ(info.displayAspect, row.aspect) << row.name;
+        EXPECT_EQ(info.frameRate, row.rate) << row.name;
     }
 }
 
@@ -162,23 +162,23 @@ TEST(ParseProbe, StreamLinesCountTheTracksAndChapterLinesTellChapters) {
          false},
     };
     for (const auto& row : rows) {
-        Tffinfo info;
+        MediaInfo info;
         ParseProbeTranscript(row.transcript, info);
-        EXPECT_EQ(info.AudioTracks, row.audio) << row.name;
-        EXPECT_EQ(info.SubtitleTracks, row.subtitles) << row.name;
-        EXPECT_EQ(info.HasChapters, row.chapters) << row.name;
+        EXPECT_EQ(info.audioTracks, row.audio) << row.name;
+        EXPECT_EQ(info.subtitleTracks, row.subtitles) << row.name;
+        EXPECT_EQ(info.hasChapters, row.chapters) << row.name;
     }
 }
 
 TEST(ParseProbe, FieldsWithoutMarkerKeepTheirValueButFrameSizeIsAlwaysWritten) {
-    Tffinfo info = fields("00:00:09.00", "1", "2", "3", "4", "5");
+    MediaInfo info = fields("00:00:09.00", "1", "2", "3", "4", "5");
     ParseProbeTranscript("nothing useful", info);
-    EXPECT_EQ(info.Duration, "00:00:09.00");
-    EXPECT_EQ(info.Bitrate, "1");
-    EXPECT_EQ(info.VideoBitrate, "2");
-    EXPECT_EQ(info.AudioBitrate, "3");
-    EXPECT_EQ(info.Width, "");
-    EXPECT_EQ(info.Height, "");
+    EXPECT_EQ(info.duration, "00:00:09.00");
+    EXPECT_EQ(info.bitrate, "1");
+    EXPECT_EQ(info.videoBitrate, "2");
+    EXPECT_EQ(info.audioBitrate, "3");
+    EXPECT_EQ(info.width, "");
+    EXPECT_EQ(info.height, "");
 }
 
 TEST(ParseProbe, UsableDuration) {
@@ -189,8 +189,8 @@ TEST(ParseProbe, UsableDuration) {
                                                              {"  ", false},
                                                              {"0", false},
                                                              {"N/A", false}}) {
-        Tffinfo info;
-        info.Duration = duration;
+        MediaInfo info;
+        info.duration = duration;
         EXPECT_EQ(HasUsableDuration(info), usable) << duration;
     }
 }

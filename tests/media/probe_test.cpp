@@ -46,18 +46,18 @@ TEST_P(ProbeRealClips, FillsTheFieldsThatTheContainerShows) {
     const std::string clip = MakeClip(row.file, row.arguments).string();
     EncoderFolder folder;
     folder.useRealEncoder();
-    Tffinfo info;
+    MediaInfo info;
     const ProbeResult probe = ProbeMediaInfo(clip, info);
     ASSERT_TRUE(probe.ok) << probe.code << "\n" << probe.transcript;
-    EXPECT_NEAR(TimeCodeToSeconds(info.Duration), 1.0, 0.1);
-    EXPECT_TRUE(isDigits(info.Bitrate)) << info.Bitrate;
-    EXPECT_EQ(isDigits(info.VideoBitrate), row.videoBitrate) << info.VideoBitrate;
-    EXPECT_EQ(info.VideoBitrate.empty(), !row.videoBitrate);
-    EXPECT_EQ(isDigits(info.AudioBitrate), row.audioBitrate) << info.AudioBitrate;
-    EXPECT_EQ(info.AudioBitrate.empty(), !row.audioBitrate);
-    EXPECT_EQ(info.Width, row.width);
-    EXPECT_EQ(info.Height, row.height);
-    EXPECT_EQ(info.FileName, "");
+    EXPECT_NEAR(TimeCodeToSeconds(info.duration), 1.0, 0.1);
+    EXPECT_TRUE(isDigits(info.bitrate)) << info.bitrate;
+    EXPECT_EQ(isDigits(info.videoBitrate), row.videoBitrate) << info.videoBitrate;
+    EXPECT_EQ(info.videoBitrate.empty(), !row.videoBitrate);
+    EXPECT_EQ(isDigits(info.audioBitrate), row.audioBitrate) << info.audioBitrate;
+    EXPECT_EQ(info.audioBitrate.empty(), !row.audioBitrate);
+    EXPECT_EQ(info.width, row.width);
+    EXPECT_EQ(info.height, row.height);
+    EXPECT_EQ(info.fileName, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,14 +101,14 @@ TEST(Probe, NamesAndTagsThatLookLikeFieldsAreNotRead) {
             .string();
     EncoderFolder folder;
     folder.useRealEncoder();
-    Tffinfo info;
+    MediaInfo info;
     const ProbeResult probe = ProbeMediaInfo(clip, info);
     ASSERT_TRUE(probe.ok) << probe.code;
     ASSERT_NE(probe.transcript.find("98:00:00.00"), std::string::npos) << probe.transcript;
-    EXPECT_NEAR(TimeCodeToSeconds(info.Duration), 1.0, 0.1);
-    EXPECT_GT(std::stoi(info.Bitrate), 2);
-    EXPECT_EQ(info.Width, "320");
-    EXPECT_EQ(info.Height, "240");
+    EXPECT_NEAR(TimeCodeToSeconds(info.duration), 1.0, 0.1);
+    EXPECT_GT(std::stoi(info.bitrate), 2);
+    EXPECT_EQ(info.width, "320");
+    EXPECT_EQ(info.height, "240");
 }
 
 TEST(Probe, DurationSplitAcrossReadsStillLoads) {
@@ -116,17 +116,17 @@ TEST(Probe, DurationSplitAcrossReadsStillLoads) {
     folder.useFakeEncoder(
         "err Input #0, avi, from 'x.avi':\\n  Duration:\npause 150\n"
         "err  00:00:05.00, start: 0.000000, bitrate: 99 kb/s\\n\nexit 1\n");
-    Tffinfo info;
+    MediaInfo info;
     const ProbeResult probe = ProbeMediaInfo("x.avi", info);
     EXPECT_TRUE(probe.ok) << probe.code;
-    EXPECT_EQ(info.Duration, "00:00:05.00");
-    EXPECT_EQ(info.Bitrate, "99");
+    EXPECT_EQ(info.duration, "00:00:05.00");
+    EXPECT_EQ(info.bitrate, "99");
 }
 
 TEST(Probe, RepeatedOutputIsKeptVerbatim) {
     EncoderFolder folder;
     folder.useFakeEncoder("out abc\npause 100\nout abc\npause 100\nout  \\n\n");
-    Tffinfo info;
+    MediaInfo info;
     const ProbeResult probe = ProbeMediaInfo("x.avi", info);
     EXPECT_EQ(probe.transcript, "abcabc \n");
     EXPECT_FALSE(probe.ok);
@@ -138,18 +138,18 @@ TEST(Probe, KeepsAtMostAMegabyteOfAFloodingEncoder) {
     folder.useFakeEncoder(
         "err Input #0, avi, from 'x.avi':\\n  Duration: 00:00:05.00, start: 0.000000, bitrate: "
         "99 kb/s\\n\npattern 3000000\n");
-    Tffinfo info;
+    MediaInfo info;
     const ProbeResult probe = ProbeMediaInfo("x.avi", info);
     EXPECT_TRUE(probe.ok) << probe.code;
     EXPECT_EQ(probe.transcript.size(), std::size_t{1} << 20);
-    EXPECT_EQ(info.Duration, "00:00:05.00");
+    EXPECT_EQ(info.duration, "00:00:05.00");
 }
 
 TEST(Probe, UnreadableFileHasNoDuration) {
     ORVANTA_SKIP_WITHOUT_REAL_FFMPEG();
     EncoderFolder folder;
     folder.useRealEncoder();
-    Tffinfo info;
+    MediaInfo info;
     const ProbeResult probe = ProbeMediaInfo("/nonexistent/clip.mp4", info);
     EXPECT_FALSE(probe.ok);
     EXPECT_EQ(probe.code, "No duration!");
@@ -157,12 +157,12 @@ TEST(Probe, UnreadableFileHasNoDuration) {
 
 TEST(Probe, MissingEncoderGivesItsCodeAndParsesNothing) {
     EncoderFolder folder;
-    Tffinfo info;
-    info.Duration = "00:00:01.00";
+    MediaInfo info;
+    info.duration = "00:00:01.00";
     const ProbeResult probe = ProbeMediaInfo("clip.mp4", info);
     EXPECT_FALSE(probe.ok);
     EXPECT_EQ(probe.code, "012");
-    EXPECT_EQ(info.Duration, "00:00:01.00");
+    EXPECT_EQ(info.duration, "00:00:01.00");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
 
     void load(const fs::path& clip) {
         window.loadvideofile(QString::fromStdString(clip.string()));
-        ASSERT_TRUE(window.MediaInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
+        ASSERT_TRUE(window.sourceInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
     }
 
     // Presses " Fix" (or Test Fix) with the save dialog answering `output`; returns when the

@@ -26,7 +26,7 @@ TEST(HighDensityPreview, IsExtractedAtTheScreensPixelsAndShownInTheSameArea) {
                           "-c:v libx264 -pix_fmt yuv420p")
             .string();
     window.loadvideofile(QString::fromStdString(clip));
-    ASSERT_TRUE(window.MediaInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
+    ASSERT_TRUE(window.sourceInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
     EXPECT_EQ(window.ImageEnView1->devicePixelRatioF(), 2.0);
     EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(858, 644));
     EXPECT_EQ(window.ImageEnView1->size(), QSize(429, 143));

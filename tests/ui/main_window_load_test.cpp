@@ -63,11 +63,11 @@ void dropOnPreview(Tmain& window, const QStringList& paths) {
     QCoreApplication::sendEvent(window.ImageEnView1, &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    const std::string loadedBefore = window.MediaInfo.FileName;
+    const std::string loadedBefore = window.sourceInfo.fileName;
     QCoreApplication::sendEvent(window.ImageEnView1, &drop);
     ASSERT_TRUE(drop.isAccepted());
     // The drop itself returns at once, before any probe, so the file manager is not held up.
-    EXPECT_EQ(window.MediaInfo.FileName, loadedBefore);
+    EXPECT_EQ(window.sourceInfo.fileName, loadedBefore);
     QCoreApplication::processEvents();
 }
 
@@ -90,7 +90,7 @@ TEST_F(MainWindowLoad, DialogLoadsTheFirstFileAndShowsItsMiddleFrame) {
     EXPECT_EQ(seams.dialogs[0].filter,
               "Video Files|*.AVI;*.MPG;*.MPEG;*.WMV;*.MP4;*.M4V;*.FLV;*.MKV;*.WEBM;*.MOV;*.VOB;"
               "*.ASF;*.TS;*.MTS;|");
-    EXPECT_EQ(window.MediaInfo.FileName, clip.toStdString());
+    EXPECT_EQ(window.sourceInfo.fileName, clip.toStdString());
     EXPECT_EQ(window.Label1->text(), clip);
     EXPECT_EQ(window.slider->maximum(), 400);
     EXPECT_EQ(window.slider->value(), 200);
@@ -130,7 +130,7 @@ TEST_F(MainWindowLoad, FailedLoadProbesTwiceAndReportsTheSecondCode) {
     EXPECT_EQ(seams.boxes[0].owner, &window);
     EXPECT_FALSE(enabledDuringBox);
     EXPECT_TRUE(window.isEnabled());
-    EXPECT_FALSE(window.MediaInfo.isLoaded());
+    EXPECT_FALSE(window.sourceInfo.isLoaded());
     EXPECT_EQ(window.Label1->text(), "earlier");
 }
 
@@ -153,7 +153,7 @@ TEST_F(MainWindowLoad, ASourceThatIsNoRegularFileIsRefusedAtOnce) {
 TEST_F(MainWindowLoad, AWaitThatNeverEndsCanBeCancelled) {
     const QString loaded = redThenBlueClip();
     window.loadvideofile(loaded);
-    ASSERT_TRUE(window.MediaInfo.isLoaded());
+    ASSERT_TRUE(window.sourceInfo.isLoaded());
     folder.useFakeEncoder("pid encoder.pid\nhang\n");
     const auto cancelButton = [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -170,7 +170,7 @@ TEST_F(MainWindowLoad, AWaitThatNeverEndsCanBeCancelled) {
     });
     window.loadvideofile("/videos/stalled.mp4");
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_EQ(window.MediaInfo.FileName, loaded.toStdString());
+    EXPECT_EQ(window.sourceInfo.fileName, loaded.toStdString());
     EXPECT_TRUE(window.isEnabled());
 
     QPushButton* shown = nullptr;
@@ -229,7 +229,7 @@ TEST_F(MainWindowLoad, TypedNameOfAMissingFileHasNoDuration) {
     seams.answerDialog(QStringList{"/nonexistent/typed.mp4"});
     window.loadvideoClick();
     EXPECT_EQ(seams.boxTexts(), QStringList{"File load error! No duration!"});
-    EXPECT_FALSE(window.MediaInfo.isLoaded());
+    EXPECT_FALSE(window.sourceInfo.isLoaded());
 }
 
 TEST_F(MainWindowLoad, AudioFileTypedIntoTheDialogLoadsButLeavesSliderAndPicture) {
@@ -237,7 +237,7 @@ TEST_F(MainWindowLoad, AudioFileTypedIntoTheDialogLoadsButLeavesSliderAndPicture
     seams.answerDialog(QStringList{song});
     window.loadvideoClick();
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_EQ(window.MediaInfo.FileName, song.toStdString());
+    EXPECT_EQ(window.sourceInfo.fileName, song.toStdString());
     EXPECT_EQ(window.Label1->text(), song);
     EXPECT_EQ(window.slider->maximum(), 100);
     EXPECT_EQ(window.slider->value(), 0);
@@ -250,13 +250,13 @@ TEST_F(MainWindowLoad, DropLoadsEveryAcceptedFileInOrderAndSkipsOthers) {
     const QString song = audioClip("dropped-song.mp3");
     dropOnPreview(window, {first, song, second});
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_EQ(window.MediaInfo.FileName, second.toStdString());
+    EXPECT_EQ(window.sourceInfo.fileName, second.toStdString());
     EXPECT_EQ(window.Label1->text(), second);
 
     // When the last dropped file fails, nothing is loaded but the label keeps the one before.
     dropOnPreview(window, {first, "/nonexistent/gone.mp4"});
     EXPECT_EQ(seams.boxTexts(), QStringList{"File load error! No duration!"});
-    EXPECT_FALSE(window.MediaInfo.isLoaded());
+    EXPECT_FALSE(window.sourceInfo.isLoaded());
     EXPECT_EQ(window.Label1->text(), first);
     EXPECT_FALSE(window.clientArea()->acceptDrops());
 }
@@ -264,7 +264,7 @@ TEST_F(MainWindowLoad, DropLoadsEveryAcceptedFileInOrderAndSkipsOthers) {
 TEST_F(MainWindowLoad, DroppedSongDoesNothing) {
     dropOnPreview(window, {audioClip("only-song.mp3")});
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_FALSE(window.MediaInfo.isLoaded());
+    EXPECT_FALSE(window.sourceInfo.isLoaded());
     EXPECT_EQ(window.Label1->text(), "");
 }
 
@@ -283,8 +283,8 @@ TEST_F(MainWindowLoad, AnamorphicPictureIsPreviewedAtItsDisplayAspect) {
                  "-c:v mpeg2video")
             .string());
     window.loadvideofile(clip);
-    ASSERT_TRUE(window.MediaInfo.isLoaded());
-    EXPECT_EQ(window.MediaInfo.DisplayAspect, "16:9");
+    ASSERT_TRUE(window.sourceInfo.isLoaded());
+    EXPECT_EQ(window.sourceInfo.displayAspect, "16:9");
     EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(429, 241));  // not 429 x 343
 }
 
@@ -321,7 +321,7 @@ TEST_F(MainWindowLoad, AnErrorInAHandlerIsReportedNotPassedOn) {
         throw std::runtime_error("the dialog broke");
     });
     const QString source = redThenBlueClip();
-    window.MediaInfo.FileName = source.toStdString();  // loaded, so Fix reaches its dialog
+    window.sourceInfo.fileName = source.toStdString();  // loaded, so Fix reaches its dialog
     for (QPushButton* button : {window.BitBtn2, window.BitBtn1, window.Button1}) {
         EXPECT_NO_THROW(button->click());
     }
@@ -334,13 +334,13 @@ TEST_F(MainWindowLoad, AnErrorInAHandlerIsReportedNotPassedOn) {
 TEST_F(MainWindowLoad, PreviewWithoutEncoderReportsItsCode) {
     seams.answerDialog(QStringList{redThenBlueClip()});
     window.loadvideoClick();
-    ASSERT_TRUE(window.MediaInfo.isLoaded());
+    ASSERT_TRUE(window.sourceInfo.isLoaded());
     std::filesystem::remove(folder.encoderFolder() / "client.exe");
     emit window.slider->changed();
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(seams.boxes[0].text, "Preview error! 022");
     EXPECT_EQ(seams.boxes[0].icon, BoxIcon::Error);
-    EXPECT_TRUE(window.MediaInfo.isLoaded());
+    EXPECT_TRUE(window.sourceInfo.isLoaded());
     EXPECT_TRUE(window.isEnabled());
 }
 
@@ -353,7 +353,7 @@ TEST_F(MainWindowLoad, AudioOnlyFileWithVideoExtensionSaysItHasNoPicture) {
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(seams.boxes[0].text, "This file has no picture to show.");
     EXPECT_EQ(seams.boxes[0].icon, BoxIcon::Error);
-    EXPECT_TRUE(window.MediaInfo.isLoaded());
+    EXPECT_TRUE(window.sourceInfo.isLoaded());
     EXPECT_TRUE(window.isEnabled());
 }
 

@@ -56,7 +56,7 @@ protected:
         clip = folder.root() / "clip.mp4";
         std::filesystem::copy_file(made, clip);
         window.loadvideofile(QString::fromStdString(clip.string()));
-        ASSERT_TRUE(window.MediaInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
+        ASSERT_TRUE(window.sourceInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
     }
 
     // Presses Play and hands the player, once its first picture is on the screen, to `use`,
@@ -310,7 +310,7 @@ TEST_F(Player, TheSeekBarMovesThroughTheSourcesTime) {
 TEST_F(Player, ShowsNoTimeBeforeThePictureIsThere) {
     loadClip();
     Tplayer player(&window, window.PlayerOutputs);
-    player.play(window.MediaInfo.FileName, 5, window.currentSettings());
+    player.play(window.sourceInfo.fileName, 5, window.currentSettings());
     EXPECT_EQ(player.label_time->text(), "");
     EXPECT_EQ(player.player()->position(), std::nullopt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.picture->hasPicture(); }, 10'000));
@@ -348,7 +348,7 @@ TEST_F(Player, ASourceThatCannotBePlayedGivesAClearMessageAndChangesNothing) {
     }
     EXPECT_TRUE(window.radio_delayvideo->isChecked());
     EXPECT_EQ(window.edit_delayvideo->text(), "0.40");
-    EXPECT_TRUE(window.MediaInfo.isLoaded());
+    EXPECT_TRUE(window.sourceInfo.isLoaded());
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -38,7 +38,7 @@ protected:
 
     void load(const fs::path& video) {
         window.loadvideofile(QString::fromStdString(video.string()));
-        ASSERT_TRUE(window.MediaInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
+        ASSERT_TRUE(window.sourceInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
     }
 
     // Chooses the menu item; returns once any success message has come.

@@ -26,7 +26,7 @@ protected:
 
     void load(const fs::path& video) {
         window.loadvideofile(QString::fromStdString(video.string()));
-        ASSERT_TRUE(window.MediaInfo.isLoaded());
+        ASSERT_TRUE(window.sourceInfo.isLoaded());
     }
 
     EncoderFolder folder;
