@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "job/job_command.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "encoder/encoder_echo.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "media/preview_frame.h"
 #include "media/probe_parser.h"
 #include "media/time_code.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "media/time_code.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,7 +9,7 @@
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "encoder/encoder_file_name.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "media/probe.h"
 
 namespace orvanta::cli {

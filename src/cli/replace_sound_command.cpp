@@ -18,7 +18,7 @@
 #include "job/sound_replacement.h"
 #include "measure/alignment_words.h"
 #include "measure/recording_measurement.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "media/probe.h"
 #include "media/time_code.h"
 #include "platform/stop_signals.h"

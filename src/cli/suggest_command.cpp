@@ -14,7 +14,7 @@
 #include "job/correction_job.h"
 #include "measure/measure_tracks.h"
 #include "measure/suggest_correction.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "media/probe.h"
 #include "media/time_code.h"
 #include "platform/stop_signals.h"

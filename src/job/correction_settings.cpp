@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "media/number_text.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 

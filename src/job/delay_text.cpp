@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "job/correction_settings.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 

@@ -3,8 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "media/number_text.h"
 #include "media/video_extensions.h"
+#include "text/file_extension.h"
+#include "text/letter_case.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 

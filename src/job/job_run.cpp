@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "encoder/encoder_echo.h"
-#include "media/video_extensions.h"
 #include "platform/child_signals.h"
+#include "text/file_extension.h"
 
 namespace orvanta {
 

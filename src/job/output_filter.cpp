@@ -1,6 +1,8 @@
 #include "job/output_filter.h"
 
 #include "media/video_extensions.h"
+#include "text/file_extension.h"
+#include "text/letter_case.h"
 
 namespace orvanta {
 

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "media/video_extensions.h"
 #include "platform/new_file.h"
+#include "text/file_extension.h"
 
 namespace orvanta {
 

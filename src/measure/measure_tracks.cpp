@@ -12,7 +12,7 @@
 #include "measure/envelopes.h"
 #include "measure/picture_cells.h"
 #include "media/list_content.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "media/time_code.h"
 
 namespace orvanta {

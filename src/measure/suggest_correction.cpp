@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "media/time_code.h"
 
 namespace orvanta {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "playback/playback_rules.h"
 
 namespace orvanta {

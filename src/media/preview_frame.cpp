@@ -7,7 +7,7 @@
 #include "encoder/encoder_echo.h"
 #include "encoder/encoder_path.h"
 #include "media/list_content.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 

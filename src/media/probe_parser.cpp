@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "media/number_text.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 

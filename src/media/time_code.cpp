@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "media/number_text.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 

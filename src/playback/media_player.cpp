@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "media/list_content.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 

@@ -6,7 +6,7 @@
 
 #include "job/delay_text.h"
 #include "job/job_command.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 

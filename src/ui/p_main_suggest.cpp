@@ -8,7 +8,7 @@
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
 #include "measure/suggest_correction.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "media/probe.h"
 #include "media/video_extensions.h"
 #include "ui/cancellable_wait.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "job/output_filter.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "support/settings_of.h"
 
 namespace orvanta {

@@ -5,7 +5,7 @@
 #include "encoder/encoder_path.h"
 #include "measure/measure_tracks.h"
 #include "measure/suggestion.h"
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "media/probe.h"
 #include "support/encoder_folder.h"
 #include "support/offset_corpus.h"

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "media/number_text.h"
 #include "media/video_extensions.h"
+#include "text/letter_case.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 namespace {

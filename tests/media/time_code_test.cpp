@@ -6,7 +6,7 @@
 #include <clocale>
 #include <locale>
 
-#include "media/number_text.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "media/number_text.h"
+#include "text/number_text.h"
 #include "support/clips.h"
 #include "support/open_watch.h"
 #include "support/settings_of.h"

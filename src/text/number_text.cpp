@@ -1,4 +1,4 @@
-#include "media/number_text.h"
+#include "text/number_text.h"
 
 #include <algorithm>
 #include <charconv>
