@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "text/number_text.h"
-#include "playback/playback_rules.h"
+#include "job/sound_shift.h"
 
 namespace orvanta {
 

@@ -1,38 +1,9 @@
 #include "playback/playback_rules.h"
 
-#include <algorithm>
-#include <cmath>
-#include <optional>
-
-#include "job/delay_text.h"
 #include "job/job_command.h"
-#include "text/number_text.h"
+#include "job/sound_shift.h"
 
 namespace orvanta {
-
-namespace {
-
-constexpr double kMaxShiftSeconds = 120;
-
-long long wholeMilliseconds(double seconds) {
-    return std::llround(seconds * 1000);
-}
-
-// Whole milliseconds, not negative, as seconds with two decimals (rounded half up) or three.
-std::string secondsText(long long milliseconds, bool thousandths) {
-    const long long unit = thousandths ? 1 : 10;
-    const long long units = (milliseconds + unit / 2) / unit;
-    const long long perSecond = 1000 / unit;
-    std::string decimals = std::to_string(units % perSecond);
-    decimals.insert(0, (thousandths ? 3 : 2) - decimals.size(), '0');
-    return std::to_string(units / perSecond) + "." + decimals;
-}
-
-}  // namespace
-
-double DelaySeconds(const CorrectionSettings& settings) {
-    return ReadDecimal(DelayExitText(settings.selectedDelayText())).value_or(0.0);
-}
 
 PlaybackCorrection PlaybackFor(const CorrectionSettings& settings) {
     // The job's output puts the sound of source time a at soundDelay + a * 100 / tempo and the
@@ -48,36 +19,6 @@ PlaybackCorrection PlaybackFor(const CorrectionSettings& settings) {
     playback.soundFilter = AudioTempoChain(settings.tempoPercent);
     playback.pictureFilter = VideoSpeedChain(settings.motionPercent);
     return playback;
-}
-
-double SoundShift(const CorrectionSettings& settings) {
-    const double delay = DelaySeconds(settings);
-    return settings.delayMode == DelayMode::DelayAudio ? delay : -delay;
-}
-
-double NudgedShift(double shift, double step) {
-    const double limit = kMaxShiftSeconds * 1000;
-    return std::clamp<double>(wholeMilliseconds(shift + step), -limit, limit) / 1000.0;
-}
-
-void ApplySoundShift(double shift, CorrectionSettings& settings) {
-    if (shift > 0) {
-        settings.delayMode = DelayMode::DelayAudio;
-    } else if (shift < 0) {
-        settings.delayMode = DelayMode::DelayVideo;
-    }
-    const std::string text = DelayText(std::abs(shift));
-    (settings.delayMode == DelayMode::DelayAudio ? settings.audioDelayText
-                                                 : settings.videoDelayText) = text;
-}
-
-std::string SoundShiftWords(double shift) {
-    const long long size = std::abs(wholeMilliseconds(shift));
-    if (size < 5) {
-        return "Sound as in the file";
-    }
-    return "Sound " + secondsText(size, false) + " s " + (shift > 0 ? "later" : "earlier") +
-           " than in the file";
 }
 
 }  // namespace orvanta

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "job/sound_shift.h"
 #include "media/time_code.h"
 #include "playback/playback_rules.h"
 #include "ui/core_crossing.h"
