@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "encoder/encoder_process.h"
+#include "platform/child_process.h"
 
 namespace orvanta {
 
@@ -26,7 +26,7 @@ enum class FailedStep { Peek = 3, Read = 4 };
 // One run's polling: reads the pipe, hands chunks over and decides how the run ended.
 class Poller {
 public:
-    Poller(EncoderProcess& process, std::string codePrefix, const ChunkHook& onChunk)
+    Poller(ChildProcess& process, std::string codePrefix, const ChunkHook& onChunk)
         : process_(process),
           codePrefix_(std::move(codePrefix)),
           onChunk_(onChunk),
@@ -105,7 +105,7 @@ private:
         }
     }
 
-    EncoderProcess& process_;
+    ChildProcess& process_;
     const std::string codePrefix_;
     const ChunkHook& onChunk_;
     std::vector<char> block_;
@@ -120,7 +120,11 @@ private:
 RunResult RunEncoder(const CommandLine& commandLine, const std::string& codePrefix,
                      const ChunkHook& onChunk, const CancelQuery& shouldCancel,
                      const MessagePump& pump) {
-    EncoderProcess::StartResult started = EncoderProcess::start(commandLine);
+    ChildCommand command{{}, commandLine.text()};
+    for (const CommandLine::Argument& argument : commandLine.arguments()) {
+        command.arguments.push_back(argument.text);
+    }
+    ChildProcess::StartResult started = ChildProcess::start(command);
     if (!started.process) {
         return {RunOutcome::Failed,
                 codePrefix + std::to_string(static_cast<int>(started.failedStep))};
@@ -128,7 +132,7 @@ RunResult RunEncoder(const CommandLine& commandLine, const std::string& codePref
     // Owning the process here means that leaving this function any way at all, an exception from
     // a hook or the pump included, kills the encoder if it still runs, reaps it and closes the
     // pipe.
-    const std::unique_ptr<EncoderProcess> process = std::move(started.process);
+    const std::unique_ptr<ChildProcess> process = std::move(started.process);
     Poller poller(*process, codePrefix, onChunk);
     for (;;) {
         if (shouldCancel && shouldCancel()) {

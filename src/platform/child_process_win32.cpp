@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder_process.h"
+#include "platform/child_process.h"
 #include "platform/windows_api.h"
 
 namespace orvanta {
@@ -22,7 +22,7 @@ void closeHandle(HANDLE& handle) {
     }
 }
 
-// A job object that ends every process in it when its last handle closes: the encoder, and
+// A job object that ends every process in it when its last handle closes: the child, and
 // whatever it starts, die with the program. Null where the system gives none.
 HANDLE createKillOnCloseJob() {
     HANDLE job = ::CreateJobObjectA(nullptr, nullptr);
@@ -38,13 +38,13 @@ HANDLE createKillOnCloseJob() {
     return job;
 }
 
-class Win32EncoderProcess final : public EncoderProcess {
+class Win32ChildProcess final : public ChildProcess {
 public:
-    // Takes the pipe before the encoder exists, so nothing started can be left behind.
-    Win32EncoderProcess(HANDLE readEnd, HANDLE writeEnd)
+    // Takes the pipe before the child exists, so nothing started can be left behind.
+    Win32ChildProcess(HANDLE readEnd, HANDLE writeEnd)
         : readEnd_(readEnd), writeEnd_(writeEnd), job_(createKillOnCloseJob()) {}
 
-    // The started encoder, from then on this object's to end.
+    // the started child, from then on this object's to end.
     void attach(const PROCESS_INFORMATION& started) noexcept {
         thread_ = started.hThread;
         process_ = started.hProcess;
@@ -53,7 +53,7 @@ public:
         }
     }
 
-    ~Win32EncoderProcess() override {
+    ~Win32ChildProcess() override {
         if (process_ != nullptr && !exitStatus()) {
             terminate();
         }
@@ -92,7 +92,7 @@ public:
 
     void waitForOutput(std::chrono::milliseconds timeout) override {
         // An anonymous pipe cannot be waited on; waiting on the process at least wakes the
-        // moment the encoder ends.
+        // moment the child ends.
         ::WaitForSingleObject(process_, static_cast<DWORD>(timeout.count()));
     }
 
@@ -104,7 +104,7 @@ public:
         }
         ::TerminateProcess(process_, 0);
         if (job_ != nullptr) {
-            ::TerminateJobObject(job_, 0);  // and whatever the encoder started
+            ::TerminateJobObject(job_, 0);  // and whatever the child started
         }
         // Only once the process is gone are its files released, so the caller can remove them.
         ::WaitForSingleObject(process_, INFINITE);
@@ -122,7 +122,7 @@ private:
 
     HANDLE readEnd_;
     // Our copy of the write end stays open for the whole run, so the pipe never reports its end:
-    // the end of the encoder is learnt from the process alone.
+    // the end of the child is learnt from the process alone.
     HANDLE writeEnd_;
     HANDLE job_;
     HANDLE thread_ = nullptr;
@@ -132,7 +132,7 @@ private:
 
 }  // namespace
 
-EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine) {
+ChildProcess::StartResult ChildProcess::start(const ChildCommand& command) {
     SECURITY_ATTRIBUTES inheritable = {};
     inheritable.nLength = sizeof inheritable;
     inheritable.lpSecurityDescriptor = nullptr;
@@ -142,10 +142,10 @@ EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine
     if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
         return {nullptr, StartStep::CreatePipe};
     }
-    // The pipe is owned from here on; the only thing that may throw comes before the encoder.
-    std::unique_ptr<Win32EncoderProcess> process;
+    // The pipe is owned from here on; the only thing that may throw comes before the child.
+    std::unique_ptr<Win32ChildProcess> process;
     try {
-        process = std::make_unique<Win32EncoderProcess>(readEnd, writeEnd);
+        process = std::make_unique<Win32ChildProcess>(readEnd, writeEnd);
     } catch (...) {
         closeHandle(readEnd);
         closeHandle(writeEnd);
@@ -160,7 +160,7 @@ EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine
     startup.hStdError = writeEnd;
 
     // CreateProcessA may write into the command line, so it gets a copy of its own.
-    const std::string text = commandLine.text();
+    const std::string text = command.text;
     std::vector<char> command(text.size() + kCommandBufferSlack, '\0');
     std::copy(text.begin(), text.end(), command.begin());
 

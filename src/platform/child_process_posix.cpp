@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "encoder/encoder_process.h"
+#include "platform/child_process.h"
 
 namespace orvanta {
 
@@ -70,19 +70,19 @@ bool makePipe(Descriptor& readEnd, Descriptor& writeEnd) {
     return true;
 }
 
-class PosixEncoderProcess final : public EncoderProcess {
+class PosixChildProcess final : public ChildProcess {
 public:
-    // Takes the pipe before the encoder exists, so nothing started can be left behind.
-    PosixEncoderProcess(Descriptor& readEnd, Descriptor& writeEnd)
+    // Takes the pipe before the child exists, so nothing started can be left behind.
+    PosixChildProcess(Descriptor& readEnd, Descriptor& writeEnd)
         : readEnd_(readEnd.release()), writeEnd_(writeEnd.release()) {}
 
-    // The started encoder, from then on this object's to end and reap.
+    // the started child, from then on this object's to end and reap.
     void attach(pid_t pid) noexcept {
         pid_ = pid;
         exitWatch_ = openExitWatch(pid);
     }
 
-    ~PosixEncoderProcess() override {
+    ~PosixChildProcess() override {
         if (pid_ > 0 && !exitStatus_) {
             terminate();
         }
@@ -133,7 +133,7 @@ public:
     int outputEnd() const { return writeEnd_; }
 
     void waitForOutput(std::chrono::milliseconds timeout) override {
-        // Wake for output, and also the moment the encoder ends, when the kernel can tell us.
+        // Wake for output, and also the moment the child ends, when the kernel can tell us.
         pollfd watched[2] = {{readEnd_, POLLIN, 0}, {exitWatch_, POLLIN, 0}};
         ::poll(watched, exitWatch_ >= 0 ? 2 : 1, static_cast<int>(timeout.count()));
     }
@@ -159,7 +159,7 @@ public:
 private:
     // Through the process descriptor where there is one: it names this very process even if its
     // id were to be reused. Then to its process group, whatever it started; the group's id is the
-    // encoder's, which cannot be reused before the encoder is reaped.
+    // child's, which cannot be reused before the child is reaped.
     void sendKill() {
         bool sent = false;
 #ifdef SYS_pidfd_send_signal
@@ -186,9 +186,9 @@ private:
     pid_t pid_ = -1;
     int readEnd_;
     // Our copy of the write end stays open for the whole run, so the pipe never reports its end:
-    // the end of the encoder is learnt from the process alone.
+    // the end of the child is learnt from the process alone.
     int writeEnd_;
-    // Readable once the encoder has ended; -1 where the kernel has no process descriptors.
+    // Readable once the child has ended; -1 where the kernel has no process descriptors.
     int exitWatch_ = -1;
     std::optional<int> exitStatus_;
     int endingSignal_ = 0;
@@ -196,8 +196,8 @@ private:
 
 // What the child does between fork() and exec(): only async-signal-safe calls, as the program
 // may run other threads. It never returns.
-[[noreturn]] void becomeEncoder(char* const argv[], int output, int errorReport, pid_t parent) {
-    // A group of its own, so a cancel ends whatever the encoder started as well.
+[[noreturn]] void becomeChild(char* const argv[], int output, int errorReport, pid_t parent) {
+    // A group of its own, so a cancel ends whatever the child started as well.
     ::setpgid(0, 0);
 #ifdef PR_SET_PDEATHSIG
     // It dies with the program (strictly, with the thread that started it: the runner's
@@ -209,7 +209,7 @@ private:
 #else
     (void)parent;
 #endif
-    // The encoder starts with default signal handling, whatever the program has set up.
+    // The child starts with default signal handling, whatever the program has set up.
     struct sigaction defaults = {};
     defaults.sa_handler = SIG_DFL;
     for (int number = 1; number < NSIG; ++number) {
@@ -234,12 +234,9 @@ private:
 
 }  // namespace
 
-EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine) {
+ChildProcess::StartResult ChildProcess::start(const ChildCommand& command) {
     // Everything that allocates comes first: after fork() the child may not allocate.
-    std::vector<std::string> texts;
-    for (const CommandLine::Argument& argument : commandLine.arguments()) {
-        texts.push_back(argument.text);
-    }
+    std::vector<std::string> texts = command.arguments;
     std::vector<char*> argv;
     for (std::string& text : texts) {
         argv.push_back(text.data());
@@ -257,11 +254,11 @@ EncoderProcess::StartResult EncoderProcess::start(const CommandLine& commandLine
     if (!makePipe(reportRead, reportWrite)) {
         return {nullptr, StartStep::StartProcess};
     }
-    auto process = std::make_unique<PosixEncoderProcess>(readEnd, writeEnd);
+    auto process = std::make_unique<PosixChildProcess>(readEnd, writeEnd);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        becomeEncoder(argv.data(), process->outputEnd(), reportWrite.get(), parent);
+        becomeChild(argv.data(), process->outputEnd(), reportWrite.get(), parent);
     }
     if (pid < 0) {
         return {nullptr, StartStep::StartProcess};
