@@ -160,12 +160,11 @@ ChildProcess::StartResult ChildProcess::start(const ChildCommand& command) {
     startup.hStdError = writeEnd;
 
     // CreateProcessA may write into the command line, so it gets a copy of its own.
-    const std::string text = command.text;
-    std::vector<char> command(text.size() + kCommandBufferSlack, '\0');
-    std::copy(text.begin(), text.end(), command.begin());
+    std::vector<char> writable(command.text.size() + kCommandBufferSlack, '\0');
+    std::copy(command.text.begin(), command.text.end(), writable.begin());
 
     PROCESS_INFORMATION started = {};
-    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+    if (!::CreateProcessA(nullptr, writable.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                           &startup, &started)) {
         return {nullptr, StartStep::StartProcess};  // the process object closes the pipe
     }
