@@ -43,12 +43,7 @@ std::string DelayText(double seconds) {
         std::llround(std::clamp(seconds, 0.0, 120.0) * 1000), 0, kMaxDelayMilliseconds);
     // Thousandths only where they are not zero and the edit's six characters hold them.
     const bool thousandths = milliseconds % 10 != 0 && milliseconds < 100'000;
-    const long long unit = thousandths ? 1 : 10;
-    const long long units = (milliseconds + unit / 2) / unit;
-    const long long perSecond = 1000 / unit;
-    std::string decimals = std::to_string(units % perSecond);
-    decimals.insert(0, (thousandths ? 3 : 2) - decimals.size(), '0');
-    return std::to_string(units / perSecond) + "." + decimals;
+    return WriteMillisecondsAsSeconds(milliseconds, thousandths);
 }
 
 std::string DelayLeaveText(std::string_view text) {

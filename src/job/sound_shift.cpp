@@ -16,16 +16,6 @@ long long wholeMilliseconds(double seconds) {
     return std::llround(seconds * 1000);
 }
 
-// Whole milliseconds, not negative, as seconds with two decimals (rounded half up) or three.
-std::string secondsText(long long milliseconds, bool thousandths) {
-    const long long unit = thousandths ? 1 : 10;
-    const long long units = (milliseconds + unit / 2) / unit;
-    const long long perSecond = 1000 / unit;
-    std::string decimals = std::to_string(units % perSecond);
-    decimals.insert(0, (thousandths ? 3 : 2) - decimals.size(), '0');
-    return std::to_string(units / perSecond) + "." + decimals;
-}
-
 }  // namespace
 
 double DelaySeconds(const CorrectionSettings& settings) {
@@ -58,8 +48,8 @@ std::string SoundShiftWords(double shift) {
     if (size < 5) {
         return "Sound as in the file";
     }
-    return "Sound " + secondsText(size, false) + " s " + (shift > 0 ? "later" : "earlier") +
-           " than in the file";
+    return "Sound " + WriteMillisecondsAsSeconds(size, false) + " s " +
+           (shift > 0 ? "later" : "earlier") + " than in the file";
 }
 
 }  // namespace orvanta

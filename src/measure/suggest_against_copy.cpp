@@ -46,9 +46,6 @@ bool agreesEnough(const std::optional<LagLine>& line) {
     return line && line->agreeing >= 1 && line->agreeingShare() >= kLeastAgreeingShare;
 }
 
-// Where the copy's sound lies against the source's: first by the sounds' levels over the whole
-// overlap (the copy may start minutes earlier or later, and run a few percent faster), then to
-// the sample by the waveforms along that line.
 // The copy's sound level read `speed` times as fast, and the line found in it turned back into
 // one in the copy's own time.
 LagLine unsped(const LagLine& line, double speed) {

@@ -59,4 +59,13 @@ std::string WriteDecimal(double value, int significantDigits) {
     return text;
 }
 
+std::string WriteMillisecondsAsSeconds(long long milliseconds, bool thousandths) {
+    const long long unit = thousandths ? 1 : 10;
+    const long long units = (milliseconds + unit / 2) / unit;
+    const long long perSecond = 1000 / unit;
+    std::string decimals = std::to_string(units % perSecond);
+    decimals.insert(0, (thousandths ? 3 : 2) - decimals.size(), '0');
+    return std::to_string(units / perSecond) + "." + decimals;
+}
+
 }  // namespace orvanta

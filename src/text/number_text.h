@@ -28,4 +28,8 @@ std::optional<long long> ReadInteger(std::string_view text);
 // digits, without exponent and without trailing zeros: 2, 1.005, 0.7, 0.666666666666667.
 std::string WriteDecimal(double value, int significantDigits = 15);
 
+// Writes whole milliseconds (not negative) as seconds with three decimals, or with two rounded
+// half up: 1125 gives "1.125", or "1.13" with two.
+std::string WriteMillisecondsAsSeconds(long long milliseconds, bool thousandths);
+
 }  // namespace orvanta
