@@ -7,6 +7,7 @@
 #include "encoder/check_encoder.h"
 #include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
+#include "job/job_messages.h"
 
 namespace orvanta::cli {
 
@@ -43,7 +44,7 @@ std::optional<MediaInfo> ProbedFile(const std::string& typed, EncoderCheckOnce& 
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         if (encoder.answers()) {
-            std::fprintf(stderr, "Can not locate the source file: %s\n", typed.c_str());
+            std::fprintf(stderr, "%s\n", SourceNotFoundMessage(typed).c_str());
             status = kProbeFailed;
         } else {
             status = kEncoderMissing;
@@ -57,7 +58,7 @@ std::optional<MediaInfo> ProbedFile(const std::string& typed, EncoderCheckOnce& 
         return std::nullopt;
     }
     if (!probe.ok) {
-        std::fprintf(stderr, "File load error! %s\n", probe.code.c_str());
+        std::fprintf(stderr, "%s\n", FileLoadErrorMessage(probe.code).c_str());
         status = kProbeFailed;
         return std::nullopt;
     }

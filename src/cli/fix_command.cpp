@@ -12,7 +12,9 @@
 #include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
+#include "job/job_checks.h"
 #include "job/job_command.h"
+#include "job/job_messages.h"
 #include "job/output_filter.h"
 #include "job/safe_output.h"
 #include "media/probe.h"
@@ -60,10 +62,11 @@ int RunFix(const FixOptions& options) {
     // The encoder and the files are handed these; messages name the files as they were typed.
     const std::string source = FileNameForEncoder(options.source);
     const std::string outputPath = FileNameForEncoder(options.output);
-    if (!exists(source)) {
-        return encoder.answers()
-                   ? fail(kProbeFailed, "Can not locate the source file: " + options.source)
-                   : kEncoderMissing;
+    JobFacts sourceFacts;
+    sourceFacts.sourceFound = exists(source);
+    sourceFacts.sourceName = options.source;
+    if (const std::optional<JobRefusal> refusal = CheckBeforeJob(sourceFacts)) {
+        return encoder.answers() ? fail(kProbeFailed, refusal->message) : kEncoderMissing;
     }
     MediaInfo info;
     const ProbeResult probe = ProbeSource(source, info);
@@ -71,18 +74,20 @@ int RunFix(const FixOptions& options) {
         return kEncoderMissing;
     }
     if (!probe.ok) {
-        return fail(kProbeFailed, "File load error! " + probe.code);
+        return fail(kProbeFailed, FileLoadErrorMessage(probe.code));
     }
     info.fileName = source;
-    if (testStart && TimeCodeToSeconds(*testStart) >= TimeCodeToSeconds(info.duration)) {
-        return fail(kUsage, "orvanta-cli: --test-from " + *testStart +
-                                " is not before the end of the source (" + info.duration + ")");
-    }
-    if (const std::string problem = OutputNameProblem(options.output); !problem.empty()) {
-        return fail(kUsage, problem);
-    }
-    if (IsSameFile(source, outputPath)) {
-        return fail(kUsage, "The target file name is as same as source file");
+    JobFacts jobFacts;
+    jobFacts.testStart = testStart;
+    jobFacts.sourceDuration = info.duration;
+    jobFacts.outputName = options.output;
+    jobFacts.outputIsSource = IsSameFile(source, outputPath);
+    if (const std::optional<JobRefusal> refusal = CheckBeforeJob(jobFacts)) {
+        // The test's start is the option's value: the message names the option.
+        return fail(kUsage, refusal->reason == JobRefusalReason::TestStartPastEnd
+                                ? "orvanta-cli: --test-from " + *testStart +
+                                      " is not before the end of the source (" + info.duration + ")"
+                                : refusal->message);
     }
     // Found now, not once the whole job has run into it.
     if (std::error_code error; std::filesystem::is_directory(outputPath, error)) {
@@ -103,7 +108,7 @@ int RunFix(const FixOptions& options) {
     CatchStopSignals();
     std::optional<SafeOutput> output = SafeOutput::Create(outputPath);
     if (!output) {
-        return fail(kJobFailed, "Can not write into the folder of " + options.output);
+        return fail(kJobFailed, CannotWriteMessage(options.output));
     }
 
     JobRequest request =
@@ -115,7 +120,7 @@ int RunFix(const FixOptions& options) {
     display.finish();
     switch (result.verdict) {
         case JobVerdict::Succeeded:
-            std::printf("The process completed successfully!\n");
+            std::printf("%s\n", kJobSucceededText);
             if (!result.notice.empty()) {
                 std::printf("%s\n", result.notice.c_str());
             }

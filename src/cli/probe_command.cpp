@@ -9,6 +9,7 @@
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "encoder/encoder_file_name.h"
+#include "job/job_messages.h"
 #include "text/number_text.h"
 #include "media/probe.h"
 
@@ -16,7 +17,7 @@ namespace orvanta::cli {
 
 namespace {
 
-// The probe's fields by the names the program knows them by, in this order.
+// The probe's fields as `orvanta-cli probe` names them, in text and JSON alike, in this order.
 std::vector<std::pair<const char*, std::string>> fieldsOf(const MediaInfo& info) {
     return {{"Duration", info.duration},
             {"Bitrate", info.bitrate},
@@ -71,7 +72,7 @@ int RunProbe(const std::vector<std::string>& files, bool json) {
         if (!probe.ok) {
             // With several files, the line says which one failed.
             const std::string which = files.size() > 1 ? file + ": " : std::string();
-            std::fprintf(stderr, "%sFile load error! %s\n", which.c_str(), probe.code.c_str());
+            std::fprintf(stderr, "%s%s\n", which.c_str(), FileLoadErrorMessage(probe.code).c_str());
             status = kProbeFailed;
             continue;
         }

@@ -13,6 +13,8 @@
 #include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
+#include "job/job_checks.h"
+#include "job/job_messages.h"
 #include "job/output_filter.h"
 #include "job/safe_output.h"
 #include "job/sound_replacement.h"
@@ -85,14 +87,14 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
         return status;
     }
     if (!recording->hasAudio) {
-        return fail(kProbeFailed, "The recording has no sound: " + options.recording);
+        return fail(kProbeFailed, RecordingHasNoSoundMessage(options.recording));
     }
-    if (const std::string problem = OutputNameProblem(options.output); !problem.empty()) {
-        return fail(kUsage, problem);
-    }
-    if (IsSameFile(options.video, options.output) ||
-        IsSameFile(options.recording, options.output)) {
-        return fail(kUsage, "The target file name is as same as source file");
+    JobFacts facts;
+    facts.outputName = options.output;
+    facts.outputIsSource =
+        IsSameFile(options.video, options.output) || IsSameFile(options.recording, options.output);
+    if (const std::optional<JobRefusal> refusal = CheckBeforeJob(facts)) {
+        return fail(kUsage, refusal->message);
     }
 
     CatchStopSignals();
@@ -152,7 +154,7 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
     }
     std::optional<SafeOutput> output = SafeOutput::Create(outputPath);
     if (!output) {
-        return fail(kJobFailed, "Can not write into the folder of " + options.output);
+        return fail(kJobFailed, CannotWriteMessage(options.output));
     }
     JobRequest request =
         PrepareSoundReplacement(replacement, *video, *span.span, std::move(*output), EncoderPath());
@@ -163,7 +165,7 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
     display.finish();
     switch (result.verdict) {
         case JobVerdict::Succeeded:
-            std::printf("The process completed successfully!\n");
+            std::printf("%s\n", kJobSucceededText);
             if (!result.notice.empty()) {
                 std::printf("%s\n", result.notice.c_str());
             }

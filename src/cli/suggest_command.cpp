@@ -30,7 +30,7 @@ int fail(int status, const std::string& message) {
 
 // The options of `orvanta-cli fix` that apply the suggestion, the drift included.
 std::string fixOptions(const Suggestion& suggestion) {
-    const bool drifts = std::abs(suggestion.driftPercent) >= 0.001;
+    const bool drifts = HasDrift(suggestion);
     const CorrectionSettings settings = SettingsForSuggestion(suggestion, drifts, false);
     std::string options =
         settings.delayMode == DelayMode::DelayAudio ? "--delay-audio " : "--delay-video ";

@@ -43,6 +43,10 @@ bool NothingToFix(const Suggestion& suggestion) {
     return suggestion.found && suggestion.soundLate == 0 && suggestion.driftPercent == 0;
 }
 
+bool HasDrift(const Suggestion& suggestion) {
+    return std::abs(suggestion.driftPercent) >= 0.001;
+}
+
 double DriftTempoPercent(double driftPercent) {
     return 100 * (1 + driftPercent / 100);
 }
@@ -88,7 +92,7 @@ std::string SuggestionWords(const Suggestion& suggestion) {
                                                   : (one ? " moment agrees" : " moments agree");
     words +=
         std::string("; confidence ") + level + ", " + std::to_string(suggestion.events) + agreeing;
-    if (std::abs(suggestion.driftPercent) >= 0.001) {
+    if (HasDrift(suggestion)) {
         words += std::string("; the sound falls ") +
                  (suggestion.driftPercent > 0 ? "further behind" : "further ahead") + " by " +
                  WriteDecimal(std::abs(suggestion.driftPercent)) + " % of the time gone by";

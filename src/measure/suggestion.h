@@ -67,6 +67,9 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
 CorrectionSettings SettingsForSuggestion(const Suggestion& suggestion, bool stretch,
                                          bool wholePercents);
 
+// Whether the suggestion tells of a drift at all: 0.001 %, the smallest the figures show.
+bool HasDrift(const Suggestion& suggestion);
+
 // The tempo that makes up a drift, before rounding: 100 * (1 + drift / 100).
 double DriftTempoPercent(double driftPercent);
 
