@@ -13,7 +13,7 @@
 #include "job/job_command.h"
 #include "media/probe.h"
 #include "support/bench_support.h"
-#include "ui/p_progress.h"
+#include "ui/progress_dialog.h"
 
 namespace {
 
@@ -29,16 +29,14 @@ MediaInfo probed(const std::string& clip) {
 }
 
 // One job through the progress dialog, as " Fix" runs it.
-bool runThroughTheWindows(Tprogress& progress, const CorrectionSettings& settings,
+bool runThroughTheWindows(ProgressDialog& progress, const CorrectionSettings& settings,
                           const MediaInfo& info, const std::string& output) {
     std::optional<SafeOutput> pending = SafeOutput::Create(output);
     if (!pending) {
         return false;
     }
-    bool cancel = false;
     return progress
-               .runJob(PrepareJob(settings, info, std::nullopt, std::move(*pending), EncoderPath()),
-                       cancel)
+               .runJob(PrepareJob(settings, info, std::nullopt, std::move(*pending), EncoderPath()))
                .verdict == JobVerdict::Succeeded;
 }
 
@@ -51,7 +49,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QWidget owner;
-    Tprogress progress(&owner);
+    ProgressDialog progress(&owner);
     CorrectionSettings settings;
     settings.delayMode = DelayMode::DelayVideo;
     settings.videoDelayText = "0.5";

@@ -19,9 +19,10 @@
 #include "encoder/encoder_path.h"
 #include "media/time_code.h"
 #include "support/bench_support.h"
-#include "ui/p_main.h"
-#include "ui/p_player.h"
+#include "ui/core_crossing.h"
+#include "ui/main_window.h"
 #include "ui/player_picture.h"
+#include "ui/player_window.h"
 #include "ui/position_slider.h"
 
 namespace {
@@ -82,17 +83,19 @@ int main(int argc, char** argv) {
         "-c:v libx264 -preset veryfast -g 250 -c:a aac");
     constexpr int kRepeats = 7;
 
-    Tmain window;
-    window.PlayerOutputs = {{"ao", "null"}};
-    window.loadvideofile(QString::fromStdString(clip));
-    window.slider->setPosition(4210);  // 42.1 s: between key frames
+    MainWindow window;
+    window.setPlayerOutputs({{"ao", "null"}});
+    auto* playButton = window.findChild<QPushButton*>(QStringLiteral("playButton"));
+    window.loadVideoFile(FromPathBytes(clip));
+    window.findChild<PositionSlider*>(QStringLiteral("slider"))
+        ->setPosition(4210);  // 42.1 s: between key frames
     const std::string still = "/tmp/orvanta-bench-still.bmp";
 
     // The player closes itself once its first frame has been painted.
     const auto playUntilFirstFrame = [&]() {
         bool painted = false;
         QTimer::singleShot(0, &window, [&] {
-            auto* player = window.findChild<Tplayer*>();
+            auto* player = window.findChild<PlayerWindow*>();
             if (player == nullptr) {
                 return;
             }
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
                 Qt::QueuedConnection);
             QTimer::singleShot(5000, player, &QDialog::reject);
         });
-        window.btn_play->click();
+        playButton->click();
         return painted;
     };
     const bench::Comparison firstFrame =
@@ -122,7 +125,7 @@ int main(int argc, char** argv) {
     bench::Comparison nudge;
     bool nudgesHeard = false;
     QTimer::singleShot(0, &window, [&] {
-        auto* player = window.findChild<Tplayer*>();
+        auto* player = window.findChild<PlayerWindow*>();
         if (player == nullptr) {
             return;
         }
@@ -146,7 +149,8 @@ int main(int argc, char** argv) {
                 correction.soundDelay += step;
                 later = !later;
                 const Clock::time_point start = Clock::now();
-                engine.open(window.sourceInfo.fileName, engine.position().value_or(0), correction);
+                engine.open(window.sourceInfo().fileName, engine.position().value_or(0),
+                            correction);
                 const std::optional<double> heard = untilSoundBehind(engine, target, start);
                 player->nudge(step);  // the window's setting catches up; the sound stays
                 return heard;
@@ -154,7 +158,7 @@ int main(int argc, char** argv) {
         nudgesHeard = true;
         player->reject();
     });
-    window.btn_play->click();
+    playButton->click();
     if (!nudgesHeard) {
         std::fprintf(stderr, "the player did not come up for the nudges\n");
         return 1;

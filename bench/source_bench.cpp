@@ -8,7 +8,8 @@
 #include "media/probe.h"
 #include "media/time_code.h"
 #include "support/bench_support.h"
-#include "ui/p_main.h"
+#include "ui/core_crossing.h"
+#include "ui/main_window.h"
 #include "ui/position_slider.h"
 #include "ui/preview_view.h"
 
@@ -40,16 +41,18 @@ int main(int argc, char** argv) {
         bench::Format("%.3f s against %.3f s: %.3f", probe.ours, probe.baseline, probe.ratio()),
         "at most 1.10", probe.ratio() <= 1.10);
 
-    Tmain window;
-    window.loadvideofile(QString::fromStdString(clip));
-    window.slider->setPosition(9050);
-    const std::string bitmap = Tmain::PreviewBitmapPath().toStdString();
+    MainWindow window;
+    auto* slider = window.findChild<PositionSlider*>(QStringLiteral("slider"));
+    auto* previewView = window.findChild<PreviewView*>(QStringLiteral("previewView"));
+    window.loadVideoFile(FromPathBytes(clip));
+    slider->setPosition(9050);
+    const std::string bitmap = ToPathBytes(MainWindow::PreviewBitmapPath());
     const bench::Comparison preview = bench::CompareAlternating(
         kRepeats,
         [&] {
-            window.ImageEnView1->loadFromFile(QStringLiteral("/nonexistent.bmp"));  // cleared
-            emit window.slider->changed();
-            return !window.ImageEnView1->picture().isNull();
+            previewView->loadFromFile(QStringLiteral("/nonexistent.bmp"));  // cleared
+            emit slider->changed();
+            return !previewView->picture().isNull();
         },
         [&] {
             return bench::RunBare({EncoderPath(), "-ss", SecondsToTimeCode(90.5), "-i", clip, "-y",

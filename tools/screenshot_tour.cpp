@@ -10,14 +10,15 @@
 #include <cstdio>
 
 #include "app/startup.h"
+#include "ui/about_box.h"
+#include "ui/core_crossing.h"
 #include "ui/file_dialog.h"
 #include "ui/gauge.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
-#include "ui/p_about.h"
-#include "ui/p_main.h"
-#include "ui/p_player.h"
-#include "ui/p_progress.h"
 #include "ui/player_picture.h"
+#include "ui/player_window.h"
+#include "ui/progress_dialog.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -25,8 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER CLIP\n", argv[0]);
         return 2;
     }
-    const QDir output(QString::fromLocal8Bit(argv[1]));
-    const QString clip = QString::fromLocal8Bit(argv[2]);
+    const QDir output(orvanta::FromPathBytes(argv[1]));
+    const QString clip = orvanta::FromPathBytes(argv[2]);
     const auto save = [&output](QWidget* window, const char* name) {
         QTest::qWait(200);  // let it paint
         const QString path = output.filePath(QString::fromLatin1(name));
@@ -39,13 +40,13 @@ int main(int argc, char** argv) {
     if (!windows) {
         return 1;
     }
-    orvanta::Tmain& main = *windows->main;
+    orvanta::MainWindow& main = *windows->main;
     main.show();
     if (!QTest::qWaitForWindowExposed(&main)) {
         std::fprintf(stderr, "the main window did not appear\n");
         return 1;
     }
-    main.loadvideofile(clip);
+    main.loadVideoFile(clip);
     save(&main, "main-window.png");
 
     windows->about->show();
@@ -57,9 +58,9 @@ int main(int argc, char** argv) {
     windows->about->hide();
 
     // The player, with the sound moved 0.4 s earlier by its keys.
-    main.PlayerOutputs = {{"ao", "null"}};
+    main.setPlayerOutputs({{"ao", "null"}});
     QTimer::singleShot(0, &main, [&] {
-        auto* player = main.findChild<orvanta::Tplayer*>();
+        auto* player = main.findChild<orvanta::PlayerWindow*>();
         if (player == nullptr) {
             return;
         }
@@ -72,24 +73,24 @@ int main(int argc, char** argv) {
         save(player, "player.png");
         player->reject();
     });
-    main.btn_play->click();
+    main.findChild<QPushButton*>(QStringLiteral("playButton"))->click();
 
     // A job: answer the save dialog and the boxes, and take the dialog's picture halfway.
     orvanta::SetFileDialogHandler([&output](const orvanta::FileDialogRequest&) {
         return std::optional(QStringList{output.filePath(QStringLiteral("tour-output.mp4"))});
     });
     orvanta::SetBoxHandler([](const orvanta::BoxRequest&) { return orvanta::BoxAnswer::Yes; });
-    orvanta::Tprogress& progress = *windows->progress;
+    orvanta::ProgressDialog& progress = *windows->progress;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (progress.jobRunning() && progress.Gauge1->value() >= 30) {
+        if (progress.jobRunning() && progress.gauge->value() >= 30) {
             poll.stop();
             save(&progress, "progress-dialog.png");
-            progress.Button1->click();
+            progress.cancelButton->click();
         }
     });
     poll.start(50);
-    main.BitBtn1->click();
+    main.fix(orvanta::FixExtent::WholeVideo);
     QFile::remove(output.filePath(QStringLiteral("tour-output.mp4")));
     return 0;
 }

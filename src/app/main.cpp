@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     windows->main->show();
     // Closing the main window ends the program, also from within a dialog's own event loop (the
     // window manager closes it while the player is open, say) or while a job is being cancelled.
-    QObject::connect(windows->main.get(), &orvanta::Tmain::closed, &app, &QCoreApplication::quit);
+    QObject::connect(windows->main.get(), &orvanta::MainWindow::closed, &app,
+                     &QCoreApplication::quit);
     // SIGTERM, SIGINT and SIGHUP cancel a running job (its cancel query sees them) and then end
     // the program as the window's close would.
     orvanta::CatchStopSignals();

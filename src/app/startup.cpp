@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include "app/p_flash.h"
+#include "app/splash_screen.h"
 #include "encoder/check_encoder.h"
 #include "ui/application_title.h"
 #include "ui/core_crossing.h"
@@ -20,7 +20,7 @@ std::optional<ProgramWindows> StartOrvanta(const StartupTrace& trace) {
     };
     KeepNoUserSettings();
 
-    auto splash = std::make_unique<Tflash>();
+    auto splash = std::make_unique<SplashScreen>();
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();
@@ -40,14 +40,14 @@ std::optional<ProgramWindows> StartOrvanta(const StartupTrace& trace) {
 
     SetApplicationTitle(QStringLiteral("Orvanta"));
     ProgramWindows windows;
-    windows.main = std::make_unique<Tmain>();
-    step("Tmain created");
-    windows.about = std::make_unique<Tabout>(windows.main.get());
+    windows.main = std::make_unique<MainWindow>();
+    step("MainWindow created");
+    windows.about = std::make_unique<AboutBox>(windows.main.get());
     windows.main->setAboutBox(windows.about.get());
-    step("Tabout created");
-    windows.progress = std::make_unique<Tprogress>(windows.main.get());
+    step("AboutBox created");
+    windows.progress = std::make_unique<ProgressDialog>(windows.main.get());
     windows.main->setProgressDialog(windows.progress.get());
-    step("Tprogress created");
+    step("ProgressDialog created");
     splash.reset();
     step("splash closed");
     return windows;

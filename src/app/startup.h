@@ -5,18 +5,18 @@
 #include <memory>
 #include <optional>
 
-#include "ui/p_about.h"
-#include "ui/p_main.h"
-#include "ui/p_progress.h"
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+#include "ui/progress_dialog.h"
 
 namespace orvanta {
 
 // The windows that live from start-up to the end of the program, in creation order; the main
 // window is destroyed last.
 struct ProgramWindows {
-    std::unique_ptr<Tmain> main;
-    std::unique_ptr<Tabout> about;
-    std::unique_ptr<Tprogress> progress;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<AboutBox> about;
+    std::unique_ptr<ProgressDialog> progress;
 };
 
 // Told each step of the start-up sequence as it is done (used by tests to watch the order).

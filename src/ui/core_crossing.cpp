@@ -17,6 +17,10 @@ QString FromEncoderText(const std::string& text) {
     return QString::fromLocal8Bit(text);
 }
 
+std::string ToCoreText(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
+
 void PumpEvents() {
     QCoreApplication::processEvents();
 }

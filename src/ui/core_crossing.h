@@ -11,8 +11,11 @@ namespace orvanta {
 std::string ToPathBytes(const QString& path);
 QString FromPathBytes(const std::string& bytes);
 
-// The encoder's or the core's text (codes, status lines, messages that name paths).
+// The encoder's or the core's text (codes, status lines, messages that name paths, numbers).
 QString FromEncoderText(const std::string& text);
+// What the user typed, for the core's rules (delays, percents): the local 8-bit encoding, as the
+// core reads it back with FromEncoderText.
+std::string ToCoreText(const QString& text);
 
 // The message pump every encoder run started from the windows is handed: it keeps them painted
 // and answering while the encoder works.

@@ -4,6 +4,7 @@
 
 #include "job/correction_settings.h"
 #include "job/delay_text.h"
+#include "ui/core_crossing.h"
 #include "ui/typed_character.h"
 
 namespace orvanta {
@@ -14,7 +15,7 @@ DelayEdit::DelayEdit(QWidget* parent) : QLineEdit(QStringLiteral("0.00"), parent
 
 void DelayEdit::keyPressEvent(QKeyEvent* event) {
     const std::optional<char> typed = TypedCharacter(*event);
-    if (typed && !DelayKeyAccepted(*typed, text().toStdString())) {
+    if (typed && !DelayKeyAccepted(*typed, ToCoreText(text()))) {
         event->accept();  // discarded without a sound
         return;
     }
@@ -29,7 +30,7 @@ void DelayEdit::keyPressEvent(QKeyEvent* event) {
 void DelayEdit::focusOutEvent(QFocusEvent* event) {
     // The edit's own context menu takes the focus for a moment; that is not leaving the edit.
     if (event->reason() != Qt::PopupFocusReason) {
-        setText(QString::fromStdString(DelayLeaveText(text().toStdString())));
+        setText(FromEncoderText(DelayLeaveText(ToCoreText(text()))));
     }
     QLineEdit::focusOutEvent(event);
 }

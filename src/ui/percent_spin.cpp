@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "job/correction_settings.h"
+#include "ui/core_crossing.h"
 #include "ui/typed_character.h"
 
 namespace orvanta {
@@ -17,7 +18,7 @@ PercentSpin::PercentSpin(QWidget* parent) : QSpinBox(parent) {
 }
 
 int PercentSpin::percent() const {
-    return PercentValue(lineEdit()->text().toStdString());
+    return PercentValue(ToCoreText(lineEdit()->text()));
 }
 
 void PercentSpin::keyPressEvent(QKeyEvent* event) {
@@ -35,8 +36,7 @@ void PercentSpin::focusOutEvent(QFocusEvent* event) {
         QSpinBox::focusOutEvent(event);
         return;
     }
-    const QString corrected =
-        QString::fromStdString(PercentExitText(lineEdit()->text().toStdString()));
+    const QString corrected = FromEncoderText(PercentExitText(ToCoreText(lineEdit()->text())));
     setValue(corrected.toInt());
     lineEdit()->setText(corrected);
     QSpinBox::focusOutEvent(event);
@@ -56,7 +56,7 @@ QValidator::State PercentSpin::validate(QString& input, int&) const {
 }
 
 void PercentSpin::fixup(QString& input) const {
-    input = QString::fromStdString(PercentExitText(input.toStdString()));
+    input = FromEncoderText(PercentExitText(ToCoreText(input)));
 }
 
 }  // namespace orvanta

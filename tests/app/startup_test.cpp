@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <filesystem>
 
-#include "app/p_flash.h"
+#include "app/splash_screen.h"
 #include "support/encoder_folder.h"
 #include "support/test_platform.h"
 #include "ui/application_title.h"
@@ -20,7 +20,7 @@ using testing::EncoderFolder;
 
 bool splashVisible() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Tflash*>(window) != nullptr && window->isVisible()) {
+        if (qobject_cast<SplashScreen*>(window) != nullptr && window->isVisible()) {
             return true;
         }
     }
@@ -29,7 +29,7 @@ bool splashVisible() {
 
 bool anyMainWindow() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Tmain*>(window) != nullptr) {
+        if (qobject_cast<MainWindow*>(window) != nullptr) {
             return true;
         }
     }
@@ -61,12 +61,12 @@ TEST(Startup, CreatesMainAboutAndProgressInOrderWhileTheSplashStays) {
         [&steps](const QString& step) { steps << step + (splashVisible() ? " (splash up)" : ""); });
     ASSERT_TRUE(windows);
     EXPECT_EQ(steps, QStringList({"splash shown (splash up)", "encoder checked (splash up)",
-                                  "Tmain created (splash up)", "Tabout created (splash up)",
-                                  "Tprogress created (splash up)", "splash closed"}));
+                                  "MainWindow created (splash up)", "AboutBox created (splash up)",
+                                  "ProgressDialog created (splash up)", "splash closed"}));
     EXPECT_EQ(ApplicationTitle(), "Orvanta");
     // Qt would append its display name to every window title: it stays unset.
     EXPECT_EQ(QApplication::applicationDisplayName(), QApplication::applicationName());
-    EXPECT_EQ(windows->main->windowTitle(), "Orvanta 1.3.4");
+    EXPECT_EQ(windows->main->windowTitle(), "Orvanta " ORVANTA_VERSION);
     EXPECT_EQ(windows->main->clientArea()->size(), QSize(481, 434));
     EXPECT_FALSE(windows->about->isVisible());
     EXPECT_FALSE(windows->progress->isVisible());

@@ -3,12 +3,13 @@
 # open, after that dialog has ended as its own Close would: the player, the about box. Real X
 # windows under Xvfb and openbox, on a German desktop (numbers with a decimal comma), where the
 # player must start as anywhere else.
-# Usage: close_with_dialog_test.sh ORVANTA
+# Usage: close_with_dialog_test.sh ORVANTA VERSION (the version the build gave it, as "1.3.4")
 set -euo pipefail
 if [ -z "${ORVANTA_IN_XVFB:-}" ]; then
     exec env ORVANTA_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 program="$1"
+main_title_pattern="Orvanta ${2//./\\.}"
 work="$(mktemp -d)"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -62,7 +63,7 @@ start_program() {
     LC_ALL=de_DE.UTF-8 ORVANTA_WINDIR="$work" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
     orvanta=$!
     pids+=("$orvanta")
-    main="$(window_named 'Orvanta 1\.3\.4')"
+    main="$(window_named "$main_title_pattern")"
     if [ -z "$main" ]; then
         echo "FAILED: the main window did not show; the program said:"
         cat "$work/program.log"

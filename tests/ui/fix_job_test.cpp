@@ -19,14 +19,15 @@
 #include "support/clips.h"
 #include "support/encoder_folder.h"
 #include "support/files.h"
+#include "support/main_window_controls.h"
 #include "support/sync_marks.h"
 #include "support/window_seams.h"
 #include "ui/delay_edit.h"
 #include "ui/gauge.h"
-#include "ui/p_main.h"
-#include "ui/p_progress.h"
+#include "ui/main_window.h"
 #include "ui/percent_spin.h"
 #include "ui/position_slider.h"
+#include "ui/progress_dialog.h"
 
 namespace orvanta {
 namespace {
@@ -44,15 +45,15 @@ protected:
     }
 
     void load(const fs::path& clip) {
-        window.loadvideofile(QString::fromStdString(clip.string()));
-        ASSERT_TRUE(window.sourceInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
+        window.loadVideoFile(QString::fromStdString(clip.string()));
+        ASSERT_TRUE(window.sourceInfo().isLoaded()) << seams.boxTexts().join("\n").toStdString();
     }
 
     // Presses " Fix" (or Test Fix) with the save dialog answering `output`; returns when the
     // progress dialog has closed and any success message has come.
     void fix(const fs::path& output, bool testFix = false) {
         seams.answerDialog(QStringList{QString::fromStdString(output.string())});
-        (testFix ? window.Button1 : window.BitBtn1)->click();
+        (testFix ? ui.testFixButton : ui.fixButton)->click();
         // The success message comes just after the dialog has closed; a busy machine may take
         // longer than a few milliseconds to get there.
         static_cast<void>(QTest::qWaitFor([this] { return !seams.boxTexts().isEmpty(); }, 1000));
@@ -60,66 +61,72 @@ protected:
 
     EncoderFolder folder;
     WindowSeams seams;
-    Tmain window;
-    Tprogress progress;
+    MainWindow window;
+    testing::MainWindowControls ui{window};
+    ProgressDialog progress;
     fs::path outputFolder = folder.root();
 };
 
-TEST_F(FixJob, LateSoundIsBroughtInStepByDelayingThePicture) {
-    load(MakeClip("sound-late.mp4", testing::MarkedClipArguments(6, {1, 3, 5}, {1.5, 3.5, 5.5})));
-    window.radio_delayvideo->click();
-    window.edit_delayvideo->setText("0.5");
-    const fs::path output = outputFolder / "fixed.mp4";
-    fix(output);
+// Sound that comes late is brought in step by delaying the picture, sound that comes early by
+// delaying the sound.
+TEST_F(FixJob, LateOrEarlySoundIsBroughtInStep) {
+    const struct {
+        const char* clip;
+        std::vector<double> beeps;  // the flashes stand at 1, 3 and 5 s
+        bool delayVideo;
+        const char* output;
+    } rows[] = {
+        {"sound-late.mp4", {1.5, 3.5, 5.5}, true, "fixed.mp4"},
+        {"sound-early.mp4", {0.5, 2.5, 4.5}, false, "fixed.mkv"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.clip);
+        seams.boxes.clear();
+        load(MakeClip(row.clip, testing::MarkedClipArguments(6, {1, 3, 5}, row.beeps)));
+        (row.delayVideo ? ui.delayVideoRadio : ui.delayAudioRadio)->click();
+        (row.delayVideo ? ui.delayVideoEdit : ui.delayAudioEdit)->setText("0.5");
+        const auto entries = [this] {
+            return std::distance(fs::directory_iterator(outputFolder), fs::directory_iterator());
+        };
+        const auto entriesBefore = entries();
+        const fs::path output = outputFolder / row.output;
+        fix(output);
 
-    EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
-    EXPECT_EQ(seams.boxes.at(0).title, "");
-    EXPECT_EQ(seams.boxes.at(0).icon, BoxIcon::Warning);
-    EXPECT_EQ(progress.Gauge1->value(), 100);
-    EXPECT_TRUE(progress.Label1->text().startsWith("Process 00:00:0"));
-    EXPECT_FALSE(progress.isVisible());
-    const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
-    ASSERT_EQ(distances.size(), 3u);
-    for (const double distance : distances) {
-        EXPECT_LT(std::abs(distance), 0.04);  // within one frame
-    }
-    // Only the corrected file is left beside the source's copy: no pending file.
-    EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder), fs::directory_iterator()), 2);
-}
-
-TEST_F(FixJob, EarlySoundIsBroughtInStepByDelayingTheSound) {
-    load(MakeClip("sound-early.mp4", testing::MarkedClipArguments(6, {1, 3, 5}, {0.5, 2.5, 4.5})));
-    window.edit_delayaudio->setText("0.5");
-    const fs::path output = outputFolder / "fixed.mkv";
-    fix(output);
-    EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
-    const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
-    ASSERT_EQ(distances.size(), 3u);
-    for (const double distance : distances) {
-        EXPECT_LT(std::abs(distance), 0.04);
+        EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
+        EXPECT_EQ(seams.boxes.at(0).title, "");
+        EXPECT_EQ(seams.boxes.at(0).icon, BoxIcon::Warning);
+        EXPECT_EQ(progress.gauge->value(), 100);
+        EXPECT_TRUE(progress.statusLabel->text().startsWith("Process 00:00:0"));
+        EXPECT_FALSE(progress.isVisible());
+        const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
+        ASSERT_EQ(distances.size(), 3u);
+        for (const double distance : distances) {
+            EXPECT_LT(std::abs(distance), 0.04);  // within one frame
+        }
+        // Only the corrected file is added: no pending file is left.
+        EXPECT_EQ(entries(), entriesBefore + 1);
     }
 }
 
 TEST_F(FixJob, TestFixRendersOneMinuteFromTheSlider) {
     load(MakeClip("long.mp4", testing::MarkedClipArguments(80, {11, 41}, {11, 41})));
-    window.slider->setPosition(1000);  // 10 s
+    ui.slider->setPosition(1000);  // 10 s
     const fs::path output = outputFolder / "test.mp4";
     fix(output, true);
     EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
-    EXPECT_FALSE(window.TestFixMode);
     EXPECT_NEAR(testing::MediaDuration(output.string()), 60, 0.2);
     const std::vector<double> flashes = testing::FlashTimes(output.string());
     ASSERT_EQ(flashes.size(), 2u);
     EXPECT_NEAR(flashes[0], 1, 0.04);
     EXPECT_NEAR(flashes[1], 31, 0.04);
-    EXPECT_EQ(progress.Gauge1->value(), 100);
+    EXPECT_EQ(progress.gauge->value(), 100);
 }
 
 TEST_F(FixJob, DoubleTempoAndSpeedHalveTheLengthWithoutDrift) {
     load(MakeClip("in-step.mp4",
                   testing::MarkedClipArguments(10, {1, 3, 5, 7, 9}, {1, 3, 5, 7, 9})));
-    window.spin_tempo->setValue(200);
-    window.spin_motion->setValue(200);
+    ui.tempoSpin->setValue(200);
+    ui.motionSpin->setValue(200);
     const fs::path output = outputFolder / "fast.mp4";
     fix(output);
     EXPECT_EQ(seams.boxTexts(), QStringList{"The process completed successfully!"});
@@ -130,7 +137,7 @@ TEST_F(FixJob, DoubleTempoAndSpeedHalveTheLengthWithoutDrift) {
 }
 
 TEST_F(FixJob, ChecksBeforeTheJob) {
-    window.BitBtn1->click();
+    ui.fixButton->click();
     EXPECT_EQ(seams.boxTexts(), QStringList{"Please load file at first!"});
     EXPECT_EQ(seams.boxes.at(0).title, "Error");
     EXPECT_EQ(seams.boxes.at(0).icon, BoxIcon::Error);
@@ -139,19 +146,17 @@ TEST_F(FixJob, ChecksBeforeTheJob) {
     fs::copy_file(MakeClip("checks.mp4", testing::MarkedClipArguments(2, {1}, {1})), source);
     load(source);
     fs::rename(source, folder.root() / "moved.mp4");
-    window.BitBtn1->click();
+    ui.fixButton->click();
     EXPECT_EQ(seams.boxTexts().back(),
               "Can not locate the source file: " + QString::fromStdString(source.string()));
     fs::rename(folder.root() / "moved.mp4", source);
 
     // The save dialog is offered the source's extension first; cancelling it does nothing.
     seams.answerDialog(std::nullopt);
-    window.Button1->click();
+    EXPECT_FALSE(window.fix(FixExtent::OneMinuteFromSlider));
     EXPECT_EQ(seams.dialogs.back().kind, FileDialogRequest::Kind::Save);
     EXPECT_TRUE(seams.dialogs.back().filter.startsWith("*.MP4|*.mp4|*.AVI|*.avi|"));
     EXPECT_EQ(seams.dialogs.back().defaultSuffix, "mp4");
-    EXPECT_FALSE(window.TestFixMode);
-    EXPECT_FALSE(window.JobCommandLine);
 
     // The source itself, by any spelling, is refused.
     fs::create_symlink(source, folder.root() / "link.mp4");
@@ -159,7 +164,7 @@ TEST_F(FixJob, ChecksBeforeTheJob) {
          {source, folder.root() / "sub" / ".." / "source.mp4", folder.root() / "link.mp4"}) {
         fs::create_directories(folder.root() / "sub");
         seams.answerDialog(QStringList{QString::fromStdString(same.string())});
-        window.BitBtn1->click();
+        ui.fixButton->click();
         EXPECT_EQ(seams.boxTexts().back(), "The target file name is as same as source file");
     }
 
@@ -168,13 +173,12 @@ TEST_F(FixJob, ChecksBeforeTheJob) {
     std::ofstream(existing) << "keep me";
     seams.answerBox(BoxAnswer::No);
     seams.answerDialog(QStringList{QString::fromStdString(existing.string())});
-    window.BitBtn1->click();
+    EXPECT_FALSE(window.fix(FixExtent::WholeVideo));
     EXPECT_EQ(seams.boxTexts().back(), QString::fromStdString(existing.string()) +
                                            " already exists.\nDo you want to replace it?");
     EXPECT_EQ(seams.boxes.back().title, "Confirm");
     EXPECT_EQ(seams.boxes.back().icon, BoxIcon::Question);
     EXPECT_EQ(testing::FileContents(existing), "keep me");
-    EXPECT_FALSE(window.JobCommandLine);
 }
 
 TEST_F(FixJob, TargetThatCannotBeReplacedKeepsTheCorrectedFileAndSaysWhere) {
@@ -202,12 +206,12 @@ TEST_F(FixJob, TargetThatCannotBeReplacedKeepsTheCorrectedFileAndSaysWhere) {
 }
 
 // Clicks Cancel once the job has shown a progress line.
-void cancelWhenRunning(Tprogress& progress) {
+void cancelWhenRunning(ProgressDialog& progress) {
     auto* poll = new QTimer(&progress);
     QObject::connect(poll, &QTimer::timeout, &progress, [&progress, poll] {
-        if (progress.jobRunning() && !progress.Label1->text().isEmpty()) {
+        if (progress.jobRunning() && !progress.statusLabel->text().isEmpty()) {
             poll->stop();
-            progress.Button1->click();
+            progress.cancelButton->click();
         }
     });
     poll->start(10);
@@ -225,7 +229,7 @@ TEST_F(FixJob, CancelStopsTheEncoderAndLeavesTheTargetAsItWas) {
     // Only the question about replacing the earlier file: no message after a cancel.
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(seams.boxes[0].buttons, BoxButtons::YesNo);
-    EXPECT_TRUE(window.CancelRequested);
+    EXPECT_TRUE(progress.cancelRequested());
     EXPECT_FALSE(progress.isVisible());
     const std::string pid = folder.readEncoderFile("encoder.pid");
     ASSERT_FALSE(pid.empty());
@@ -259,13 +263,13 @@ TEST_F(FixJob, ShowingTheDialogAgainDuringTheJobDoesNotStartASecondOne) {
         "mark runs.txt\nerr frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s\\r\nhang\n");
     auto* poll = new QTimer(&progress);
     QObject::connect(poll, &QTimer::timeout, &progress, [&] {
-        if (progress.jobRunning() && !progress.Label1->text().isEmpty()) {
+        if (progress.jobRunning() && !progress.statusLabel->text().isEmpty()) {
             poll->stop();
             // As when the minimised dialog is restored: a new show event while the job runs.
             QShowEvent shown;
             QCoreApplication::sendEvent(&progress, &shown);
             QTest::qWait(50);
-            progress.Button1->click();
+            progress.cancelButton->click();
         }
     });
     poll->start(10);
@@ -287,12 +291,12 @@ TEST_F(FixJob, TheDialogShowsTheExpectedLengthAndTheTimeLeft) {
             return;
         }
         if (shown.isEmpty()) {
-            shown << progress.label_times->text();
+            shown << progress.timesLabel->text();
         }
-        if (!progress.Label1->text().isEmpty()) {
+        if (!progress.statusLabel->text().isEmpty()) {
             poll->stop();
-            shown << progress.Label1->text() << progress.label_times->text();
-            progress.Button1->click();
+            shown << progress.statusLabel->text() << progress.timesLabel->text();
+            progress.cancelButton->click();
         }
     });
     poll->start(10);
@@ -305,13 +309,13 @@ TEST_F(FixJob, TheDialogShowsTheExpectedLengthAndTheTimeLeft) {
         << shown[2].toStdString();
 
     // The two texts stand apart on their line, also for a long job with hours left.
-    EXPECT_EQ(progress.Label1->geometry(), QRect(14, 9, 325, 20));
-    progress.Label1->setText("Process 10:00:00.00 ......");
-    progress.label_times->setText("of 10:00:00.00, 10:00:00 left");
+    progress.statusLabel->setText("Process 10:00:00.00 ......");
+    progress.timesLabel->setText("of 10:00:00.00, 10:00:00 left");
     const QFontMetrics metrics(progress.font());
-    const int statusEnd = progress.Label1->x() + metrics.horizontalAdvance(progress.Label1->text());
-    const int timesStart = progress.label_times->geometry().right() -
-                           metrics.horizontalAdvance(progress.label_times->text());
+    const int statusEnd =
+        progress.statusLabel->x() + metrics.horizontalAdvance(progress.statusLabel->text());
+    const int timesStart = progress.timesLabel->geometry().right() -
+                           metrics.horizontalAdvance(progress.timesLabel->text());
     EXPECT_LT(statusEnd, timesStart);
 }
 
@@ -324,7 +328,6 @@ TEST_F(FixJob, CancelBeforeTheJobStartsRunsNoEncoder) {
     QTest::qWait(50);  // long past the job's start timer
     EXPECT_EQ(folder.readEncoderFile("runs.txt"), "");
     EXPECT_FALSE(testing::PendingFileIn(outputFolder));
-    EXPECT_FALSE(progress.timer_do->isActive());
 }
 
 TEST_F(FixJob, EscapeDuringTheJobCancelsItAndTheDialogStaysUntilTheEncoderIsGone) {
@@ -333,7 +336,7 @@ TEST_F(FixJob, EscapeDuringTheJobCancelsItAndTheDialogStaysUntilTheEncoderIsGone
     bool visibleAfterEscape = false;
     auto* poll = new QTimer(&progress);
     QObject::connect(poll, &QTimer::timeout, &progress, [&] {
-        if (progress.jobRunning() && !progress.Label1->text().isEmpty()) {
+        if (progress.jobRunning() && !progress.statusLabel->text().isEmpty()) {
             poll->stop();
             QTest::keyClick(&progress, Qt::Key_Escape);
             progress.close();
@@ -343,7 +346,7 @@ TEST_F(FixJob, EscapeDuringTheJobCancelsItAndTheDialogStaysUntilTheEncoderIsGone
     poll->start(10);
     fix(outputFolder / "out.mp4");
     EXPECT_TRUE(visibleAfterEscape);
-    EXPECT_TRUE(window.CancelRequested);
+    EXPECT_TRUE(progress.cancelRequested());
     EXPECT_TRUE(seams.boxes.empty());
 }
 

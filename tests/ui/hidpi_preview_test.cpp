@@ -7,8 +7,9 @@
 
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/main_window_controls.h"
 #include "support/window_seams.h"
-#include "ui/p_main.h"
+#include "ui/main_window.h"
 #include "ui/position_slider.h"
 #include "ui/preview_view.h"
 
@@ -19,23 +20,24 @@ TEST(HighDensityPreview, IsExtractedAtTheScreensPixelsAndShownInTheSameArea) {
     testing::EncoderFolder folder;
     folder.useRealEncoder();
     testing::WindowSeams seams;
-    Tmain window;
+    MainWindow window;
+    testing::MainWindowControls ui{window};
     const std::string clip =
         testing::MakeClip("hidpi.mp4",
                           "-f lavfi -i testsrc=size=640x480:rate=25:duration=2 "
                           "-c:v libx264 -pix_fmt yuv420p")
             .string();
-    window.loadvideofile(QString::fromStdString(clip));
-    ASSERT_TRUE(window.sourceInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
-    EXPECT_EQ(window.ImageEnView1->devicePixelRatioF(), 2.0);
-    EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(858, 644));
-    EXPECT_EQ(window.ImageEnView1->size(), QSize(429, 143));
+    window.loadVideoFile(QString::fromStdString(clip));
+    ASSERT_TRUE(window.sourceInfo().isLoaded()) << seams.boxTexts().join("\n").toStdString();
+    EXPECT_EQ(ui.previewView->devicePixelRatioF(), 2.0);
+    EXPECT_EQ(ui.previewView->picture().size(), QSize(858, 644));
+    EXPECT_EQ(ui.previewView->size(), QSize(429, 143));
 
     // The last frame, taken another way, comes at the same density.
-    window.slider->setPosition(window.slider->maximum());
-    emit window.slider->changed();
+    ui.slider->setPosition(ui.slider->maximum());
+    emit ui.slider->changed();
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(858, 644));
+    EXPECT_EQ(ui.previewView->picture().size(), QSize(858, 644));
 }
 
 }  // namespace

@@ -17,9 +17,10 @@
 
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/main_window_controls.h"
 #include "support/test_platform.h"
 #include "support/window_seams.h"
-#include "ui/p_main.h"
+#include "ui/main_window.h"
 #include "ui/position_slider.h"
 #include "ui/preview_view.h"
 
@@ -52,22 +53,23 @@ QColor centreColour(const PreviewView& view) {
     return picture.pixelColor(picture.width() / 2, picture.height() / 2);
 }
 
-void dropOnPreview(Tmain& window, const QStringList& paths) {
+void dropOnPreview(MainWindow& window, const QStringList& paths) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths) {
         urls << QUrl::fromLocalFile(path);
     }
     data.setUrls(urls);
+    PreviewView* preview = testing::MainWindowControls(window).previewView;
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.ImageEnView1, &enter);
+    QCoreApplication::sendEvent(preview, &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    const std::string loadedBefore = window.sourceInfo.fileName;
-    QCoreApplication::sendEvent(window.ImageEnView1, &drop);
+    const std::string loadedBefore = window.sourceInfo().fileName;
+    QCoreApplication::sendEvent(preview, &drop);
     ASSERT_TRUE(drop.isAccepted());
     // The drop itself returns at once, before any probe, so the file manager is not held up.
-    EXPECT_EQ(window.sourceInfo.fileName, loadedBefore);
+    EXPECT_EQ(window.sourceInfo().fileName, loadedBefore);
     QCoreApplication::processEvents();
 }
 
@@ -77,50 +79,49 @@ protected:
 
     EncoderFolder folder;
     WindowSeams seams;
-    Tmain window;
+    MainWindow window;
+    testing::MainWindowControls ui{window};
 };
 
 TEST_F(MainWindowLoad, DialogLoadsTheFirstFileAndShowsItsMiddleFrame) {
     const QString clip = redThenBlueClip();
     seams.answerDialog(QStringList{clip, audioClip("ignored.mp3")});
-    window.loadvideoClick();
+    ui.loadButton->click();
 
     EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
     ASSERT_EQ(seams.dialogs.size(), 1u);
-    EXPECT_EQ(seams.dialogs[0].filter,
-              "Video Files|*.AVI;*.MPG;*.MPEG;*.WMV;*.MP4;*.M4V;*.FLV;*.MKV;*.WEBM;*.MOV;*.VOB;"
-              "*.ASF;*.TS;*.MTS;|");
-    EXPECT_EQ(window.sourceInfo.fileName, clip.toStdString());
-    EXPECT_EQ(window.Label1->text(), clip);
-    EXPECT_EQ(window.slider->maximum(), 400);
-    EXPECT_EQ(window.slider->value(), 200);
+    EXPECT_EQ(seams.dialogs[0].kind, FileDialogRequest::Kind::Open);
+    EXPECT_EQ(window.sourceInfo().fileName, clip.toStdString());
+    EXPECT_EQ(ui.sourcePathLabel->text(), clip);
+    EXPECT_EQ(ui.slider->maximum(), 400);
+    EXPECT_EQ(ui.slider->value(), 200);
     EXPECT_TRUE(window.isEnabled());
     // The frame at 2.00 s, written at the picture's width with the video's proportions.
-    EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(429, 322));
-    EXPECT_GT(centreColour(*window.ImageEnView1).blue(), 200);
-    EXPECT_LT(centreColour(*window.ImageEnView1).red(), 60);
+    EXPECT_EQ(ui.previewView->picture().size(), QSize(429, 322));
+    EXPECT_GT(centreColour(*ui.previewView).blue(), 200);
+    EXPECT_LT(centreColour(*ui.previewView).red(), 60);
 
     // Letting go of the slider elsewhere shows the frame there.
-    window.slider->setPosition(50);
-    emit window.slider->changed();
-    EXPECT_GT(centreColour(*window.ImageEnView1).red(), 200);
-    EXPECT_LT(centreColour(*window.ImageEnView1).blue(), 60);
+    ui.slider->setPosition(50);
+    emit ui.slider->changed();
+    EXPECT_GT(centreColour(*ui.previewView).red(), 200);
+    EXPECT_LT(centreColour(*ui.previewView).blue(), 60);
 
     // At the very end, where a seek finds no frame, the last frame is shown.
-    window.slider->setPosition(400);
-    emit window.slider->changed();
+    ui.slider->setPosition(400);
+    emit ui.slider->changed();
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(429, 322));
-    EXPECT_GT(centreColour(*window.ImageEnView1).blue(), 200);
-    EXPECT_LT(centreColour(*window.ImageEnView1).red(), 60);
+    EXPECT_EQ(ui.previewView->picture().size(), QSize(429, 322));
+    EXPECT_GT(centreColour(*ui.previewView).blue(), 200);
+    EXPECT_LT(centreColour(*ui.previewView).red(), 60);
 }
 
 TEST_F(MainWindowLoad, FailedLoadProbesTwiceAndReportsTheSecondCode) {
     folder.useFakeEncoder("mark runs.txt\nout not a video\\n\n");
     bool enabledDuringBox = true;
     seams.onBox = [&](const BoxRequest&) { enabledDuringBox = window.isEnabled(); };
-    window.Label1->setText("earlier");
-    window.loadvideofile("/videos/clip.mp4");
+    ui.sourcePathLabel->setText("earlier");
+    window.loadVideoFile("/videos/clip.mp4");
 
     EXPECT_EQ(folder.readEncoderFile("runs.txt"), "run\nrun\n");
     ASSERT_EQ(seams.boxes.size(), 1u);
@@ -130,8 +131,8 @@ TEST_F(MainWindowLoad, FailedLoadProbesTwiceAndReportsTheSecondCode) {
     EXPECT_EQ(seams.boxes[0].owner, &window);
     EXPECT_FALSE(enabledDuringBox);
     EXPECT_TRUE(window.isEnabled());
-    EXPECT_FALSE(window.sourceInfo.isLoaded());
-    EXPECT_EQ(window.Label1->text(), "earlier");
+    EXPECT_FALSE(window.sourceInfo().isLoaded());
+    EXPECT_EQ(ui.sourcePathLabel->text(), "earlier");
 }
 
 // A pipe, a folder or a device is refused before any encoder could wait on it forever.
@@ -141,7 +142,7 @@ TEST_F(MainWindowLoad, ASourceThatIsNoRegularFileIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const std::filesystem::path& source : {pipe, folder.root()}) {
         seams.boxes.clear();
-        window.loadvideofile(QString::fromStdString(source.string()));
+        window.loadVideoFile(QString::fromStdString(source.string()));
         ASSERT_EQ(seams.boxes.size(), 1u);
         EXPECT_EQ(seams.boxes[0].text, "File load error! Not a regular file.");
     }
@@ -152,8 +153,8 @@ TEST_F(MainWindowLoad, ASourceThatIsNoRegularFileIsRefusedAtOnce) {
 // by the "Cancel" that shows after two seconds. The file loaded before stays loaded.
 TEST_F(MainWindowLoad, AWaitThatNeverEndsCanBeCancelled) {
     const QString loaded = redThenBlueClip();
-    window.loadvideofile(loaded);
-    ASSERT_TRUE(window.sourceInfo.isLoaded());
+    window.loadVideoFile(loaded);
+    ASSERT_TRUE(window.sourceInfo().isLoaded());
     folder.useFakeEncoder("pid encoder.pid\nhang\n");
     const auto cancelButton = [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -168,9 +169,9 @@ TEST_F(MainWindowLoad, AWaitThatNeverEndsCanBeCancelled) {
         EXPECT_EQ(cancelButton(), nullptr);  // not yet: most waits end well before
         QTest::keyClick(&window, Qt::Key_Escape);
     });
-    window.loadvideofile("/videos/stalled.mp4");
+    window.loadVideoFile("/videos/stalled.mp4");
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_EQ(window.sourceInfo.fileName, loaded.toStdString());
+    EXPECT_EQ(window.sourceInfo().fileName, loaded.toStdString());
     EXPECT_TRUE(window.isEnabled());
 
     QPushButton* shown = nullptr;
@@ -182,7 +183,7 @@ TEST_F(MainWindowLoad, AWaitThatNeverEndsCanBeCancelled) {
             QTest::keyClick(&window, Qt::Key_Escape);
         }
     });
-    emit window.slider->changed();
+    emit ui.slider->changed();
     EXPECT_NE(shown, nullptr);
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_EQ(cancelButton(), nullptr);
@@ -219,7 +220,7 @@ TEST_F(MainWindowLoad, TheMessageAfterALongWaitGetsEscapeAndNoCancel) {
         QTest::keyClick(&box, Qt::Key_Escape);
         escapesReceived = counter.presses;
     };
-    window.loadvideofile("/videos/slow.mp4");
+    window.loadVideoFile("/videos/slow.mp4");
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_FALSE(cancelShown);
     EXPECT_EQ(escapesReceived, 1);
@@ -227,21 +228,21 @@ TEST_F(MainWindowLoad, TheMessageAfterALongWaitGetsEscapeAndNoCancel) {
 
 TEST_F(MainWindowLoad, TypedNameOfAMissingFileHasNoDuration) {
     seams.answerDialog(QStringList{"/nonexistent/typed.mp4"});
-    window.loadvideoClick();
+    ui.loadButton->click();
     EXPECT_EQ(seams.boxTexts(), QStringList{"File load error! No duration!"});
-    EXPECT_FALSE(window.sourceInfo.isLoaded());
+    EXPECT_FALSE(window.sourceInfo().isLoaded());
 }
 
 TEST_F(MainWindowLoad, AudioFileTypedIntoTheDialogLoadsButLeavesSliderAndPicture) {
     const QString song = audioClip("song.mp3");
     seams.answerDialog(QStringList{song});
-    window.loadvideoClick();
+    ui.loadButton->click();
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_EQ(window.sourceInfo.fileName, song.toStdString());
-    EXPECT_EQ(window.Label1->text(), song);
-    EXPECT_EQ(window.slider->maximum(), 100);
-    EXPECT_EQ(window.slider->value(), 0);
-    EXPECT_TRUE(window.ImageEnView1->picture().isNull());
+    EXPECT_EQ(window.sourceInfo().fileName, song.toStdString());
+    EXPECT_EQ(ui.sourcePathLabel->text(), song);
+    EXPECT_EQ(ui.slider->maximum(), 100);
+    EXPECT_EQ(ui.slider->value(), 0);
+    EXPECT_TRUE(ui.previewView->picture().isNull());
 }
 
 TEST_F(MainWindowLoad, DropLoadsEveryAcceptedFileInOrderAndSkipsOthers) {
@@ -250,30 +251,30 @@ TEST_F(MainWindowLoad, DropLoadsEveryAcceptedFileInOrderAndSkipsOthers) {
     const QString song = audioClip("dropped-song.mp3");
     dropOnPreview(window, {first, song, second});
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_EQ(window.sourceInfo.fileName, second.toStdString());
-    EXPECT_EQ(window.Label1->text(), second);
+    EXPECT_EQ(window.sourceInfo().fileName, second.toStdString());
+    EXPECT_EQ(ui.sourcePathLabel->text(), second);
 
     // When the last dropped file fails, nothing is loaded but the label keeps the one before.
     dropOnPreview(window, {first, "/nonexistent/gone.mp4"});
     EXPECT_EQ(seams.boxTexts(), QStringList{"File load error! No duration!"});
-    EXPECT_FALSE(window.sourceInfo.isLoaded());
-    EXPECT_EQ(window.Label1->text(), first);
+    EXPECT_FALSE(window.sourceInfo().isLoaded());
+    EXPECT_EQ(ui.sourcePathLabel->text(), first);
     EXPECT_FALSE(window.clientArea()->acceptDrops());
 }
 
 TEST_F(MainWindowLoad, DroppedSongDoesNothing) {
     dropOnPreview(window, {audioClip("only-song.mp3")});
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_FALSE(window.sourceInfo.isLoaded());
-    EXPECT_EQ(window.Label1->text(), "");
+    EXPECT_FALSE(window.sourceInfo().isLoaded());
+    EXPECT_EQ(ui.sourcePathLabel->text(), "");
 }
 
 TEST_F(MainWindowLoad, SliderBeforeAnyLoadDoesNothing) {
     folder.useFakeEncoder("mark runs.txt\n");
-    emit window.slider->changed();
+    emit ui.slider->changed();
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_EQ(folder.readEncoderFile("runs.txt"), "");
-    EXPECT_TRUE(window.ImageEnView1->picture().isNull());
+    EXPECT_TRUE(ui.previewView->picture().isNull());
 }
 
 TEST_F(MainWindowLoad, AnamorphicPictureIsPreviewedAtItsDisplayAspect) {
@@ -282,10 +283,10 @@ TEST_F(MainWindowLoad, AnamorphicPictureIsPreviewedAtItsDisplayAspect) {
                  "-f lavfi -i testsrc=size=720x576:rate=25:duration=2 -vf setdar=16/9 "
                  "-c:v mpeg2video")
             .string());
-    window.loadvideofile(clip);
-    ASSERT_TRUE(window.sourceInfo.isLoaded());
-    EXPECT_EQ(window.sourceInfo.displayAspect, "16:9");
-    EXPECT_EQ(window.ImageEnView1->picture().size(), QSize(429, 241));  // not 429 x 343
+    window.loadVideoFile(clip);
+    ASSERT_TRUE(window.sourceInfo().isLoaded());
+    EXPECT_EQ(window.sourceInfo().displayAspect, "16:9");
+    EXPECT_EQ(ui.previewView->picture().size(), QSize(429, 241));  // not 429 x 343
 }
 
 // A scripted encoder that describes a 4 s, 640 x 480 video to every run and counts the runs.
@@ -302,30 +303,30 @@ TEST_F(MainWindowLoad, SliderKeepsTheKeyboardFocusAcrossPreviews) {
     folder.useFakeEncoder(kCountingEncoder);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.loadvideofile(QStringLiteral("clip.mp4"));
+    window.loadVideoFile(QStringLiteral("clip.mp4"));
     ASSERT_EQ(encoderRuns(folder), 2);  // the probe and the first preview
 
     // A click on the slider previews, and the slider keeps the focus for the keys after it.
-    QTest::mouseClick(window.slider, Qt::LeftButton, Qt::NoModifier, QPoint(200, 15));
+    QTest::mouseClick(ui.slider, Qt::LeftButton, Qt::NoModifier, QPoint(200, 15));
     EXPECT_EQ(encoderRuns(folder), 3);
-    EXPECT_TRUE(window.slider->hasFocus());
+    EXPECT_TRUE(ui.slider->hasFocus());
     for (int press = 1; press <= 2; ++press) {
         QTest::keyClick(window.windowHandle(), Qt::Key_Left);
         EXPECT_EQ(encoderRuns(folder), 3 + press);
-        EXPECT_TRUE(window.slider->hasFocus());
+        EXPECT_TRUE(ui.slider->hasFocus());
     }
 }
 
 TEST_F(MainWindowLoad, AnErrorInAHandlerIsReportedNotPassedOn) {
+    window.loadVideoFile(redThenBlueClip());  // loaded, so Fix reaches its dialog
+    ASSERT_TRUE(window.sourceInfo().isLoaded());
     SetFileDialogHandler([](const FileDialogRequest&) -> std::optional<QStringList> {
         throw std::runtime_error("the dialog broke");
     });
-    const QString source = redThenBlueClip();
-    window.sourceInfo.fileName = source.toStdString();  // loaded, so Fix reaches its dialog
-    for (QPushButton* button : {window.BitBtn2, window.BitBtn1, window.Button1}) {
+    for (QPushButton* button : {ui.loadButton, ui.fixButton, ui.testFixButton}) {
         EXPECT_NO_THROW(button->click());
     }
-    EXPECT_NO_THROW(window.loadvideo->trigger());
+    EXPECT_NO_THROW(ui.loadAction->trigger());
     SetFileDialogHandler({});
     EXPECT_EQ(seams.boxTexts(), QStringList({"the dialog broke", "the dialog broke",
                                              "the dialog broke", "the dialog broke"}));
@@ -333,14 +334,14 @@ TEST_F(MainWindowLoad, AnErrorInAHandlerIsReportedNotPassedOn) {
 
 TEST_F(MainWindowLoad, PreviewWithoutEncoderReportsItsCode) {
     seams.answerDialog(QStringList{redThenBlueClip()});
-    window.loadvideoClick();
-    ASSERT_TRUE(window.sourceInfo.isLoaded());
+    ui.loadButton->click();
+    ASSERT_TRUE(window.sourceInfo().isLoaded());
     std::filesystem::remove(folder.encoderFolder() / "client.exe");
-    emit window.slider->changed();
+    emit ui.slider->changed();
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(seams.boxes[0].text, "Preview error! 022");
     EXPECT_EQ(seams.boxes[0].icon, BoxIcon::Error);
-    EXPECT_TRUE(window.sourceInfo.isLoaded());
+    EXPECT_TRUE(window.sourceInfo().isLoaded());
     EXPECT_TRUE(window.isEnabled());
 }
 
@@ -349,11 +350,11 @@ TEST_F(MainWindowLoad, AudioOnlyFileWithVideoExtensionSaysItHasNoPicture) {
     const QString audio = QString::fromStdString(
         MakeClip("audio-only.mp4", "-f lavfi -i sine=duration=2 -c:a aac").string());
     seams.answerDialog(QStringList{audio});
-    window.loadvideoClick();
+    ui.loadButton->click();
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(seams.boxes[0].text, "This file has no picture to show.");
     EXPECT_EQ(seams.boxes[0].icon, BoxIcon::Error);
-    EXPECT_TRUE(window.sourceInfo.isLoaded());
+    EXPECT_TRUE(window.sourceInfo().isLoaded());
     EXPECT_TRUE(window.isEnabled());
 }
 

@@ -4,15 +4,17 @@
 
 #include <QLabel>
 
+#include "support/main_window_controls.h"
 #include "support/qt_printers.h"
-#include "ui/p_main.h"
+#include "ui/main_window.h"
 
 namespace orvanta {
 namespace {
 
 TEST(PathLabel, ShowsThePathWholeWhereItFitsElseKeepsTheFileNameInView) {
-    Tmain window;  // the label as the window lays it out: 300 x 40, word wrap, the program's font
-    QLabel* label = window.Label1;
+    MainWindow
+        window;  // the label as the window lays it out: 300 x 40, word wrap, the program's font
+    QLabel* label = testing::MainWindowControls(window).sourcePathLabel;
     const struct {
         QString path;
         bool whole;

@@ -15,13 +15,14 @@
 
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/main_window_controls.h"
 #include "support/sync_marks.h"
 #include "support/window_seams.h"
 #include "ui/delay_edit.h"
-#include "ui/p_main.h"
-#include "ui/p_player.h"
+#include "ui/main_window.h"
 #include "ui/percent_spin.h"
 #include "ui/player_picture.h"
+#include "ui/player_window.h"
 #include "ui/position_slider.h"
 
 namespace orvanta {
@@ -46,7 +47,7 @@ class Player : public ::testing::Test {
 protected:
     Player() {
         folder.useRealEncoder();
-        window.PlayerOutputs = {{"ao", "null"}};
+        window.setPlayerOutputs(nullSound);
     }
 
     // A copy of a 10 s clip with sound, loaded; its slider stands in the middle, at 5 s.
@@ -55,17 +56,17 @@ protected:
             "player-clip.mp4", testing::MarkedClipArguments(10, {2.0, 6.0}, {2.4, 6.4}));
         clip = folder.root() / "clip.mp4";
         std::filesystem::copy_file(made, clip);
-        window.loadvideofile(QString::fromStdString(clip.string()));
-        ASSERT_TRUE(window.sourceInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
+        window.loadVideoFile(QString::fromStdString(clip.string()));
+        ASSERT_TRUE(window.sourceInfo().isLoaded()) << seams.boxTexts().join("\n").toStdString();
     }
 
     // Presses Play and hands the player, once its first picture is on the screen, to `use`,
     // which closes it; the player is closed anyway when `use` returns. False when no player
     // came up.
-    bool withPlayer(const std::function<void(Tplayer&)>& use) {
+    bool withPlayer(const std::function<void(PlayerWindow&)>& use) {
         bool shown = false;
         QTimer::singleShot(0, &window, [&] {
-            auto* player = window.findChild<Tplayer*>();
+            auto* player = window.findChild<PlayerWindow*>();
             if (player == nullptr) {
                 return;
             }
@@ -76,27 +77,29 @@ protected:
                 player->reject();
             }
         });
-        window.btn_play->click();
+        ui.playButton->click();
         return shown;
     }
 
+    const std::vector<PlayerOption> nullSound = {{"ao", "null"}};
     EncoderFolder folder;
     WindowSeams seams;
-    Tmain window;
+    MainWindow window;
+    testing::MainWindowControls ui{window};
     std::filesystem::path clip;
 };
 
 TEST_F(Player, PlayStandsBesideTheStretchControlsAndIsIdleUntilAFileIsLoaded) {
-    EXPECT_EQ(window.btn_play->text(), "Play");
-    EXPECT_EQ(window.btn_play->geometry(), QRect(249, 300, 100, 26));
-    EXPECT_FALSE(window.btn_play->isEnabled());
+    EXPECT_EQ(ui.playButton->text(), "Play");
+    EXPECT_EQ(ui.playButton->geometry(), QRect(249, 300, 100, 26));
+    EXPECT_FALSE(ui.playButton->isEnabled());
     loadClip();
-    EXPECT_TRUE(window.btn_play->isEnabled());
+    EXPECT_TRUE(ui.playButton->isEnabled());
     // A file that fails to load leaves nothing loaded, and nothing to play.
     const std::filesystem::path text = folder.root() / "words.mp4";
     std::ofstream(text) << "not a video\n";
-    window.loadvideofile(QString::fromStdString(text.string()));
-    EXPECT_FALSE(window.btn_play->isEnabled());
+    window.loadVideoFile(QString::fromStdString(text.string()));
+    EXPECT_FALSE(ui.playButton->isEnabled());
 }
 
 // Every correction reaches the player as the job's equivalent, from the slider's position.
@@ -118,18 +121,18 @@ TEST_F(Player, PlaysFromTheSliderWithTheMainWindowsCorrection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.toStdString());
-        (c.delayVideo ? window.radio_delayvideo : window.radio_delayaudio)->setChecked(true);
-        (c.delayVideo ? window.edit_delayvideo : window.edit_delayaudio)->setText(c.delay);
-        window.spin_tempo->setValue(c.tempo);
-        window.spin_motion->setValue(c.speed);
-        const bool shown = withPlayer([&](Tplayer& player) {
+        (c.delayVideo ? ui.delayVideoRadio : ui.delayAudioRadio)->setChecked(true);
+        (c.delayVideo ? ui.delayVideoEdit : ui.delayAudioEdit)->setText(c.delay);
+        ui.tempoSpin->setValue(c.tempo);
+        ui.motionSpin->setValue(c.speed);
+        const bool shown = withPlayer([&](PlayerWindow& player) {
             EXPECT_EQ(player.windowTitle(), "Orvanta Player");
             EXPECT_TRUE(player.isModal());
             EXPECT_NEAR(player.player()->soundDelay(), c.soundDelay, 1e-6);
-            EXPECT_EQ(player.label_correction->text(), c.words);
+            EXPECT_EQ(player.correctionLabel->text(), c.words);
             // The picture's time in the source, near where the slider stands.
             QTest::qWait(100);
-            const QString time = player.label_time->text();
+            const QString time = player.timeLabel->text();
             EXPECT_TRUE(time.startsWith("00:00:05.")) << time.toStdString();
         });
         EXPECT_TRUE(shown);
@@ -141,21 +144,21 @@ TEST_F(Player, PlaysFromTheSliderWithTheMainWindowsCorrection) {
 // closing the window any way but "Use this setting" changes nothing and stops playback.
 TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
     loadClip();
-    window.radio_delayvideo->setChecked(true);
-    window.edit_delayvideo->setText("0.05");
+    ui.delayVideoRadio->setChecked(true);
+    ui.delayVideoEdit->setText("0.05");
     EXPECT_EQ(playerThreadCount(), 0);
     int threadsWhilePlaying = 0;
-    for (const auto& close : std::vector<std::function<void(Tplayer&)>>{
-             [](Tplayer& player) { player.btn_close->click(); },
-             [](Tplayer& player) { QTest::keyClick(&player, Qt::Key_Escape); },
-             [](Tplayer& player) { player.close(); }}) {
-        withPlayer([&](Tplayer& player) {
+    for (const auto& close : std::vector<std::function<void(PlayerWindow&)>>{
+             [](PlayerWindow& player) { player.closeButton->click(); },
+             [](PlayerWindow& player) { QTest::keyClick(&player, Qt::Key_Escape); },
+             [](PlayerWindow& player) { player.close(); }}) {
+        withPlayer([&](PlayerWindow& player) {
             threadsWhilePlaying = playerThreadCount();
             const double positionBefore = player.player()->position().value_or(0);
             QTest::keyClick(&player, Qt::Key_Up);  // 0.1 s later: past zero
-            EXPECT_EQ(player.label_correction->text(), "Sound 0.05 s later than in the file");
+            EXPECT_EQ(player.correctionLabel->text(), "Sound 0.05 s later than in the file");
             EXPECT_NEAR(player.player()->soundDelay(), 0.05, 1e-6);
-            player.btn_later1->click();
+            player.laterHundredthButton->click();
             EXPECT_NEAR(player.player()->soundDelay(), 0.06, 1e-6);
             QTest::qWait(200);
             EXPECT_EQ(player.player()->starts(), 1);
@@ -163,22 +166,22 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
             close(player);
             EXPECT_EQ(player.player(), nullptr);  // stopped at once
         });
-        EXPECT_TRUE(window.radio_delayvideo->isChecked());
-        EXPECT_EQ(window.edit_delayvideo->text(), "0.05");
-        EXPECT_EQ(window.edit_delayaudio->text(), "0.00");
+        EXPECT_TRUE(ui.delayVideoRadio->isChecked());
+        EXPECT_EQ(ui.delayVideoEdit->text(), "0.05");
+        EXPECT_EQ(ui.delayAudioEdit->text(), "0.00");
     }
     EXPECT_GT(threadsWhilePlaying, 0);
     EXPECT_EQ(playerThreadCount(), 0);
 
-    withPlayer([](Tplayer& player) {
-        player.btn_later10->click();
-        player.btn_later1->click();
+    withPlayer([](PlayerWindow& player) {
+        player.laterTenthButton->click();
+        player.laterHundredthButton->click();
         QTest::keyClick(&player, Qt::Key_Plus);
-        player.btn_use->click();
+        player.useButton->click();
     });
-    EXPECT_TRUE(window.radio_delayaudio->isChecked());
-    EXPECT_TRUE(window.edit_delayaudio->isEnabled());
-    EXPECT_EQ(window.edit_delayaudio->text(), "0.07");
+    EXPECT_TRUE(ui.delayAudioRadio->isChecked());
+    EXPECT_TRUE(ui.delayAudioEdit->isEnabled());
+    EXPECT_EQ(ui.delayAudioEdit->text(), "0.07");
     EXPECT_EQ(window.currentSettings().selectedDelayText(), "0.07");
     EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
 }
@@ -187,27 +190,27 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
 TEST_F(Player, EnterUsesThisSetting) {
     loadClip();
     for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
-        window.edit_delayaudio->setText("0.00");
-        withPlayer([enter](Tplayer& player) {
-            EXPECT_TRUE(player.btn_use->isDefault());
+        ui.delayAudioEdit->setText("0.00");
+        withPlayer([enter](PlayerWindow& player) {
+            EXPECT_TRUE(player.useButton->isDefault());
             QTest::keyClick(&player, Qt::Key_Up);
             QTest::keyClick(&player, enter);
             EXPECT_FALSE(player.isVisible());
         });
-        EXPECT_EQ(window.edit_delayaudio->text(), "0.10") << enter;
+        EXPECT_EQ(ui.delayAudioEdit->text(), "0.10") << enter;
     }
 }
 
 TEST_F(Player, SpacePausesThenFramesStepAndLeftJumpsBack) {
     loadClip();
-    withPlayer([](Tplayer& player) {
+    withPlayer([](PlayerWindow& player) {
         MediaPlayer& engine = *player.player();
-        EXPECT_FALSE(player.btn_frameforward->isEnabled());
+        EXPECT_FALSE(player.frameForwardButton->isEnabled());
         QTest::keyClick(&player, Qt::Key_Space);
         EXPECT_TRUE(engine.paused());
         QTest::qWait(100);
-        EXPECT_EQ(player.btn_pause->text(), "Play");
-        EXPECT_TRUE(player.btn_frameforward->isEnabled());
+        EXPECT_EQ(player.pauseButton->text(), "Play");
+        EXPECT_TRUE(player.frameForwardButton->isEnabled());
         const double paused = engine.position().value_or(0);
         QTest::keyClick(&player, Qt::Key_Period);
         EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position().value_or(0) > paused; }));
@@ -235,11 +238,11 @@ TEST_F(Player, SaysWhenNoSoundOutputPlaysTheSound) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        window.PlayerOutputs = row.outputs;
-        EXPECT_TRUE(withPlayer([&](Tplayer& player) {
+        window.setPlayerOutputs(row.outputs);
+        EXPECT_TRUE(withPlayer([&](PlayerWindow& player) {
             QTest::qWait(300);
-            EXPECT_EQ(player.label_nosound->isVisible(), row.warned);
-            EXPECT_EQ(player.label_nosound->text(),
+            EXPECT_EQ(player.noSoundLabel->isVisible(), row.warned);
+            EXPECT_EQ(player.noSoundLabel->text(),
                       "No sound output: the sound cannot be heard here.");
         }));
     }
@@ -255,30 +258,30 @@ TEST_F(Player, ASwitchesBetweenTheFileAsItIsAndAsCorrected) {
     } rows[] = {{100, 0}, {125, 1}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.speed);
-        window.edit_delayaudio->setText("0.40");
-        window.spin_motion->setValue(row.speed);
-        withPlayer([&](Tplayer& player) {
+        ui.delayAudioEdit->setText("0.40");
+        ui.motionSpin->setValue(row.speed);
+        withPlayer([&](PlayerWindow& player) {
             MediaPlayer& engine = *player.player();
             QTest::qWait(100);
-            EXPECT_EQ(player.label_version->text(), "Playing the file as corrected");
+            EXPECT_EQ(player.versionLabel->text(), "Playing the file as corrected");
             EXPECT_NEAR(engine.soundDelay(), 0.4, 1e-6);
             QTest::keyClick(&player, Qt::Key_A);
-            EXPECT_EQ(player.label_version->text(), "Playing the file as it is");
+            EXPECT_EQ(player.versionLabel->text(), "Playing the file as it is");
             EXPECT_NEAR(engine.soundDelay(), 0, 1e-6);
-            EXPECT_EQ(player.label_correction->text(), "Sound 0.40 s later than in the file");
+            EXPECT_EQ(player.correctionLabel->text(), "Sound 0.40 s later than in the file");
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return engine.starts() == 1 + row.startsPerSwitch; }, 5000));
             QTest::qWait(300);
-            const QString time = player.label_time->text();
+            const QString time = player.timeLabel->text();
             EXPECT_TRUE(time.startsWith("00:00:05.")) << time.toStdString();
-            player.btn_compare->click();
-            EXPECT_EQ(player.label_version->text(), "Playing the file as corrected");
+            player.compareButton->click();
+            EXPECT_EQ(player.versionLabel->text(), "Playing the file as corrected");
             EXPECT_NEAR(engine.soundDelay(), 0.4, 1e-6);
             QTest::keyClick(&player, Qt::Key_A);
-            player.btn_use->click();
+            player.useButton->click();
         });
-        EXPECT_EQ(window.edit_delayaudio->text(), "0.40");
-        EXPECT_TRUE(window.radio_delayaudio->isChecked());
+        EXPECT_EQ(ui.delayAudioEdit->text(), "0.40");
+        EXPECT_TRUE(ui.delayAudioRadio->isChecked());
     }
 }
 
@@ -287,20 +290,20 @@ TEST_F(Player, TheSeekBarMovesThroughTheSourcesTime) {
     loadClip();
     for (const int speed : {100, 125}) {
         SCOPED_TRACE(speed);
-        window.spin_motion->setValue(speed);
-        withPlayer([&](Tplayer& player) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !player.label_length->text().isEmpty(); }));
-            EXPECT_EQ(player.label_length->text(), "/ 00:00:10.00");
-            EXPECT_EQ(player.slider_seek->maximum(), 1000);
-            EXPECT_GT(player.slider_seek->y(), player.picture->geometry().bottom());
-            EXPECT_LT(player.slider_seek->y(), player.label_time->y());
-            EXPECT_NEAR(player.slider_seek->value(), 500, 50);
-            player.slider_seek->setPosition(800);
-            emit player.slider_seek->changed();
+        ui.motionSpin->setValue(speed);
+        withPlayer([&](PlayerWindow& player) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !player.lengthLabel->text().isEmpty(); }));
+            EXPECT_EQ(player.lengthLabel->text(), "/ 00:00:10.00");
+            EXPECT_EQ(player.seekSlider->maximum(), 1000);
+            EXPECT_GT(player.seekSlider->y(), player.picture->geometry().bottom());
+            EXPECT_LT(player.seekSlider->y(), player.timeLabel->y());
+            EXPECT_NEAR(player.seekSlider->value(), 500, 50);
+            player.seekSlider->setPosition(800);
+            emit player.seekSlider->changed();
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return player.label_time->text().startsWith("00:00:08."); }, 5000))
-                << player.label_time->text().toStdString();
-            EXPECT_NEAR(player.slider_seek->value(), 800, 50);
+                [&] { return player.timeLabel->text().startsWith("00:00:08."); }, 5000))
+                << player.timeLabel->text().toStdString();
+            EXPECT_NEAR(player.seekSlider->value(), 800, 50);
         });
     }
 }
@@ -309,33 +312,33 @@ TEST_F(Player, TheSeekBarMovesThroughTheSourcesTime) {
 // made-up start of the file.
 TEST_F(Player, ShowsNoTimeBeforeThePictureIsThere) {
     loadClip();
-    Tplayer player(&window, window.PlayerOutputs);
-    player.play(window.sourceInfo.fileName, 5, window.currentSettings());
-    EXPECT_EQ(player.label_time->text(), "");
+    PlayerWindow player(&window, nullSound);
+    player.play(window.sourceInfo().fileName, 5, window.currentSettings());
+    EXPECT_EQ(player.timeLabel->text(), "");
     EXPECT_EQ(player.player()->position(), std::nullopt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.picture->hasPicture(); }, 10'000));
     QTest::qWait(100);
-    EXPECT_TRUE(player.label_time->text().startsWith("00:00:05."))
-        << player.label_time->text().toStdString();
+    EXPECT_TRUE(player.timeLabel->text().startsWith("00:00:05."))
+        << player.timeLabel->text().toStdString();
     player.reject();
 }
 
 TEST_F(Player, ASourceThatCannotBePlayedGivesAClearMessageAndChangesNothing) {
     loadClip();
-    window.radio_delayvideo->setChecked(true);
-    window.edit_delayvideo->setText("0.40");
+    ui.delayVideoRadio->setChecked(true);
+    ui.delayVideoEdit->setText("0.40");
     std::ofstream(clip, std::ios::trunc) << "no longer a video\n";
     bool closedItself = true;
     QTimer::singleShot(10'000, &window, [&] {
-        if (auto* player = window.findChild<Tplayer*>()) {
+        if (auto* player = window.findChild<PlayerWindow*>()) {
             closedItself = false;
             player->reject();
         }
     });
-    window.btn_play->click();
+    ui.playButton->click();
     EXPECT_TRUE(closedItself);
     std::filesystem::remove(clip);
-    EXPECT_FALSE(withPlayer([](Tplayer&) {}));
+    EXPECT_FALSE(withPlayer([](PlayerWindow&) {}));
 
     ASSERT_EQ(seams.boxes.size(), 2u);
     EXPECT_TRUE(seams.boxes[0].text.startsWith("The player cannot play this file: "))
@@ -346,9 +349,9 @@ TEST_F(Player, ASourceThatCannotBePlayedGivesAClearMessageAndChangesNothing) {
         EXPECT_EQ(box.icon, BoxIcon::Error);
         EXPECT_EQ(box.owner, &window);
     }
-    EXPECT_TRUE(window.radio_delayvideo->isChecked());
-    EXPECT_EQ(window.edit_delayvideo->text(), "0.40");
-    EXPECT_TRUE(window.sourceInfo.isLoaded());
+    EXPECT_TRUE(ui.delayVideoRadio->isChecked());
+    EXPECT_EQ(ui.delayVideoEdit->text(), "0.40");
+    EXPECT_TRUE(window.sourceInfo().isLoaded());
 }
 
 }  // namespace

@@ -14,10 +14,11 @@
 #include "support/clips.h"
 #include "support/encoder_folder.h"
 #include "support/files.h"
+#include "support/main_window_controls.h"
 #include "support/recording_corpus.h"
 #include "support/window_seams.h"
-#include "ui/p_main.h"
-#include "ui/p_progress.h"
+#include "ui/main_window.h"
+#include "ui/progress_dialog.h"
 
 namespace orvanta {
 namespace {
@@ -37,20 +38,21 @@ protected:
     }
 
     void load(const fs::path& video) {
-        window.loadvideofile(QString::fromStdString(video.string()));
-        ASSERT_TRUE(window.sourceInfo.isLoaded()) << seams.boxTexts().join("\n").toStdString();
+        window.loadVideoFile(QString::fromStdString(video.string()));
+        ASSERT_TRUE(window.sourceInfo().isLoaded()) << seams.boxTexts().join("\n").toStdString();
     }
 
     // Chooses the menu item; returns once any success message has come.
     void replace() {
-        window.replacesound->trigger();
+        ui.replaceSoundAction->trigger();
         QTest::qWait(20);  // the success message comes just after the dialog has closed
     }
 
     EncoderFolder folder;
     WindowSeams seams;
-    Tmain window;
-    Tprogress progress;
+    MainWindow window;
+    testing::MainWindowControls ui{window};
+    ProgressDialog progress;
     const fs::path clean = CleanSound("window-clean.wav", 21, 70);
     CameraTake take{7.5, 47995, 30};  // the camera's clock about 104 ppm slow
     const fs::path video = CameraClip(clean, "window-camera.mp4", take, true);
@@ -63,8 +65,8 @@ TEST_F(ReplaceSound, IsAMenuOfItsOwnAfterHelp) {
     const QList<QAction*> menus = window.menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[2]->text(), " Sound ");
-    EXPECT_EQ(menus[2]->menu()->actions(), QList<QAction*>{window.replacesound});
-    EXPECT_EQ(window.replacesound->text(), "Replace the Sound from a Recording...");
+    EXPECT_EQ(menus[2]->menu()->actions(), QList<QAction*>{ui.replaceSoundAction});
+    EXPECT_EQ(ui.replaceSoundAction->text(), "Replace the Sound from a Recording...");
     // Without a video it says so, as Fix does.
     replace();
     EXPECT_EQ(seams.boxTexts(), QStringList{"Please load file at first!"});
@@ -117,9 +119,9 @@ TEST_F(ReplaceSound, CancelInTheProgressDialogLeavesNothingBehind) {
     load(video);
     auto* poll = new QTimer(&progress);
     QObject::connect(poll, &QTimer::timeout, &progress, [this, poll] {
-        if (progress.jobRunning() && !progress.Label1->text().isEmpty()) {
+        if (progress.jobRunning() && !progress.statusLabel->text().isEmpty()) {
             poll->stop();
-            progress.Button1->click();
+            progress.cancelButton->click();
         }
     });
     poll->start(1);
@@ -128,7 +130,7 @@ TEST_F(ReplaceSound, CancelInTheProgressDialogLeavesNothingBehind) {
     seams.answerDialog(files(output));
     replace();
     ASSERT_EQ(seams.boxes.size(), 1u) << seams.boxTexts().join("\n").toStdString();
-    EXPECT_TRUE(window.CancelRequested);
+    EXPECT_TRUE(progress.cancelRequested());
     EXPECT_FALSE(fs::exists(output));
     EXPECT_FALSE(PendingFileIn(folder.root()));
 }

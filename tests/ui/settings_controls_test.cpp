@@ -13,8 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/main_window_controls.h"
 #include "ui/delay_edit.h"
-#include "ui/p_main.h"
+#include "ui/main_window.h"
 #include "ui/percent_spin.h"
 
 namespace orvanta {
@@ -26,31 +27,33 @@ void leave(QWidget* control) {
 }
 
 TEST(SettingsControls, StartFromTheirDefaults) {
-    Tmain window;
-    EXPECT_TRUE(window.radio_delayaudio->isChecked());
-    EXPECT_FALSE(window.radio_delayvideo->isChecked());
-    EXPECT_TRUE(window.edit_delayaudio->isEnabled());
-    EXPECT_FALSE(window.edit_delayvideo->isEnabled());
-    EXPECT_EQ(window.edit_delayaudio->text(), "0.00");
-    EXPECT_EQ(window.edit_delayvideo->text(), "0.00");
-    EXPECT_EQ(window.spin_tempo->value(), 100);
-    EXPECT_EQ(window.spin_motion->value(), 100);
+    MainWindow window;
+    testing::MainWindowControls ui{window};
+    EXPECT_TRUE(ui.delayAudioRadio->isChecked());
+    EXPECT_FALSE(ui.delayVideoRadio->isChecked());
+    EXPECT_TRUE(ui.delayAudioEdit->isEnabled());
+    EXPECT_FALSE(ui.delayVideoEdit->isEnabled());
+    EXPECT_EQ(ui.delayAudioEdit->text(), "0.00");
+    EXPECT_EQ(ui.delayVideoEdit->text(), "0.00");
+    EXPECT_EQ(ui.tempoSpin->value(), 100);
+    EXPECT_EQ(ui.motionSpin->value(), 100);
     // The radio buttons say which one to choose.
-    EXPECT_EQ(window.radio_delayaudio->toolTip(), "Choose this when the sound comes too early");
-    EXPECT_EQ(window.radio_delayvideo->toolTip(), "Choose this when the sound comes too late");
+    EXPECT_EQ(ui.delayAudioRadio->toolTip(), "Choose this when the sound comes too early");
+    EXPECT_EQ(ui.delayVideoRadio->toolTip(), "Choose this when the sound comes too late");
     const CorrectionSettings settings = window.currentSettings();
     EXPECT_EQ(settings.delayMode, DelayMode::DelayAudio);
     EXPECT_EQ(settings.tempoPercent, 100);
-    EXPECT_FALSE(window.check_copyvideo->isChecked());
+    EXPECT_FALSE(ui.copyVideoCheck->isChecked());
     EXPECT_FALSE(settings.copyVideo);
 }
 
 // The copy choice sits right of the stretch controls and follows them, Play and Suggest in the tab
 // order.
 TEST(SettingsControls, CopyThePictureIsAnUncheckedBoxAfterTheStretchControls) {
-    Tmain window;
-    EXPECT_EQ(window.check_copyvideo->text(), "Copy the picture (no re-encode)");
-    EXPECT_EQ(window.check_copyvideo->geometry(), QRect(249, 339, 220, 17));
+    MainWindow window;
+    testing::MainWindowControls ui{window};
+    EXPECT_EQ(ui.copyVideoCheck->text(), "Copy the picture (no re-encode)");
+    EXPECT_EQ(ui.copyVideoCheck->geometry(), QRect(249, 339, 220, 17));
     // The next control in the tab order, past the control's own parts (a spin box's edit).
     const auto nextControl = [](QWidget* control) {
         QWidget* next = control->nextInFocusChain();
@@ -59,17 +62,18 @@ TEST(SettingsControls, CopyThePictureIsAnUncheckedBoxAfterTheStretchControls) {
         }
         return next;
     };
-    EXPECT_EQ(nextControl(window.spin_tempo), window.btn_play);
-    EXPECT_EQ(nextControl(window.btn_play), window.btn_suggest);
-    EXPECT_EQ(nextControl(window.btn_suggest), window.check_copyvideo);
-    EXPECT_EQ(nextControl(window.check_copyvideo), window.BitBtn1);
-    window.check_copyvideo->click();
+    EXPECT_EQ(nextControl(ui.tempoSpin), ui.playButton);
+    EXPECT_EQ(nextControl(ui.playButton), ui.suggestButton);
+    EXPECT_EQ(nextControl(ui.suggestButton), ui.copyVideoCheck);
+    EXPECT_EQ(nextControl(ui.copyVideoCheck), ui.fixButton);
+    ui.copyVideoCheck->click();
     EXPECT_TRUE(window.currentSettings().copyVideo);
 }
 
 TEST(SettingsControls, DelayEditTakesOnlyItsCharactersAndCorrectsOnLeaving) {
-    Tmain window;
-    DelayEdit* edit = window.edit_delayaudio;
+    MainWindow window;
+    testing::MainWindowControls ui{window};
+    DelayEdit* edit = ui.delayAudioEdit;
     edit->clear();
     QTest::keyClicks(edit, "1a.-2.+");
     EXPECT_EQ(edit->text(), "1.2");
@@ -97,10 +101,11 @@ TEST(SettingsControls, DelayEditTakesOnlyItsCharactersAndCorrectsOnLeaving) {
 // Select all, copy, cut, paste and undo work in the delay and percent fields as in any text
 // field; other Ctrl keys still type nothing. A paste is judged on leaving, as the context menu's.
 TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
-    Tmain window;
+    MainWindow window;
+    testing::MainWindowControls ui{window};
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QLineEdit* tempoText = window.spin_tempo->findChild<QLineEdit*>();
+    QLineEdit* tempoText = ui.tempoSpin->findChild<QLineEdit*>();
     struct Key {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
@@ -118,8 +123,8 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
         QString leftWith;    // once the focus has left
     } rows[] = {
         {"select all, then type over",
-         window.edit_delayaudio,
-         window.edit_delayaudio,
+         ui.delayAudioEdit,
+         ui.delayAudioEdit,
          "1.5",
          "",
          {{Qt::Key_A}},
@@ -128,8 +133,8 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
          "",
          "120.00"},
         {"copy",
-         window.edit_delayaudio,
-         window.edit_delayaudio,
+         ui.delayAudioEdit,
+         ui.delayAudioEdit,
          "1.5",
          "",
          {{Qt::Key_A}, {Qt::Key_C}},
@@ -138,8 +143,8 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
          "1.5",
          "1.5"},
         {"cut",
-         window.edit_delayaudio,
-         window.edit_delayaudio,
+         ui.delayAudioEdit,
+         ui.delayAudioEdit,
          "1.5",
          "",
          {{Qt::Key_A}, {Qt::Key_X}},
@@ -148,8 +153,8 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
          "1.5",
          "0.00"},
         {"paste",
-         window.edit_delayaudio,
-         window.edit_delayaudio,
+         ui.delayAudioEdit,
+         ui.delayAudioEdit,
          "",
          "2.25",
          {{Qt::Key_V}},
@@ -158,8 +163,8 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
          "2.25",
          "2.25"},
         {"paste of no number, judged on leaving",
-         window.edit_delayaudio,
-         window.edit_delayaudio,
+         ui.delayAudioEdit,
+         ui.delayAudioEdit,
          "",
          "soon",
          {{Qt::Key_V}},
@@ -168,8 +173,8 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
          "soon",
          "0.00"},
         {"other Ctrl keys type nothing",
-         window.edit_delayaudio,
-         window.edit_delayaudio,
+         ui.delayAudioEdit,
+         ui.delayAudioEdit,
          "1.5",
          "",
          {{Qt::Key_B}, {Qt::Key_H, Qt::ShiftModifier | Qt::ControlModifier}},
@@ -178,7 +183,7 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
          "",
          "1.5"},
         {"select all in percent, then type over",
-         window.spin_tempo,
+         ui.tempoSpin,
          tempoText,
          "100",
          "",
@@ -188,7 +193,7 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
          "",
          "250"},
         {"copy in percent",
-         window.spin_tempo,
+         ui.tempoSpin,
          tempoText,
          "100",
          "",
@@ -198,7 +203,7 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
          "100",
          "100"},
         {"cut in percent",
-         window.spin_tempo,
+         ui.tempoSpin,
          tempoText,
          "100",
          "",
@@ -208,7 +213,7 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
          "100",
          "20"},
         {"paste in percent",
-         window.spin_tempo,
+         ui.tempoSpin,
          tempoText,
          "",
          "300",
@@ -234,8 +239,8 @@ TEST(SettingsControls, EditingShortcutsWorkInTheDelayAndPercentFields) {
     }
     // Undo takes back what was typed, in both kinds of field.
     for (const auto& [control, edit] :
-         {std::pair<QWidget*, QLineEdit*>{window.edit_delayaudio, window.edit_delayaudio},
-          {window.spin_tempo, tempoText}}) {
+         {std::pair<QWidget*, QLineEdit*>{ui.delayAudioEdit, ui.delayAudioEdit},
+          {ui.tempoSpin, tempoText}}) {
         control->setFocus();
         edit->setText("150");
         edit->end(false);
@@ -270,27 +275,24 @@ void pasteThroughContextMenu(QWidget* control) {
 }
 
 TEST(SettingsControls, PastingThroughTheContextMenuIsJudgedOnLeavingOnly) {
-    Tmain window;
+    MainWindow window;
+    testing::MainWindowControls ui{window};
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QLineEdit* tempoText = window.spin_tempo->findChild<QLineEdit*>();
+    QLineEdit* tempoText = ui.tempoSpin->findChild<QLineEdit*>();
     const struct {
         QWidget* control;
         QLineEdit* edit;
         QString clipboard;
         QString leftWith;
     } rows[] = {
-        {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("1.25"),
-         QStringLiteral("1.25")},
-        {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("250"),
-         QStringLiteral("120.00")},
+        {ui.delayAudioEdit, ui.delayAudioEdit, QStringLiteral("1.25"), QStringLiteral("1.25")},
+        {ui.delayAudioEdit, ui.delayAudioEdit, QStringLiteral("250"), QStringLiteral("120.00")},
         // Pasted numbers in other forms are written as a delay the job can use.
-        {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("1e2"),
-         QStringLiteral("100.00")},
-        {window.edit_delayaudio, window.edit_delayaudio, QStringLiteral("-5"),
-         QStringLiteral("0.00")},
-        {window.spin_tempo, tempoText, QStringLiteral("250"), QStringLiteral("250")},
-        {window.spin_tempo, tempoText, QStringLiteral("9000"), QStringLiteral("800")},
+        {ui.delayAudioEdit, ui.delayAudioEdit, QStringLiteral("1e2"), QStringLiteral("100.00")},
+        {ui.delayAudioEdit, ui.delayAudioEdit, QStringLiteral("-5"), QStringLiteral("0.00")},
+        {ui.tempoSpin, tempoText, QStringLiteral("250"), QStringLiteral("250")},
+        {ui.tempoSpin, tempoText, QStringLiteral("9000"), QStringLiteral("800")},
     };
     for (const auto& row : rows) {
         row.control->setFocus();
@@ -304,8 +306,9 @@ TEST(SettingsControls, PastingThroughTheContextMenuIsJudgedOnLeavingOnly) {
 }
 
 TEST(SettingsControls, PercentSpinTakesDigitsAndCorrectsOnLeaving) {
-    Tmain window;
-    PercentSpin* spin = window.spin_tempo;
+    MainWindow window;
+    testing::MainWindowControls ui{window};
+    PercentSpin* spin = ui.tempoSpin;
     const std::pair<const char*, int> typedAndLeft[] = {
         {"900", 800}, {"5", 20}, {"0100", 100}, {"", 20}, {"+2-5.0", 250},
     };
@@ -325,17 +328,18 @@ TEST(SettingsControls, PercentSpinTakesDigitsAndCorrectsOnLeaving) {
 }
 
 TEST(SettingsControls, SwitchingModesKeepsBothDelaysAndUsesTheSelectedOne) {
-    Tmain window;
-    window.edit_delayaudio->setText("1.5");
-    window.radio_delayvideo->click();
-    EXPECT_FALSE(window.edit_delayaudio->isEnabled());
-    EXPECT_TRUE(window.edit_delayvideo->isEnabled());
-    window.edit_delayvideo->setText("2.5");
+    MainWindow window;
+    testing::MainWindowControls ui{window};
+    ui.delayAudioEdit->setText("1.5");
+    ui.delayVideoRadio->click();
+    EXPECT_FALSE(ui.delayAudioEdit->isEnabled());
+    EXPECT_TRUE(ui.delayVideoEdit->isEnabled());
+    ui.delayVideoEdit->setText("2.5");
     EXPECT_EQ(window.currentSettings().selectedDelayText(), "2.5");
-    window.radio_delayaudio->click();
-    EXPECT_TRUE(window.edit_delayaudio->isEnabled());
-    EXPECT_EQ(window.edit_delayaudio->text(), "1.5");
-    EXPECT_EQ(window.edit_delayvideo->text(), "2.5");
+    ui.delayAudioRadio->click();
+    EXPECT_TRUE(ui.delayAudioEdit->isEnabled());
+    EXPECT_EQ(ui.delayAudioEdit->text(), "1.5");
+    EXPECT_EQ(ui.delayVideoEdit->text(), "2.5");
     EXPECT_EQ(window.currentSettings().selectedDelayText(), "1.5");
 }
 

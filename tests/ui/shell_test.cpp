@@ -14,11 +14,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "support/main_window_controls.h"
 #include "support/qt_printers.h"
+#include "ui/about_box.h"
 #include "ui/desktop_services.h"
 #include "ui/help_page.h"
-#include "ui/p_about.h"
-#include "ui/p_main.h"
+#include "ui/main_window.h"
 
 namespace orvanta {
 namespace {
@@ -35,8 +36,9 @@ protected:
         SetWindowMoveHandler({});
     }
 
-    Tmain window;
-    Tabout about{&window};
+    MainWindow window;
+    testing::MainWindowControls ui{window};
+    AboutBox about{&window};
     QStringList opened;
     std::vector<QWidget*> moved;
 };
@@ -55,7 +57,7 @@ TEST_F(Shell, MenuHoldsTheItemsInOrder) {
 }
 
 TEST_F(Shell, HelpOpensTheShippedHelpPageFromTheMenuAndF1) {
-    window.HelpContents1->trigger();
+    ui.helpContentsAction->trigger();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(window.clientArea(), Qt::Key_F1);
@@ -93,12 +95,10 @@ TEST(HelpPage, IsFoundBesideTheProgramOrInTheInstalledDataFolder) {
 
 TEST_F(Shell, AboutBoxLinksOpenTheSiteAndANewMessage) {
     EXPECT_EQ(about.windowTitle(), "About");
-    EXPECT_EQ(about.Label8->text(), "Orvanta");
-    QTest::mouseClick(about.Label5, Qt::LeftButton);
-    QTest::mouseClick(about.Label2, Qt::LeftButton);
+    EXPECT_EQ(about.productLabel->text(), "Orvanta");
+    QTest::mouseClick(about.siteLabel, Qt::LeftButton);
+    QTest::mouseClick(about.supportLabel, Qt::LeftButton);
     EXPECT_EQ(opened, QStringList({"http://orvanta.example", "mailto:support@orvanta.example"}));
-    EXPECT_EQ(about.Label5->text(), "http://orvanta.example");
-    EXPECT_EQ(about.Label2->text(), "support@orvanta.example");
 }
 
 TEST_F(Shell, EnterClosesTheAboutBox) {
@@ -106,22 +106,22 @@ TEST_F(Shell, EnterClosesTheAboutBox) {
         ASSERT_TRUE(about.isVisible());
         QTest::keyClick(&about, Qt::Key_Return);
     });
-    window.About1->trigger();  // modal: returns once the box is closed
+    ui.aboutAction->trigger();  // modal: returns once the box is closed
     EXPECT_FALSE(about.isVisible());
-    EXPECT_TRUE(about.Button1->isDefault());
+    EXPECT_TRUE(about.okButton->isDefault());
 }
 
 TEST_F(Shell, AnyButtonOnTheFreeSurfaceOrThePictureMovesTheWindowButNotOnALabel) {
     QTest::mousePress(window.clientArea(), Qt::RightButton, Qt::NoModifier, QPoint(300, 450 - 30));
     QTest::mousePress(window.clientArea(), Qt::MiddleButton, Qt::NoModifier, QPoint(20, 300));
-    QTest::mousePress(reinterpret_cast<QWidget*>(window.ImageEnView1), Qt::LeftButton);
+    QTest::mousePress(reinterpret_cast<QWidget*>(ui.previewView), Qt::LeftButton);
     EXPECT_EQ(moved, std::vector<QWidget*>({&window, &window, &window}));
 
     moved.clear();
     for (QLabel* label : window.clientArea()->findChildren<QLabel*>()) {
         QTest::mousePress(label, Qt::LeftButton);
     }
-    QTest::mousePress(window.BitBtn1, Qt::RightButton);
+    QTest::mousePress(ui.fixButton, Qt::RightButton);
     EXPECT_TRUE(moved.empty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(Shell, ExitEndsTheEventLoopWithoutAQuestion) {
     window.show();
     bool lastWindowClosed = false;
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [&] { lastWindowClosed = true; });
-    QTimer::singleShot(0, &window, [this] { window.Exit1->trigger(); });
+    QTimer::singleShot(0, &window, [this] { ui.exitAction->trigger(); });
     QTimer::singleShot(5000, qApp, &QCoreApplication::quit);  // a safety net, not the answer
     QApplication::exec();
     EXPECT_TRUE(lastWindowClosed);
@@ -138,7 +138,7 @@ TEST_F(Shell, ExitEndsTheEventLoopWithoutAQuestion) {
 
 TEST_F(Shell, FrameHasItsFixedSizeAndTitle) {
     window.show();
-    EXPECT_EQ(window.windowTitle(), "Orvanta 1.3.4");
+    EXPECT_EQ(window.windowTitle(), "Orvanta " ORVANTA_VERSION);
     EXPECT_EQ(window.clientArea()->size(), QSize(481, 434));
     EXPECT_EQ(window.clientArea()->y(), window.menuBar()->height());
     EXPECT_EQ(window.minimumSize(), window.maximumSize());

@@ -8,10 +8,11 @@
 
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/main_window_controls.h"
 #include "support/offset_corpus.h"
 #include "support/window_seams.h"
 #include "ui/delay_edit.h"
-#include "ui/p_main.h"
+#include "ui/main_window.h"
 #include "ui/percent_spin.h"
 
 namespace orvanta {
@@ -25,13 +26,14 @@ protected:
     Suggest() { folder.useRealEncoder(); }
 
     void load(const fs::path& video) {
-        window.loadvideofile(QString::fromStdString(video.string()));
-        ASSERT_TRUE(window.sourceInfo.isLoaded());
+        window.loadVideoFile(QString::fromStdString(video.string()));
+        ASSERT_TRUE(window.sourceInfo().isLoaded());
     }
 
     EncoderFolder folder;
     WindowSeams seams;
-    Tmain window;
+    MainWindow window;
+    testing::MainWindowControls ui{window};
     const double seconds = 30;
     const fs::path master =
         MakeClip("window-master.mp4",
@@ -39,11 +41,11 @@ protected:
 };
 
 TEST_F(Suggest, StandsBesidePlayAndIsIdleUntilAFileIsLoaded) {
-    EXPECT_EQ(window.btn_suggest->text(), "Suggest...");
-    EXPECT_EQ(window.btn_suggest->geometry(), QRect(357, 300, 112, 26));
-    EXPECT_FALSE(window.btn_suggest->isEnabled());
+    EXPECT_EQ(ui.suggestButton->text(), "Suggest...");
+    EXPECT_EQ(ui.suggestButton->geometry(), QRect(357, 300, 112, 26));
+    EXPECT_FALSE(ui.suggestButton->isEnabled());
     load(master);
-    EXPECT_TRUE(window.btn_suggest->isEnabled());
+    EXPECT_TRUE(ui.suggestButton->isEnabled());
 }
 
 // The seconds a result box says the sound comes too late or early.
@@ -58,7 +60,7 @@ TEST_F(Suggest, UseItSetsTheDelayAndTheStretch) {
     load(OutOfStepCopy(master, "window-late.mp4", 0.52));
     seams.answerBox(BoxAnswer::Yes);  // this video alone
     seams.answerBox(BoxAnswer::Yes);  // use it
-    window.btn_suggest->click();
+    ui.suggestButton->click();
     ASSERT_EQ(seams.boxes.size(), 2u) << seams.boxTexts().join("\n").toStdString();
     EXPECT_EQ(seams.boxes[0].text, "From this video alone, or against a copy that is in step?");
     EXPECT_EQ(seams.boxes[0].buttons, BoxButtons::YesNoCancel);
@@ -68,22 +70,22 @@ TEST_F(Suggest, UseItSetsTheDelayAndTheStretch) {
     EXPECT_NE(said.indexOf(" s too late; confidence high, "), -1) << said.toStdString();
     EXPECT_NEAR(saidSeconds(said), 0.52, 0.02) << said.toStdString();
     EXPECT_EQ(seams.boxes[1].yesText, "Use it");
-    EXPECT_TRUE(window.radio_delayvideo->isChecked());
-    EXPECT_EQ(window.edit_delayvideo->text().toDouble(), saidSeconds(said));
-    EXPECT_EQ(window.spin_tempo->value(), 100);
+    EXPECT_TRUE(ui.delayVideoRadio->isChecked());
+    EXPECT_EQ(ui.delayVideoEdit->text().toDouble(), saidSeconds(said));
+    EXPECT_EQ(ui.tempoSpin->value(), 100);
 
     seams.boxes.clear();
     load(OutOfStepCopy(master, "window-drifting.mp4", 0.2, 4.1));
     seams.answerBox(BoxAnswer::Yes);
     seams.answerBox(BoxAnswer::Yes);
-    window.btn_suggest->click();
+    ui.suggestButton->click();
     ASSERT_EQ(seams.boxes.size(), 2u);
     EXPECT_NE(seams.boxes[1].text.indexOf("further behind by 4.1"), -1)
         << seams.boxes[1].text.toStdString();
-    EXPECT_EQ(window.spin_tempo->value(), 104);
+    EXPECT_EQ(ui.tempoSpin->value(), 104);
     // At 104 % the sound's 0.2 s at the start shrink to 0.19 s before the job delays it.
-    EXPECT_TRUE(window.radio_delayvideo->isChecked());
-    EXPECT_NEAR(window.edit_delayvideo->text().toDouble(), 0.2 * 100 / 104, 0.02);
+    EXPECT_TRUE(ui.delayVideoRadio->isChecked());
+    EXPECT_NEAR(ui.delayVideoEdit->text().toDouble(), 0.2 * 100 / 104, 0.02);
 }
 
 // Against a copy, and closing the result changes nothing.
@@ -93,14 +95,14 @@ TEST_F(Suggest, AgainstACopyAndCloseChangesNothing) {
     seams.answerBox(BoxAnswer::No);  // against a copy
     seams.answerDialog(QStringList{QString::fromStdString(copy.string())});
     seams.answerBox(BoxAnswer::No);  // close
-    window.btn_suggest->click();
+    ui.suggestButton->click();
     ASSERT_EQ(seams.boxes.size(), 2u) << seams.boxTexts().join("\n").toStdString();
     EXPECT_NE(seams.boxes[1].text.indexOf(" s too early; "), -1)
         << seams.boxes[1].text.toStdString();
     EXPECT_NEAR(saidSeconds(seams.boxes[1].text), 0.8, 0.015);
     EXPECT_NE(seams.boxes[1].text.indexOf("stretches agree"), -1);
-    EXPECT_TRUE(window.radio_delayaudio->isChecked());
-    EXPECT_EQ(window.edit_delayaudio->text(), "0.00");
+    EXPECT_TRUE(ui.delayAudioRadio->isChecked());
+    EXPECT_EQ(ui.delayAudioEdit->text(), "0.00");
     // The copy is asked for in words, from the source's folder.
     ASSERT_EQ(seams.dialogs.size(), 1u);
     EXPECT_EQ(seams.dialogs[0].title, "Choose a copy of this video whose sound is in step");
@@ -113,34 +115,34 @@ TEST_F(Suggest, InStepSaysNothingToFix) {
     seams.answerBox(BoxAnswer::No);  // against a copy
     seams.answerDialog(
         QStringList{QString::fromStdString(DegradedCopy(master, "window-copy.mp4").string())});
-    window.radio_delayvideo->setChecked(true);
-    window.btn_suggest->click();
+    ui.delayVideoRadio->setChecked(true);
+    ui.suggestButton->click();
     ASSERT_EQ(seams.boxes.size(), 2u) << seams.boxTexts().join("\n").toStdString();
     EXPECT_EQ(seams.boxes[1].text, "Sound and picture are in step; nothing to fix.");
     EXPECT_EQ(seams.boxes[1].buttons, BoxButtons::Ok);
-    EXPECT_TRUE(window.radio_delayvideo->isChecked());
-    EXPECT_EQ(window.edit_delayvideo->text(), "0.00");
+    EXPECT_TRUE(ui.delayVideoRadio->isChecked());
+    EXPECT_EQ(ui.delayVideoEdit->text(), "0.00");
 }
 
 TEST_F(Suggest, ARefusalSaysWhyAndChangesNothing) {
     load(MakeClip(
         "window-silent.mp4",
         InStepClipArguments(seconds, RandomMomentTimes(52, seconds, 25), "25", true, false)));
-    window.radio_delayvideo->setChecked(true);
+    ui.delayVideoRadio->setChecked(true);
     seams.answerBox(BoxAnswer::Yes);
-    window.btn_suggest->click();
+    ui.suggestButton->click();
     ASSERT_EQ(seams.boxes.size(), 2u);
     EXPECT_EQ(seams.boxes[1].text,
               "No clear moments where sound and picture change together (a clap, a hit, a "
               "flash). Use Play to judge by eye.");
     EXPECT_EQ(seams.boxes[1].buttons, BoxButtons::Ok);
-    EXPECT_TRUE(window.radio_delayvideo->isChecked());
-    EXPECT_EQ(window.edit_delayvideo->text(), "0.00");
+    EXPECT_TRUE(ui.delayVideoRadio->isChecked());
+    EXPECT_EQ(ui.delayVideoEdit->text(), "0.00");
 
     // Cancel at the question measures nothing.
     seams.boxes.clear();
     seams.answerBox(BoxAnswer::Cancel);
-    window.btn_suggest->click();
+    ui.suggestButton->click();
     EXPECT_EQ(seams.boxes.size(), 1u);
 }
 

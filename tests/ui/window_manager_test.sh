@@ -2,12 +2,14 @@
 # Orvanta under a real X server with a real window manager (Xvfb and openbox), driven by real
 # pointer and key events: the titles are exactly the program's own, and moving the window with
 # any mouse button ends when that button is let go.
-# Usage: window_manager_test.sh ORVANTA
+# Usage: window_manager_test.sh ORVANTA VERSION (the version the build gave it, as "1.3.4")
 set -euo pipefail
 if [ -z "${ORVANTA_IN_XVFB:-}" ]; then
     exec env ORVANTA_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 program="$1"
+title="Orvanta $2"
+title_pattern="^${title//./\\.}"
 work="$(mktemp -d)"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -24,7 +26,7 @@ done
 ORVANTA_WINDIR="$work" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
 # A loaded machine (or a sanitized build) may take a while to show it.
-window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvanta 1\.3\.4' | head -1)" || true
+window="$(timeout 60 xdotool search --sync --onlyvisible --name "$title_pattern" | head -1)" || true
 if [ -z "$window" ]; then
     echo "FAILED: the main window did not show within 60 s; the program said:"
     cat "$work/program.log"
@@ -34,8 +36,8 @@ sleep 0.5
 
 source "$(dirname "$0")/../install/checks.sh"
 
-check "the main window's title is exactly \"Orvanta 1.3.4\"" \
-    test "$(xdotool getwindowname "$window")" = "Orvanta 1.3.4"
+check "the main window's title is exactly \"$title\"" \
+    test "$(xdotool getwindowname "$window")" = "$title"
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
 menu_bar=$((HEIGHT - 434))  # the client area is 434 high under the menu bar

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include "job/job_messages.h"
 #include "media/preview_frame.h"
 #include "media/probe.h"
 #include "media/time_code.h"
@@ -12,8 +13,8 @@
 #include "ui/core_crossing.h"
 #include "ui/error_report.h"
 #include "ui/file_dialog.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
-#include "ui/p_main.h"
 #include "ui/path_label.h"
 #include "ui/position_slider.h"
 #include "ui/preview_bitmap.h"
@@ -21,83 +22,78 @@
 
 namespace orvanta {
 
-QString Tmain::PreviewBitmapPath() {
+QString MainWindow::PreviewBitmapPath() {
     return PreviewBitmapPathIn(QCoreApplication::applicationDirPath());
 }
 
-void Tmain::loadvideoClick() {
-    const std::optional<QStringList> chosen =
-        AskForFiles({FileDialogRequest::Kind::Open,
-                     this,
-                     QString::fromStdString(OpenDialogFilter()),
-                     {},
-                     {},
-                     {}});
+void MainWindow::onLoadClicked() {
+    const std::optional<QStringList> chosen = AskForFiles(
+        {FileDialogRequest::Kind::Open, this, FromEncoderText(OpenDialogFilter()), {}, {}, {}});
     if (!chosen || chosen->isEmpty()) {
         return;
     }
     try {
-        loadvideofile(chosen->first());
+        loadVideoFile(chosen->first());
     } catch (const std::exception& error) {
         ReportUnexpectedError(this, error);
     }
 }
 
-void Tmain::dragFiles(const QStringList& paths) {
+void MainWindow::loadDroppedFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         if (!PassesExtensionTest(ToPathBytes(path))) {
             continue;
         }
         try {
-            loadvideofile(path);
+            loadVideoFile(path);
         } catch (const std::exception&) {
             return;  // An unexpected error ends the drop without a report.
         }
     }
 }
 
-void Tmain::loadvideofile(const QString& path) {
+void MainWindow::loadVideoFile(const QString& path) {
     const auto loaded = qScopeGuard([this] {
-        btn_play->setEnabled(sourceInfo.isLoaded());
-        btn_suggest->setEnabled(sourceInfo.isLoaded());
+        playButton->setEnabled(sourceInfo_.isLoaded());
+        suggestButton->setEnabled(sourceInfo_.isLoaded());
     });
     CancellableWait wait(this, Qt::BusyCursor);
-    const MediaInfo previous = sourceInfo;
-    sourceInfo = MediaInfo();
+    const MediaInfo previous = sourceInfo_;
+    sourceInfo_ = MediaInfo();
     const std::string file = ToPathBytes(path);
-    const ProbeResult probe = ProbeSource(file, sourceInfo, PumpEvents, wait.query());
+    const ProbeResult probe = ProbeSource(file, sourceInfo_, PumpEvents, wait.query());
     wait.end();
     if (probe.cancelled) {
-        sourceInfo = previous;  // the user gave up on this file: the one loaded before stays
+        sourceInfo_ = previous;  // the user gave up on this file: the one loaded before stays
         return;
     }
     if (!probe.ok) {
-        ShowBox({this, QStringLiteral("File load error! ") + FromEncoderText(probe.code), QString(),
-                 BoxIcon::Error, BoxButtons::Ok});
+        ShowBox({this, FromEncoderText(FileLoadErrorMessage(probe.code)), QString(), BoxIcon::Error,
+                 BoxButtons::Ok});
         return;
     }
-    sourceInfo.fileName = file;
-    ShowPath(Label1, path);
+    sourceInfo_.fileName = file;
+    ShowPath(sourcePathLabel, path);
     if (!PassesExtensionTest(file)) {
         return;  // Not a video by its name: the slider and the picture stay as they were.
     }
     slider->setEnabled(true);
-    slider->setMaximumPosition(SliderMaximum(sourceInfo.duration));
+    slider->setMaximumPosition(SliderMaximum(sourceInfo_.duration));
     slider->setPosition(slider->maximum() / 2);
-    sliderChanged();
+    onSliderChanged();
 }
 
-void Tmain::sliderChanged() {
-    if (!sourceInfo.isLoaded()) {
+void MainWindow::onSliderChanged() {
+    if (!sourceInfo_.isLoaded()) {
         return;
     }
     CancellableWait wait(this, Qt::WaitCursor);
     const std::string timeText = SecondsToTimeCode(slider->value() / 100.0);
     // As many pixels as the screen shows in the picture's 429, so a dense screen gets it sharp.
-    const int width = qRound(kPreviewWidth * ImageEnView1->devicePixelRatioF());
+    const int width = qRound(kPreviewWidth * previewView->devicePixelRatioF());
     const QString bitmap = PreviewBitmapPath();
     const PreviewResult preview =
-        ExtractPreviewFrame(sourceInfo.fileName, timeText, sourceInfo, ToPathBytes(bitmap),
+        ExtractPreviewFrame(sourceInfo_.fileName, timeText, sourceInfo_, ToPathBytes(bitmap),
                             PumpEvents, width, wait.query());
     wait.end();
     if (preview.cancelled) {
@@ -108,7 +104,7 @@ void Tmain::sliderChanged() {
                  BoxIcon::Error, BoxButtons::Ok});
         return;
     }
-    ImageEnView1->loadFromFile(bitmap);
+    previewView->loadFromFile(bitmap);
 }
 
 }  // namespace orvanta

@@ -10,48 +10,57 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "ui/about_box.h"
 #include "ui/desktop_services.h"
 #include "ui/error_report.h"
 #include "ui/help_page.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
-#include "ui/p_about.h"
-#include "ui/p_main.h"
 #include "ui/preview_view.h"
 
 namespace orvanta {
 
-void Tmain::buildMenu() {
-    File1 = menuBar()->addMenu(QStringLiteral(" File "));
-    loadvideo = File1->addAction(QStringLiteral("Load File"), this,
-                                 Guarded(this, [this] { loadvideoClick(); }));
-    N3 = File1->addSeparator();
-    Exit1 = File1->addAction(QStringLiteral("Exit"), this, &Tmain::Exit1Click);
+// The menu's items carry object names, by which tests and tools find them.
+void MainWindow::buildMenu() {
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral(" File "));
+    fileMenu
+        ->addAction(QStringLiteral("Load File"), this, Guarded(this, [this] { onLoadClicked(); }))
+        ->setObjectName(QStringLiteral("loadAction"));
+    fileMenu->addSeparator();
+    fileMenu->addAction(QStringLiteral("Exit"), this, &MainWindow::onExitTriggered)
+        ->setObjectName(QStringLiteral("exitAction"));
 
-    Help1 = menuBar()->addMenu(QStringLiteral(" Help "));
-    HelpContents1 = Help1->addAction(QStringLiteral("Help Contents "), this,
-                                     Guarded(this, [this] { HelpContents1Click(); }));
-    HelpContents1->setShortcut(QKeySequence(Qt::Key_F1));
-    HelpContents1->setShortcutContext(Qt::WindowShortcut);
-    N2 = Help1->addSeparator();
-    About1 =
-        Help1->addAction(QStringLiteral("About"), this, Guarded(this, [this] { About1Click(); }));
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral(" Help "));
+    QAction* helpContents =
+        helpMenu->addAction(QStringLiteral("Help Contents "), this,
+                            Guarded(this, [this] { onHelpContentsTriggered(); }));
+    helpContents->setObjectName(QStringLiteral("helpContentsAction"));
+    helpContents->setShortcut(QKeySequence(Qt::Key_F1));
+    helpContents->setShortcutContext(Qt::WindowShortcut);
+    helpMenu->addSeparator();
+    helpMenu
+        ->addAction(QStringLiteral("About"), this, Guarded(this, [this] { onAboutTriggered(); }))
+        ->setObjectName(QStringLiteral("aboutAction"));
 
-    Sound1 = menuBar()->addMenu(QStringLiteral(" Sound "));
-    replacesound = Sound1->addAction(QStringLiteral("Replace the Sound from a Recording..."), this,
-                                     Guarded(this, [this] { replacesoundClick(); }));
+    // " Sound ", after " Help ", so that nothing before it moves.
+    QMenu* soundMenu = menuBar()->addMenu(QStringLiteral(" Sound "));
+    soundMenu
+        ->addAction(QStringLiteral("Replace the Sound from a Recording..."), this,
+                    Guarded(this, [this] { onReplaceSoundClicked(); }))
+        ->setObjectName(QStringLiteral("replaceSoundAction"));
 }
 
-void Tmain::About1Click() {
+void MainWindow::onAboutTriggered() {
     if (about_ != nullptr) {
         about_->exec();
     }
 }
 
-void Tmain::Exit1Click() {
+void MainWindow::onExitTriggered() {
     close();
 }
 
-void Tmain::HelpContents1Click() {
+void MainWindow::onHelpContentsTriggered() {
     const QString page = HelpPageAddress(QCoreApplication::applicationDirPath());
     if (!OpenAddress(page)) {
         // Without a browser nothing would happen at all: say where the page is.
@@ -62,16 +71,16 @@ void Tmain::HelpContents1Click() {
     }
 }
 
-void Tmain::FormMouseDown(const QMouseEvent& press) {
+void MainWindow::onSurfacePressed(const QMouseEvent& press) {
     StartWindowMove(this, clientArea(), press);
 }
 
-void Tmain::ImageEnView1MouseDown(const QMouseEvent& press) {
-    StartWindowMove(this, ImageEnView1, press);
+void MainWindow::onPreviewPressed(const QMouseEvent& press) {
+    StartWindowMove(this, previewView, press);
 }
 
 // The first time it is shown, the window stands in the middle of the screen.
-void Tmain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (placed_) {
         return;
@@ -87,7 +96,7 @@ void Tmain::showEvent(QShowEvent* event) {
 // Closing the main window ends the program whatever dialog is open: each open dialog is ended
 // first as its own Cancel or Close ends it (the player stops, a running job is cancelled and its
 // encoder ended), so that the call that opened it returns and the program can end behind it.
-void Tmain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (!event->isAccepted()) {
         return;
@@ -106,9 +115,9 @@ void Tmain::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-bool Tmain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == clientArea() && event->type() == QEvent::MouseButtonPress) {
-        FormMouseDown(*static_cast<QMouseEvent*>(event));
+        onSurfacePressed(*static_cast<QMouseEvent*>(event));
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

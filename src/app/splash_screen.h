@@ -6,11 +6,11 @@
 namespace orvanta {
 
 // The borderless splash shown while the encoder is checked. It takes no input.
-class Tflash : public QWidget {
+class SplashScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Tflash(QWidget* parent = nullptr);
+    explicit SplashScreen(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

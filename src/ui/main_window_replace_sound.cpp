@@ -6,6 +6,8 @@
 
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
+#include "job/job_checks.h"
+#include "job/job_messages.h"
 #include "job/output_filter.h"
 #include "job/safe_output.h"
 #include "job/sound_replacement.h"
@@ -17,10 +19,9 @@
 #include "ui/cancellable_wait.h"
 #include "ui/core_crossing.h"
 #include "ui/file_dialog.h"
-#include "ui/gauge.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
-#include "ui/p_main.h"
-#include "ui/p_progress.h"
+#include "ui/progress_dialog.h"
 
 namespace orvanta {
 
@@ -33,13 +34,12 @@ QString recordingFilter() {
     return QStringLiteral(
                "Sound and Video Files|*.WAV;*.FLAC;*.MP3;*.M4A;*.AAC;*.OGG;*.OPUS;*.WMA;*.AIF;"
                "*.AIFF;*.MKA;") +
-           QString::fromStdString(std::string(VideoExtensionList)) +
-           QStringLiteral("|All Files|*|");
+           FromEncoderText(std::string(VideoExtensionList)) + QStringLiteral("|All Files|*|");
 }
 
 }  // namespace
 
-void Tmain::replacesoundClick() {
+void MainWindow::onReplaceSoundClicked() {
     if (!sourceIsThere()) {
         return;
     }
@@ -49,7 +49,7 @@ void Tmain::replacesoundClick() {
                      recordingFilter(),
                      {},
                      QStringLiteral("Choose the recording whose sound the video is to have"),
-                     QFileInfo(FromPathBytes(sourceInfo.fileName)).absolutePath()});
+                     QFileInfo(FromPathBytes(sourceInfo_.fileName)).absolutePath()});
     if (!chosen || chosen->isEmpty()) {
         return;
     }
@@ -63,12 +63,12 @@ void Tmain::replacesoundClick() {
             return;
         }
         if (!probe.ok) {
-            showError(QStringLiteral("File load error! ") + FromEncoderText(probe.code));
+            showError(FromEncoderText(FileLoadErrorMessage(probe.code)));
             return;
         }
     }
     if (!recording.hasAudio) {
-        showError(QStringLiteral("The recording has no sound: ") + chosen->first());
+        showError(FromEncoderText(RecordingHasNoSoundMessage(recordingPath)));
         return;
     }
 
@@ -78,23 +78,24 @@ void Tmain::replacesoundClick() {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
-    const double total = std::max(ReadTimeCode(sourceInfo.duration).value_or(0.0),
+    const double total = std::max(ReadTimeCode(sourceInfo_.duration).value_or(0.0),
                                   ReadTimeCode(recording.duration).value_or(0.0));
     const RecordingMeasurement measurement = MeasureRecording(
-        sourceInfo, recordingPath, total, EncoderPath(),
+        sourceInfo_, recordingPath, total, EncoderPath(),
         [&progress](const JobProgress& reading) { progress.setValue(reading.gauge); },
         [&progress] { return progress.wasCanceled(); }, PumpEvents);
     PictureSpanOutcome span;
     if (measurement.verdict == JobVerdict::Succeeded && measurement.alignment.found) {
         span = MeasurePictureSpan(
-            sourceInfo, EncoderPath(), [&progress] { return progress.wasCanceled(); }, PumpEvents);
+            sourceInfo_, EncoderPath(), [&progress] { return progress.wasCanceled(); }, PumpEvents);
     }
     progress.reset();
     if (measurement.verdict == JobVerdict::Cancelled || span.verdict == JobVerdict::Cancelled) {
         return;
     }
     if (measurement.verdict == JobVerdict::Failed) {
-        showError(FromEncoderText(JobFailureMessage(sourceInfo.fileName, measurement.failureText)));
+        showError(
+            FromEncoderText(JobFailureMessage(sourceInfo_.fileName, measurement.failureText)));
         return;
     }
     const SoundAlignment& alignment = measurement.alignment;
@@ -104,7 +105,7 @@ void Tmain::replacesoundClick() {
         return;
     }
     if (!span.span) {
-        showError(FromEncoderText(JobFailureMessage(sourceInfo.fileName, span.failureText)));
+        showError(FromEncoderText(JobFailureMessage(sourceInfo_.fileName, span.failureText)));
         return;
     }
     BoxRequest question{this, words + QStringLiteral("\n\nSave the video with this sound?"), kTitle,
@@ -118,25 +119,24 @@ void Tmain::replacesoundClick() {
     const SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100,
                                        answer == BoxAnswer::No};
 
-    const OutputFilter filter = BuildOutputFilter(sourceInfo.fileName);
-    const std::optional<QStringList> saved =
-        AskForFiles({FileDialogRequest::Kind::Save,
-                     this,
-                     QString::fromStdString(filter.filter),
-                     QString::fromStdString(filter.defaultExtension),
-                     {},
-                     {}});
+    const OutputFilter filter = BuildOutputFilter(sourceInfo_.fileName);
+    const std::optional<QStringList> saved = AskForFiles({FileDialogRequest::Kind::Save,
+                                                          this,
+                                                          FromEncoderText(filter.filter),
+                                                          FromEncoderText(filter.defaultExtension),
+                                                          {},
+                                                          {}});
     if (!saved || saved->isEmpty()) {
         return;
     }
     const QString target = saved->first();
     const std::string targetBytes = ToPathBytes(target);
-    if (const std::string problem = OutputNameProblem(targetBytes); !problem.empty()) {
-        showError(FromEncoderText(problem));
-        return;
-    }
-    if (IsSameFile(sourceInfo.fileName, targetBytes) || IsSameFile(recordingPath, targetBytes)) {
-        showError(QStringLiteral("The target file name is as same as source file"));
+    JobFacts facts;
+    facts.outputName = targetBytes;
+    facts.outputIsSource =
+        IsSameFile(sourceInfo_.fileName, targetBytes) || IsSameFile(recordingPath, targetBytes);
+    if (const std::optional<JobRefusal> refusal = CheckBeforeJob(facts)) {
+        showError(FromEncoderText(refusal->message));
         return;
     }
     if (QFileInfo::exists(target) &&
@@ -147,20 +147,12 @@ void Tmain::replacesoundClick() {
     }
     std::optional<SafeOutput> output = SafeOutput::Create(targetBytes);
     if (!output) {
-        showError(QStringLiteral("Can not write into the folder of ") + target);
+        showError(FromEncoderText(CannotWriteMessage(targetBytes)));
         return;
     }
-    JobRequest request = PrepareSoundReplacement(replacement, sourceInfo, *span.span,
+    JobRequest request = PrepareSoundReplacement(replacement, sourceInfo_, *span.span,
                                                  std::move(*output), EncoderPath());
-    JobCommandLine = request.commandLine;
-    progress_->Label1->clear();
-    progress_->Gauge1->setProgress(0);
-    CancelRequested = false;
-    const JobResult result = progress_->runJob(std::move(request), CancelRequested);
-    if (result.verdict == JobVerdict::Succeeded) {
-        CompletionNotice = FromEncoderText(result.notice);
-        Timer_endmsg->start();
-    }
+    runJob(std::move(request));
 }
 
 }  // namespace orvanta

@@ -1,4 +1,4 @@
-#include "ui/p_progress.h"
+#include "ui/progress_dialog.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -16,7 +16,7 @@
 
 namespace orvanta {
 
-Tprogress::Tprogress(QWidget* parent) : QDialog(parent) {
+ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("progress"));
     // No title text and no title-bar buttons: the job is left only through Cancel.
     setWindowTitle(QString());
@@ -24,50 +24,49 @@ Tprogress::Tprogress(QWidget* parent) : QDialog(parent) {
     setFont(ProgramFont());
     setFixedSize(351, 96);
 
-    Gauge1 = new Gauge(this);
-    Gauge1->setGeometry(14, 35, 325, 19);
-    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button1->setGeometry(138, 60, 89, 28);
-    connect(Button1, &QPushButton::clicked, this, &Tprogress::Button1Click);
-    timer_do = new QTimer(this);
-    timer_do->setInterval(2);
-    connect(timer_do, &QTimer::timeout, this, &Tprogress::timer_doTimer);
-    Label1 = new QLabel(this);
-    Label1->setGeometry(14, 9, 325, 20);
+    gauge = new Gauge(this);
+    gauge->setGeometry(14, 35, 325, 19);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setGeometry(138, 60, 89, 28);
+    connect(cancelButton, &QPushButton::clicked, this, &ProgressDialog::onCancelClicked);
+    jobStartTimer = new QTimer(this);
+    jobStartTimer->setInterval(2);
+    connect(jobStartTimer, &QTimer::timeout, this, &ProgressDialog::startJob);
+    statusLabel = new QLabel(this);
+    statusLabel->setGeometry(14, 9, 325, 20);
     // Right of the status line's text, which keeps its place.
-    label_times = new QLabel(this);
-    label_times->setObjectName(QStringLiteral("label_times"));
-    label_times->setGeometry(14, 9, 325, 20);
-    label_times->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    timesLabel = new QLabel(this);
+    timesLabel->setObjectName(QStringLiteral("timesLabel"));
+    timesLabel->setGeometry(14, 9, 325, 20);
+    timesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-JobResult Tprogress::runJob(JobRequest request, bool& cancelRequested) {
+JobResult ProgressDialog::runJob(JobRequest request) {
     request_.emplace(std::move(request));
-    label_times->clear();  // the last job's figures go; the job's own come when it starts
-    cancelRequested_ = &cancelRequested;
+    statusLabel->clear();
+    gauge->setProgress(0);
+    timesLabel->clear();  // the last job's figures go; the job's own come when it starts
+    cancelRequested_ = false;
     result_ = JobResult();
     jobStarted_ = false;
     exec();
-    timer_do->stop();  // closed before the job began: it must not begin now
-    request_.reset();  // a job that never started leaves nothing behind either
-    cancelRequested_ = nullptr;
+    jobStartTimer->stop();  // closed before the job began: it must not begin now
+    request_.reset();       // a job that never started leaves nothing behind either
     return result_;
 }
 
 // One job per showing: a show event while it runs (the dialog restored after being minimised)
 // starts nothing.
-void Tprogress::showEvent(QShowEvent* event) {
+void ProgressDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!jobStarted_) {
         jobStarted_ = true;
-        timer_do->start();
+        jobStartTimer->start();
     }
 }
 
-void Tprogress::Button1Click() {
-    if (cancelRequested_ != nullptr) {
-        *cancelRequested_ = true;
-    }
+void ProgressDialog::onCancelClicked() {
+    cancelRequested_ = true;
     // While the encoder runs the dialog stays: the job closes it once the encoder is gone.
     if (!jobRunning_) {
         QDialog::reject();
@@ -75,22 +74,22 @@ void Tprogress::Button1Click() {
 }
 
 // Escape and the window's close request do what Cancel does.
-void Tprogress::reject() {
-    Button1Click();
+void ProgressDialog::reject() {
+    onCancelClicked();
 }
 
-void Tprogress::closeEvent(QCloseEvent* event) {
+void ProgressDialog::closeEvent(QCloseEvent* event) {
     if (jobRunning_) {
-        *cancelRequested_ = true;  // set while a job runs
+        cancelRequested_ = true;
         event->ignore();
         return;
     }
     QDialog::closeEvent(event);
 }
 
-void Tprogress::timer_doTimer() {
-    timer_do->stop();  // first, so the job cannot start again from its own message processing
-    if (!request_ || cancelRequested_ == nullptr) {
+void ProgressDialog::startJob() {
+    jobStartTimer->stop();  // first, so the job cannot start again from its own message processing
+    if (!request_) {
         QDialog::reject();  // shown without a job
         return;
     }
@@ -99,17 +98,17 @@ void Tprogress::timer_doTimer() {
     const double expectedSeconds = request_->expectedSeconds;
     QElapsedTimer started;
     started.start();
-    label_times->setText(FromEncoderText(JobTimesText(0, expectedSeconds, 0)));
+    timesLabel->setText(FromEncoderText(JobTimesText(0, expectedSeconds, 0)));
     try {
         result_ = RunCorrectionJob(
             std::move(*request_),
             [&](const JobProgress& progress) {
-                Gauge1->setProgress(progress.gauge);
-                Label1->setText(FromEncoderText(progress.status));
-                label_times->setText(FromEncoderText(
+                gauge->setProgress(progress.gauge);
+                statusLabel->setText(FromEncoderText(progress.status));
+                timesLabel->setText(FromEncoderText(
                     JobTimesText(progress.seconds, expectedSeconds, started.elapsed() / 1000.0)));
             },
-            [this] { return *cancelRequested_ || StopRequested(); }, PumpEvents);
+            [this] { return cancelRequested_ || StopRequested(); }, PumpEvents);
     } catch (const std::exception& error) {
         jobRunning_ = false;
         ReportUnexpectedError(this, error);
@@ -117,7 +116,7 @@ void Tprogress::timer_doTimer() {
         return;
     }
     jobRunning_ = false;
-    if (result_.verdict == JobVerdict::Failed && !*cancelRequested_ && !StopRequested()) {
+    if (result_.verdict == JobVerdict::Failed && !cancelRequested_ && !StopRequested()) {
         ShowBox({this, FromEncoderText(JobFailureMessage(source, result_.failureText)),
                  QStringLiteral("Error!"), BoxIcon::Error, BoxButtons::Ok});
     }

@@ -1,4 +1,4 @@
-#include "ui/p_about.h"
+#include "ui/about_box.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -25,7 +25,7 @@ QLabel* linkLabel(const QString& text, int left, int top, const QString& colour,
 
 }  // namespace
 
-Tabout::Tabout(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -33,34 +33,34 @@ Tabout::Tabout(QWidget* parent) : QDialog(parent) {
     setFont(ProgramFont());
     setFixedSize(392, 111);
 
-    Label8 = new QLabel(QStringLiteral("Orvanta"), this);
+    productLabel = new QLabel(QStringLiteral("Orvanta"), this);
     QFont bold = ProgramFont();
     bold.setBold(true);
-    Label8->setFont(bold);
-    Label8->setStyleSheet(QStringLiteral("color: black;"));
-    Label8->move(9, 8);
-    Label8->adjustSize();
+    productLabel->setFont(bold);
+    productLabel->setStyleSheet(QStringLiteral("color: black;"));
+    productLabel->move(9, 8);
+    productLabel->adjustSize();
 
-    Label5 = linkLabel(kMakerSite, 9, 25, QStringLiteral("black"), this);
-    Label2 =
+    siteLabel = linkLabel(kMakerSite, 9, 25, QStringLiteral("black"), this);
+    supportLabel =
         linkLabel(kSupportAddress, 177, 25, palette().color(QPalette::WindowText).name(), this);
-    Label5->installEventFilter(this);
-    Label2->installEventFilter(this);
+    siteLabel->installEventFilter(this);
+    supportLabel->installEventFilter(this);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setGeometry(302, 79, 81, 25);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setGeometry(302, 79, 81, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // A click on a link label opens its address: the site, or a new message to the support address.
-bool Tabout::eventFilter(QObject* watched, QEvent* event) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Label5) {
+        if (watched == siteLabel) {
             OpenAddress(kMakerSite);
             return true;
         }
-        if (watched == Label2) {
+        if (watched == supportLabel) {
             OpenAddress(QStringLiteral("mailto:") + kSupportAddress);
             return true;
         }

@@ -8,16 +8,16 @@ class QPushButton;
 namespace orvanta {
 
 // The about box: the product name, the maker's site and the support address, both clickable.
-class Tabout : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Tabout(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
-    QLabel* Label8;        // product name
-    QLabel* Label5;        // web site
-    QLabel* Label2;        // support e-mail
-    QPushButton* Button1;  // "OK"
+    QLabel* productLabel;   // product name
+    QLabel* siteLabel;      // web site
+    QLabel* supportLabel;   // support e-mail
+    QPushButton* okButton;  // "OK"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

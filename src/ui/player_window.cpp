@@ -1,4 +1,4 @@
-#include "ui/p_player.h"
+#include "ui/player_window.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -34,7 +34,7 @@ QPushButton* playerButton(const QString& text, const QString& tip, QWidget* pare
 
 }  // namespace
 
-Tplayer::Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs)
+PlayerWindow::PlayerWindow(QWidget* parent, const std::vector<PlayerOption>& outputs)
     : QDialog(parent), player_(std::make_unique<MediaPlayer>(outputs)), clock_(new QTimer(this)) {
     setObjectName(QStringLiteral("player"));
     setWindowTitle(QStringLiteral("Orvanta Player"));
@@ -43,103 +43,104 @@ Tplayer::Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs)
     picture = new PlayerPicture(this);
     picture->setMinimumSize(640, 360);
     picture->setPlayer(player_.get());
-    slider_seek = new PositionSlider(this);
-    slider_seek->setObjectName(QStringLiteral("slider_seek"));
-    slider_seek->setFocusPolicy(Qt::NoFocus);  // the arrow keys stay the player's
-    slider_seek->setTickPosition(QSlider::NoTicks);
-    label_time = new QLabel(this);
-    label_length = new QLabel(this);
-    label_version = new QLabel(this);
-    label_correction = new QLabel(this);
+    seekSlider = new PositionSlider(this);
+    seekSlider->setObjectName(QStringLiteral("seekSlider"));
+    seekSlider->setFocusPolicy(Qt::NoFocus);  // the arrow keys stay the player's
+    seekSlider->setTickPosition(QSlider::NoTicks);
+    timeLabel = new QLabel(this);
+    lengthLabel = new QLabel(this);
+    versionLabel = new QLabel(this);
+    correctionLabel = new QLabel(this);
     QFont bold = font();
     bold.setBold(true);
-    label_correction->setFont(bold);
-    label_nosound =
+    correctionLabel->setFont(bold);
+    noSoundLabel =
         new QLabel(QStringLiteral("No sound output: the sound cannot be heard here."), this);
-    label_nosound->setFont(bold);
-    label_nosound->setStyleSheet(QStringLiteral("color: #b00000;"));
-    label_nosound->hide();
+    noSoundLabel->setFont(bold);
+    noSoundLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    noSoundLabel->hide();
 
-    btn_back = playerButton(QStringLiteral("Back 5 s"), QStringLiteral("Left arrow"), this);
-    btn_pause = playerButton(QStringLiteral("Pause"), QStringLiteral("Space"), this);
-    btn_frameback = playerButton(QStringLiteral("< Frame"),
-                                 QStringLiteral("One frame back while paused (,)"), this);
-    btn_frameforward = playerButton(QStringLiteral("Frame >"),
-                                    QStringLiteral("One frame on while paused (.)"), this);
-    btn_compare =
+    backButton = playerButton(QStringLiteral("Back 5 s"), QStringLiteral("Left arrow"), this);
+    pauseButton = playerButton(QStringLiteral("Pause"), QStringLiteral("Space"), this);
+    frameBackButton = playerButton(QStringLiteral("< Frame"),
+                                   QStringLiteral("One frame back while paused (,)"), this);
+    frameForwardButton = playerButton(QStringLiteral("Frame >"),
+                                      QStringLiteral("One frame on while paused (.)"), this);
+    compareButton =
         playerButton(QStringLiteral("A/B"),
                      QStringLiteral("Switch between the file as it is and as corrected (A)"), this);
-    btn_earlier10 =
+    earlierTenthButton =
         playerButton(QStringLiteral("-0.1 s"), QStringLiteral("Sound 0.1 s earlier (Down)"), this);
-    btn_earlier1 =
+    earlierHundredthButton =
         playerButton(QStringLiteral("-0.01 s"), QStringLiteral("Sound 0.01 s earlier (-)"), this);
-    btn_later1 =
+    laterHundredthButton =
         playerButton(QStringLiteral("+0.01 s"), QStringLiteral("Sound 0.01 s later (+)"), this);
-    btn_later10 =
+    laterTenthButton =
         playerButton(QStringLiteral("+0.1 s"), QStringLiteral("Sound 0.1 s later (Up)"), this);
-    btn_use = playerButton(QStringLiteral("Use this setting"),
-                           QStringLiteral("Close the player and set this delay in the main window"),
-                           this);
-    btn_close = playerButton(QStringLiteral("Close"), QStringLiteral("Escape"), this);
-    btn_use->setDefault(true);  // Enter
+    useButton = playerButton(
+        QStringLiteral("Use this setting"),
+        QStringLiteral("Close the player and set this delay in the main window"), this);
+    closeButton = playerButton(QStringLiteral("Close"), QStringLiteral("Escape"), this);
+    useButton->setDefault(true);  // Enter
 
-    connect(btn_back, &QPushButton::clicked, this, &Tplayer::jumpBack);
-    connect(btn_pause, &QPushButton::clicked, this, &Tplayer::togglePause);
-    connect(btn_frameback, &QPushButton::clicked, this, [this] { stepFrame(false); });
-    connect(btn_frameforward, &QPushButton::clicked, this, [this] { stepFrame(true); });
-    connect(btn_compare, &QPushButton::clicked, this, &Tplayer::compare);
-    connect(slider_seek, &PositionSlider::changed, this, &Tplayer::seekToSlider);
-    connect(btn_earlier10, &QPushButton::clicked, this, [this] { nudge(-kLargeStep); });
-    connect(btn_earlier1, &QPushButton::clicked, this, [this] { nudge(-kSmallStep); });
-    connect(btn_later1, &QPushButton::clicked, this, [this] { nudge(kSmallStep); });
-    connect(btn_later10, &QPushButton::clicked, this, [this] { nudge(kLargeStep); });
-    connect(btn_use, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btn_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(backButton, &QPushButton::clicked, this, &PlayerWindow::jumpBack);
+    connect(pauseButton, &QPushButton::clicked, this, &PlayerWindow::togglePause);
+    connect(frameBackButton, &QPushButton::clicked, this, [this] { stepFrame(false); });
+    connect(frameForwardButton, &QPushButton::clicked, this, [this] { stepFrame(true); });
+    connect(compareButton, &QPushButton::clicked, this, &PlayerWindow::compare);
+    connect(seekSlider, &PositionSlider::changed, this, &PlayerWindow::seekToSlider);
+    connect(earlierTenthButton, &QPushButton::clicked, this, [this] { nudge(-kLargeStep); });
+    connect(earlierHundredthButton, &QPushButton::clicked, this, [this] { nudge(-kSmallStep); });
+    connect(laterHundredthButton, &QPushButton::clicked, this, [this] { nudge(kSmallStep); });
+    connect(laterTenthButton, &QPushButton::clicked, this, [this] { nudge(kLargeStep); });
+    connect(useButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* status = new QHBoxLayout;
-    status->addWidget(label_time);
-    status->addWidget(label_length);
+    status->addWidget(timeLabel);
+    status->addWidget(lengthLabel);
     status->addStretch();
-    status->addWidget(label_version);
+    status->addWidget(versionLabel);
     status->addStretch();
-    status->addWidget(label_correction);
+    status->addWidget(correctionLabel);
     auto* transport = new QHBoxLayout;
     for (QPushButton* button :
-         {btn_back, btn_pause, btn_frameback, btn_frameforward, btn_compare}) {
+         {backButton, pauseButton, frameBackButton, frameForwardButton, compareButton}) {
         transport->addWidget(button);
     }
     transport->addStretch();
     transport->addWidget(new QLabel(QStringLiteral("Move the sound:"), this));
-    for (QPushButton* button : {btn_earlier10, btn_earlier1, btn_later1, btn_later10}) {
+    for (QPushButton* button :
+         {earlierTenthButton, earlierHundredthButton, laterHundredthButton, laterTenthButton}) {
         transport->addWidget(button);
     }
     auto* ending = new QHBoxLayout;
     ending->addStretch();
-    ending->addWidget(btn_use);
-    ending->addWidget(btn_close);
+    ending->addWidget(useButton);
+    ending->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture, 1);
-    layout->addWidget(slider_seek);
+    layout->addWidget(seekSlider);
     layout->addLayout(status);
-    layout->addWidget(label_nosound, 0, Qt::AlignHCenter);
+    layout->addWidget(noSoundLabel, 0, Qt::AlignHCenter);
     layout->addLayout(transport);
     layout->addLayout(ending);
 
     // The library calls from its own threads; the work is done on this window's.
     player_->onWakeup([this] {
-        QMetaObject::invokeMethod(this, &Tplayer::takePlayerEvents, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &PlayerWindow::takePlayerEvents, Qt::QueuedConnection);
     });
     player_->onNewPicture([this] {
         QMetaObject::invokeMethod(picture, &PlayerPicture::showNewPicture, Qt::QueuedConnection);
     });
     clock_->setInterval(40);
-    connect(clock_, &QTimer::timeout, this, &Tplayer::showState);
+    connect(clock_, &QTimer::timeout, this, &PlayerWindow::showState);
 }
 
-Tplayer::~Tplayer() = default;
+PlayerWindow::~PlayerWindow() = default;
 
-void Tplayer::play(const std::string& source, double startSeconds,
-                   const CorrectionSettings& settings) {
+void PlayerWindow::play(const std::string& source, double startSeconds,
+                        const CorrectionSettings& settings) {
     settings_ = settings;
     playback_ = PlaybackFor(settings);
     player_->open(source, startSeconds, playback_);
@@ -148,7 +149,7 @@ void Tplayer::play(const std::string& source, double startSeconds,
 }
 
 template <typename Action>
-void Tplayer::safely(Action action) {
+void PlayerWindow::safely(Action action) {
     if (!player_) {
         return;  // closed: nothing plays any more
     }
@@ -159,13 +160,13 @@ void Tplayer::safely(Action action) {
     }
 }
 
-void Tplayer::fail(const std::string& reason) {
+void PlayerWindow::fail(const std::string& reason) {
     failure_ = QStringLiteral("The player cannot play this file: ") + FromEncoderText(reason) +
                QLatin1Char('.');
     reject();
 }
 
-void Tplayer::nudge(double step) {
+void PlayerWindow::nudge(double step) {
     safely([&] {
         ApplySoundShift(NudgedShift(SoundShift(settings_), step), settings_);
         // A nudge is heard at once: the correction plays.
@@ -176,7 +177,7 @@ void Tplayer::nudge(double step) {
     });
 }
 
-void Tplayer::compare() {
+void PlayerWindow::compare() {
     safely([this] {
         corrected_ = !corrected_;
         playback_ = corrected_ ? PlaybackFor(settings_) : PlaybackCorrection();
@@ -185,22 +186,22 @@ void Tplayer::compare() {
     });
 }
 
-void Tplayer::seekToSlider() {
-    safely([this] { player_->jumpTo(slider_seek->value() / 100.0 * playback_.pictureScale); });
+void PlayerWindow::seekToSlider() {
+    safely([this] { player_->jumpTo(seekSlider->value() / 100.0 * playback_.pictureScale); });
 }
 
-void Tplayer::togglePause() {
+void PlayerWindow::togglePause() {
     safely([this] {
         player_->setPaused(!player_->paused());
         showState();
     });
 }
 
-void Tplayer::jumpBack() {
+void PlayerWindow::jumpBack() {
     safely([this] { player_->jumpBy(-kJumpBackSeconds); });
 }
 
-void Tplayer::stepFrame(bool forward) {
+void PlayerWindow::stepFrame(bool forward) {
     safely([&] {
         if (player_->paused()) {
             player_->stepFrame(forward);
@@ -208,7 +209,7 @@ void Tplayer::stepFrame(bool forward) {
     });
 }
 
-void Tplayer::takePlayerEvents() {
+void PlayerWindow::takePlayerEvents() {
     safely([this] {
         for (const PlayerEvent& event : player_->takeEvents()) {
             if (event.kind == PlayerEvent::Kind::Failed) {
@@ -216,50 +217,50 @@ void Tplayer::takePlayerEvents() {
                 return;
             }
             if (event.kind == PlayerEvent::Kind::Restarted) {
-                label_nosound->setVisible(player_->soundOutputMissing());
+                noSoundLabel->setVisible(player_->soundOutputMissing());
             }
         }
     });
 }
 
-void Tplayer::showState() {
+void PlayerWindow::showState() {
     safely([this] { showPlayerState(); });
 }
 
-void Tplayer::showPlayerState() {
+void PlayerWindow::showPlayerState() {
     // The picture's time in the source, as the main window's slider counts it; none before the
     // first picture.
     if (const std::optional<double> length = player_->length()) {
-        slider_seek->setMaximumPosition(static_cast<int>(std::floor(*length * 100)));
-        label_length->setText(QStringLiteral("/ ") + QString::fromStdString(SecondsToTimeCode(
-                                                         std::floor(*length * 100) / 100)));
+        seekSlider->setMaximumPosition(static_cast<int>(std::floor(*length * 100)));
+        lengthLabel->setText(QStringLiteral("/ ") +
+                             FromEncoderText(SecondsToTimeCode(std::floor(*length * 100) / 100)));
     }
     if (const std::optional<double> position = player_->position()) {
         const double sourceSeconds = std::max(0.0, *position / playback_.pictureScale);
-        label_time->setText(
-            QString::fromStdString(SecondsToTimeCode(std::floor(sourceSeconds * 100) / 100)));
-        if (!slider_seek->isSliderDown()) {
-            slider_seek->setPosition(static_cast<int>(std::floor(sourceSeconds * 100)));
+        timeLabel->setText(
+            FromEncoderText(SecondsToTimeCode(std::floor(sourceSeconds * 100) / 100)));
+        if (!seekSlider->isSliderDown()) {
+            seekSlider->setPosition(static_cast<int>(std::floor(sourceSeconds * 100)));
         }
     }
-    label_version->setText(corrected_ ? QStringLiteral("Playing the file as corrected")
-                                      : QStringLiteral("Playing the file as it is"));
-    label_correction->setText(QString::fromStdString(SoundShiftWords(SoundShift(settings_))));
+    versionLabel->setText(corrected_ ? QStringLiteral("Playing the file as corrected")
+                                     : QStringLiteral("Playing the file as it is"));
+    correctionLabel->setText(FromEncoderText(SoundShiftWords(SoundShift(settings_))));
     const bool paused = player_->paused();
-    btn_pause->setText(paused ? QStringLiteral("Play") : QStringLiteral("Pause"));
-    btn_frameback->setEnabled(paused);
-    btn_frameforward->setEnabled(paused);
+    pauseButton->setText(paused ? QStringLiteral("Play") : QStringLiteral("Pause"));
+    frameBackButton->setEnabled(paused);
+    frameForwardButton->setEnabled(paused);
 }
 
 // However the window closes, playback ends here and then.
-void Tplayer::done(int result) {
+void PlayerWindow::done(int result) {
     clock_->stop();
     picture->setPlayer(nullptr);
     player_.reset();
     QDialog::done(result);
 }
 
-void Tplayer::keyPressEvent(QKeyEvent* event) {
+void PlayerWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Space:
             togglePause();

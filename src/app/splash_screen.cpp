@@ -1,4 +1,4 @@
-#include "app/p_flash.h"
+#include "app/splash_screen.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -8,7 +8,8 @@
 
 namespace orvanta {
 
-Tflash::Tflash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+SplashScreen::SplashScreen(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("flash"));
     setFixedSize(349, 178);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -19,7 +20,7 @@ Tflash::Tflash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
     }
 }
 
-void Tflash::paintEvent(QPaintEvent*) {
+void SplashScreen::paintEvent(QPaintEvent*) {
     // The picture is one column and two rows larger than the window and is drawn unscaled from the
     // top-left corner, so its last column and rows fall outside.
     if (artwork_.isNull() || artwork_.devicePixelRatio() != devicePixelRatioF()) {

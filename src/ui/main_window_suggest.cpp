@@ -7,6 +7,7 @@
 
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
+#include "job/job_messages.h"
 #include "measure/suggest_correction.h"
 #include "text/number_text.h"
 #include "media/probe.h"
@@ -14,8 +15,8 @@
 #include "ui/cancellable_wait.h"
 #include "ui/core_crossing.h"
 #include "ui/file_dialog.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
-#include "ui/p_main.h"
 #include "ui/percent_spin.h"
 
 namespace orvanta {
@@ -26,7 +27,7 @@ const QString kTitle = QStringLiteral("Suggest");
 
 }  // namespace
 
-void Tmain::btn_suggestClick() {
+void MainWindow::onSuggestClicked() {
     if (!sourceIsThere()) {
         return;
     }
@@ -44,10 +45,10 @@ void Tmain::btn_suggestClick() {
         const std::optional<QStringList> chosen =
             AskForFiles({FileDialogRequest::Kind::Open,
                          this,
-                         QString::fromStdString(OpenDialogFilter()),
+                         FromEncoderText(OpenDialogFilter()),
                          {},
                          QStringLiteral("Choose a copy of this video whose sound is in step"),
-                         QFileInfo(FromPathBytes(sourceInfo.fileName)).absolutePath()});
+                         QFileInfo(FromPathBytes(sourceInfo_.fileName)).absolutePath()});
         if (!chosen || chosen->isEmpty()) {
             return;
         }
@@ -60,7 +61,7 @@ void Tmain::btn_suggestClick() {
             return;
         }
         if (!probe.ok) {
-            showError(QStringLiteral("File load error! ") + FromEncoderText(probe.code));
+            showError(FromEncoderText(FileLoadErrorMessage(probe.code)));
             return;
         }
         copy->fileName = copyPath;
@@ -73,7 +74,7 @@ void Tmain::btn_suggestClick() {
     progress.setMinimumDuration(0);
     progress.setValue(0);
     const SuggestOutcome outcome = SuggestCorrection(
-        sourceInfo, copy, EncoderPath(),
+        sourceInfo_, copy, EncoderPath(),
         [&progress](const SuggestProgress& reading) {
             progress.setLabelText(
                 FromEncoderText(MeasuringPassWords(reading.pass, reading.passes)));
@@ -101,11 +102,11 @@ void Tmain::btn_suggestClick() {
     // The stretch controls take whole percents: a smaller drift is only told.
     const double tempo = DriftTempoPercent(suggestion.driftPercent);
     const bool stretch = std::abs(std::round(tempo) - 100) >= 1;
-    if (!stretch && std::abs(suggestion.driftPercent) >= 0.001) {
+    if (!stretch && HasDrift(suggestion)) {
         text += QStringLiteral(
                     ".\nThe stretch controls take whole percents; orvanta-cli fix takes "
                     "--tempo ") +
-                QString::fromStdString(
+                FromEncoderText(
                     WriteDecimal(SettingsForSuggestion(suggestion, true, false).tempoPercent)) +
                 QStringLiteral(" for this drift");
     }
@@ -118,7 +119,7 @@ void Tmain::btn_suggestClick() {
     const CorrectionSettings found = SettingsForSuggestion(suggestion, stretch, true);
     setDelay(found);
     if (stretch) {
-        spin_tempo->setValue(static_cast<int>(found.tempoPercent));
+        tempoSpin->setValue(static_cast<int>(found.tempoPercent));
     }
 }
 

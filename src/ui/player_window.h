@@ -20,14 +20,14 @@ class PositionSlider;
 // "Orvanta Player": plays the loaded source with the correction applied, as the job would apply
 // it, and lets the user move the sound against the picture while it plays. Accepted when the user
 // chooses "Use this setting"; settings() then holds the correction found.
-class Tplayer : public QDialog {
+class PlayerWindow : public QDialog {
     Q_OBJECT
 
 public:
     // `outputs` replace the system's sound output and the window's picture (see MediaPlayer).
     // Raises PlayerError when the playback library cannot start.
-    explicit Tplayer(QWidget* parent, const std::vector<PlayerOption>& outputs = {});
-    ~Tplayer() override;
+    explicit PlayerWindow(QWidget* parent, const std::vector<PlayerOption>& outputs = {});
+    ~PlayerWindow() override;
 
     // Plays `source` (the file system's bytes) from the picture at `startSeconds`.
     void play(const std::string& source, double startSeconds, const CorrectionSettings& settings);
@@ -48,23 +48,23 @@ public:
     void stepFrame(bool forward);
 
     PlayerPicture* picture;
-    PositionSlider* slider_seek;  // under the picture: the source's time, in hundredths
-    QLabel* label_time;           // the picture's time in the source, HH:MM:SS.hh
-    QLabel* label_length;         // beside it: "/ 00:01:22.00", the source's length
-    QLabel* label_version;        // "Playing the file as corrected" or "... as it is"
-    QLabel* label_correction;     // "Sound 0.40 s earlier than in the file"
-    QLabel* label_nosound;        // shown when no sound output plays the sound
-    QPushButton* btn_back;
-    QPushButton* btn_pause;
-    QPushButton* btn_frameback;
-    QPushButton* btn_frameforward;
-    QPushButton* btn_compare;  // "A/B"
-    QPushButton* btn_earlier10;
-    QPushButton* btn_earlier1;
-    QPushButton* btn_later1;
-    QPushButton* btn_later10;
-    QPushButton* btn_use;
-    QPushButton* btn_close;
+    PositionSlider* seekSlider;  // under the picture: the source's time, in hundredths
+    QLabel* timeLabel;           // the picture's time in the source, HH:MM:SS.hh
+    QLabel* lengthLabel;         // beside it: "/ 00:01:22.00", the source's length
+    QLabel* versionLabel;        // "Playing the file as corrected" or "... as it is"
+    QLabel* correctionLabel;     // "Sound 0.40 s earlier than in the file"
+    QLabel* noSoundLabel;        // shown when no sound output plays the sound
+    QPushButton* backButton;
+    QPushButton* pauseButton;
+    QPushButton* frameBackButton;
+    QPushButton* frameForwardButton;
+    QPushButton* compareButton;  // "A/B"
+    QPushButton* earlierTenthButton;
+    QPushButton* earlierHundredthButton;
+    QPushButton* laterHundredthButton;
+    QPushButton* laterTenthButton;
+    QPushButton* useButton;
+    QPushButton* closeButton;
 
 public slots:
     void done(int result) override;
