@@ -101,9 +101,10 @@ TEST_F(Cli, ProbePrintsTheFieldsAsLinesOrJson) {
     EXPECT_EQ(missing.err, "File load error! No duration!\n");
 }
 
-// The worked command lines, through the program: a scripted encoder describes the source as the
-// worked examples have it (audio 128, video 1071, overall 1205 kb/s).
-TEST(CliDryRun, PrintsTheWorkedCommandLines) {
+// The job's command lines for sound delayed, picture delayed with both stretched as a test, and
+// the sound slowed, through the program: a scripted encoder describes a source with audio 128,
+// video 1071 and overall 1205 kb/s, as the job builder's own tests do.
+TEST(CliDryRun, PrintsTheJobsCommandLines) {
     EncoderFolder folder;
     folder.useFakeEncoder(
         "out ffmpeg version 5.1\\n\n"

@@ -1,4 +1,4 @@
-// orvanta-cli replace-sound with the real ffmpeg: the worked example of its help, its JSON, a
+// orvanta-cli replace-sound with the real ffmpeg: the example its help gives, its JSON, a
 // refusal, and a given offset.
 #include <gtest/gtest.h>
 

@@ -244,10 +244,12 @@ TEST(EncoderPathTest, FollowsTheConfiguredFolderAndItsDefault) {
         EncoderFolder folder;
         EXPECT_EQ(EncoderPath(), folder.root().string() + "/serviceqmpx493/client.exe");
     }
+    // The folder the build was configured to install the encoder's link into.
+    const std::string installed = ORVANTA_ENCODER_FOLDER "/serviceqmpx493/client.exe";
     testing::SetEnvironment("ORVANTA_WINDIR", "");
-    EXPECT_EQ(EncoderPath(), "/usr/local/libexec/orvanta/serviceqmpx493/client.exe");
+    EXPECT_EQ(EncoderPath(), installed);
     testing::UnsetEnvironment("ORVANTA_WINDIR");
-    EXPECT_EQ(EncoderPath(), "/usr/local/libexec/orvanta/serviceqmpx493/client.exe");
+    EXPECT_EQ(EncoderPath(), installed);
 }
 #endif
 

@@ -26,45 +26,53 @@ MediaInfo source(const char* audio, const char* video, const char* overall) {
 // Settings by mode, delay, tempo and speed.
 const auto settings = testing::SettingsOf;
 
-TEST(JobCommandLine, WorkedExamples) {
-    EXPECT_EQ(
-        BuildJobCommandLine(settings(DelayMode::DelayAudio, "1.50", 100, 100),
-                            source("128", "1071", "1205"), "C:\\Videos\\clip_fixed.mp4",
-                            std::nullopt, kEncoder)
-            .text(),
-        kEncoder +
-            " -itsoffset 1.50 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
-            "0:a:0 -map 1:v:0 -fps_mode:v passthrough -enc_time_base:v -1 -q:a 0 -q:v 0 -b:a 128k "
-            "-b:v 1071k -b 1205k "
-            "\"C:\\Videos\\clip_fixed.mp4\"");
+// Sound too early (the sound is delayed) or too late (the picture is delayed), with the tempo
+// and the speed each at its neutral value, in between and at both ends, whole or as a test.
+TEST(JobCommandLine, DelaysTheChosenStreamAndStretchesSoundAndPicture) {
     MediaInfo withRate = source("128", "1071", "1205");
     withRate.frameRate = "29.97";
-    EXPECT_EQ(BuildJobCommandLine(settings(DelayMode::DelayVideo, "2.5", 250, 300), withRate,
-                                  "C:\\Videos\\clip_test.mp4", "00:01:30.50", kEncoder)
-                  .text(),
-              kEncoder +
-                  " -itsoffset 2.5 -ss 00:01:30.50 -i \"C:\\Videos\\clip.mp4\" -ss 00:01:30.50 -i "
-                  "\"C:\\Videos\\clip.mp4\" -y -t 00:01:00 -map 0:v:0 -map 1:a:0 -af "
-                  "atempo=2,atempo=1.25 -vf setpts=0.333333333333333*PTS,fps=29.97 -fps_mode:v "
-                  "passthrough -enc_time_base:v -1 -q:a 0 -q:v 0 -b:a 128k "
-                  "-b:v 1071k -b 1205k \"C:\\Videos\\clip_test.mp4\"");
-    EXPECT_EQ(
-        BuildJobCommandLine(settings(DelayMode::DelayAudio, "0.00", 30, 100), source("", "", "900"),
-                            "D:\\Clips\\out.3gp", std::nullopt, kEncoder)
-            .text(),
-        kEncoder +
-            " -itsoffset 0.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
-            "0:a:0 -map 1:v:0 -af atempo=0.5,atempo=0.6 -fps_mode:v passthrough -enc_time_base:v "
-            "-1 -q:a 0 -b 900k \"D:\\Clips\\out.3gp\"");
-    EXPECT_EQ(
-        BuildJobCommandLine(settings(DelayMode::DelayVideo, "120.00", 800, 800), source("", "", ""),
-                            "E:\\x.mkv", std::nullopt, kEncoder)
-            .text(),
-        kEncoder +
-            " -itsoffset 120.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
-            "0:v:0 -map 1:a:0 -af atempo=2,atempo=2,atempo=2 -vf setpts=0.125*PTS -fps_mode:v "
-            "passthrough -enc_time_base:v -1 -q:a 0 -q:v "
-            "0 \"E:\\x.mkv\"");
+    const struct {
+        const char* name;
+        CorrectionSettings settings;
+        MediaInfo source;
+        const char* output;
+        std::optional<std::string> testStart;
+        std::string expected;  // after the encoder's path
+    } rows[] = {
+        {"sound delayed", settings(DelayMode::DelayAudio, "1.50", 100, 100),
+         source("128", "1071", "1205"), "C:\\Videos\\clip_fixed.mp4", std::nullopt,
+         " -itsoffset 1.50 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
+         "0:a:0 -map 1:v:0 -fps_mode:v passthrough -enc_time_base:v -1 -q:a 0 -q:v 0 -b:a 128k "
+         "-b:v 1071k -b 1205k "
+         "\"C:\\Videos\\clip_fixed.mp4\""},
+        {"picture delayed and both stretched, as a test",
+         settings(DelayMode::DelayVideo, "2.5", 250, 300), withRate, "C:\\Videos\\clip_test.mp4",
+         "00:01:30.50",
+         " -itsoffset 2.5 -ss 00:01:30.50 -i \"C:\\Videos\\clip.mp4\" -ss 00:01:30.50 -i "
+         "\"C:\\Videos\\clip.mp4\" -y -t 00:01:00 -map 0:v:0 -map 1:a:0 -af "
+         "atempo=2,atempo=1.25 -vf setpts=0.333333333333333*PTS,fps=29.97 -fps_mode:v "
+         "passthrough -enc_time_base:v -1 -q:a 0 -q:v 0 -b:a 128k "
+         "-b:v 1071k -b 1205k \"C:\\Videos\\clip_test.mp4\""},
+        {"sound slowed to its least, overall bitrate only",
+         settings(DelayMode::DelayAudio, "0.00", 30, 100), source("", "", "900"),
+         "D:\\Clips\\out.3gp", std::nullopt,
+         " -itsoffset 0.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
+         "0:a:0 -map 1:v:0 -af atempo=0.5,atempo=0.6 -fps_mode:v passthrough -enc_time_base:v "
+         "-1 -q:a 0 -b 900k \"D:\\Clips\\out.3gp\""},
+        {"picture delayed the most, both at their fastest",
+         settings(DelayMode::DelayVideo, "120.00", 800, 800), source("", "", ""), "E:\\x.mkv",
+         std::nullopt,
+         " -itsoffset 120.00 -i \"C:\\Videos\\clip.mp4\" -i \"C:\\Videos\\clip.mp4\" -y -map "
+         "0:v:0 -map 1:a:0 -af atempo=2,atempo=2,atempo=2 -vf setpts=0.125*PTS -fps_mode:v "
+         "passthrough -enc_time_base:v -1 -q:a 0 -q:v "
+         "0 \"E:\\x.mkv\""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(BuildJobCommandLine(row.settings, row.source, row.output, row.testStart, kEncoder)
+                      .text(),
+                  kEncoder + row.expected)
+            << row.name;
+    }
 }
 
 TEST(JobCommandLine, CopyingThePicture) {

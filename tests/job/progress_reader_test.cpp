@@ -13,7 +13,9 @@ std::string progressLine(const std::string& time) {
            " bitrate= 559.2kbits/s speed=2.5x    \r";
 }
 
-TEST(ReadJobChunk, WorkedExamples) {
+// The gauge is the time reached as a share of the expected length, rounded half to even and held
+// to 0..100.
+TEST(ReadJobChunk, GaugeIsTheTimeReachedAsAShareOfTheTotal) {
     const struct {
         double total;
         const char* time;

@@ -43,7 +43,7 @@ TEST(PreviewHeight, UnusableFrameSizeRaisesAConversionError) {
     EXPECT_THROW(PreviewHeight("0", "480"), ConversionError);
 }
 
-TEST(PreviewCommandLine, MatchesTheWorkedExample) {
+TEST(PreviewCommandLine, SeeksThenWritesOneFrameAtThePreviewSize) {
     EXPECT_EQ(
         BuildPreviewCommandLine("C:\\WINDOWS\\serviceqmpx493\\client.exe", "D:\\clips\\holiday.avi",
                                 "00:00:41.72", 429, 322, "C:\\Apps\\preview.bmp")

@@ -7,7 +7,7 @@
 namespace orvanta {
 namespace {
 
-const char* const kWorkedExample =
+const char* const kAviTranscript =
     "Input #0, avi, from 'D:\\clips\\holiday.avi':\n"
     "  Duration: 00:01:23.45, start: 0.000000, bitrate: 1234 kb/s\n"
     "  Stream #0:0: Video: mpeg4 (Simple Profile), yuv420p, 640x480 [SAR 1:1 DAR 4:3], 1000 kb/s, "
@@ -41,7 +41,7 @@ const std::string kHeader = "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'clip.mp4':
 
 class ParseProbe : public ::testing::TestWithParam<ParseRow> {};
 
-TEST_P(ParseProbe, GivesTheFieldsTheRulesDescribe) {
+TEST_P(ParseProbe, ReadsDurationBitratesAndFrameSize) {
     MediaInfo info;
     ParseProbeTranscript(GetParam().transcript, info);
     const MediaInfo& expected = GetParam().expected;
@@ -56,7 +56,7 @@ TEST_P(ParseProbe, GivesTheFieldsTheRulesDescribe) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseProbe,
     ::testing::Values(
-        ParseRow{"WorkedExample", kWorkedExample,
+        ParseRow{"AviWithPictureAndSound", kAviTranscript,
                  fields("00:01:23.45", "1234", "1000", "128", "640", "480")},
         // A video line without kb/s: its label and the audio label share one segment.
         ParseRow{"VideoWithoutBitrate",
@@ -111,7 +111,7 @@ TEST(ParseProbe, StreamLinesTellTheTracksTheDisplayAspectAndTheFrameRate) {
         const char* aspect;
         const char* rate;
     } rows[] = {
-        {"worked example", kWorkedExample, true, true, "4:3", "25"},
+        {"an AVI with picture and sound", kAviTranscript, true, true, "4:3", "25"},
         {"anamorphic DVD without sound",
          kHeader + "  Stream #0:0: Video: mpeg2video (Main), yuv420p(tv, top first), 720x576 "
                    "[SAR 64:45 DAR 16:9], 25 fps\n",
@@ -146,7 +146,7 @@ TEST(ParseProbe, StreamLinesCountTheTracksAndChapterLinesTellChapters) {
         int subtitles;
         bool chapters;
     } rows[] = {
-        {"worked example", kWorkedExample, 1, 0, false},
+        {"an AVI with picture and sound", kAviTranscript, 1, 0, false},
         {"two sound tracks, two subtitles and chapters",
          kHeader + "  Duration: 00:00:06.00, start: 0.000000, bitrate: 90 kb/s\n"
                    "  Chapters:\n    Chapter #0:0: start 0.000000, end 2.000000\n"

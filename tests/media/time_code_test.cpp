@@ -29,7 +29,7 @@ const SecondsRow kRead[] = {
     {0, "00:00:00.00"},     {36000, "10:00:00.00"},
 };
 
-void expectWorkedExamples() {
+void expectWrittenAndReadTimeCodes() {
     for (const SecondsRow& row : kWritten) {
         EXPECT_EQ(SecondsToTimeCode(row.seconds), row.text) << row.seconds;
     }
@@ -38,8 +38,8 @@ void expectWorkedExamples() {
     }
 }
 
-TEST(TimeCode, WorkedExamples) {
-    expectWorkedExamples();
+TEST(TimeCode, WritesAndReadsHoursMinutesSeconds) {
+    expectWrittenAndReadTimeCodes();
 }
 
 TEST(TimeCode, MalformedTextRaisesAConversionErrorNamingIt) {
@@ -86,7 +86,7 @@ TEST(TimeCode, ResultsDoNotDependOnTheLocale) {
 #endif
     ASSERT_NE(comma, nullptr) << "no German locale is installed";
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
-    expectWorkedExamples();
+    expectWrittenAndReadTimeCodes();
     std::setlocale(LC_ALL, previousC.c_str());
     std::locale::global(previousGlobal);
 }
