@@ -100,8 +100,9 @@ struct Tally {
 };
 
 bool wanted(const std::string& name) {
+    // A list of names such as "cartoon,ident,cpu"; everything without it.
     const char* only = std::getenv("ORVANTA_BENCH_ONLY");
-    return !only || name.find(only) != std::string::npos;
+    return !only || ("," + std::string(only) + ",").find("," + name + ",") != std::string::npos;
 }
 
 double cpuSeconds() {

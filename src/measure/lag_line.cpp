@@ -9,6 +9,14 @@ namespace orvanta {
 
 namespace {
 
+// A line this close to the best one is as good as it: in support when choosing among repeats, in
+// the share of windows agreeing when telling a rival apart.
+constexpr double kRivalShare = 0.9;
+// A line apart from the best one with this share of its support leaves the choice open: a picture
+// that repeats every few seconds matches each repeat nearly as well, and which one wins depends
+// on how much of the other signal each happens to overlap.
+constexpr double kRivalSupport = 0.8;
+
 struct Line {
     double start = 0;
     double slope = 0;
@@ -32,6 +40,20 @@ std::vector<const LagCandidate*> voters(const std::vector<WindowCandidates>& win
         }
     }
     return chosen;
+}
+
+// The windows with any candidate that `line` puts inside the other signal: those that could have
+// agreed with it.
+int informativeWindows(const std::vector<WindowCandidates>& windows, const Line& line,
+                       const ConsensusRule& rule) {
+    int count = 0;
+    for (const WindowCandidates& window : windows) {
+        if (!window.empty()) {
+            const double there = window.front().time + line.at(window.front().time);
+            count += there >= rule.otherFrom && there <= rule.otherTo ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 double support(const std::vector<const LagCandidate*>& chosen) {
@@ -128,7 +150,7 @@ std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& window
     const double middle = (firstTime + lastTime) / 2;
     const Scored* best = nullptr;
     for (const Scored& candidate : scored) {
-        if (candidate.support < 0.9 * bestSupport) {
+        if (candidate.support < kRivalShare * bestSupport) {
             continue;
         }
         const auto distance = [&](const Scored& s) {
@@ -145,14 +167,24 @@ std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& window
     result.start = best->line.start;
     result.slope = best->line.slope;
     result.agreeing = static_cast<int>(chosen.size());
-    result.informative = 0;
-    for (const WindowCandidates& window : windows) {
-        if (!window.empty()) {
-            const double there = window.front().time + best->line.at(window.front().time);
-            result.informative += there >= rule.otherFrom && there <= rule.otherTo ? 1 : 0;
+    result.informative = std::max(informativeWindows(windows, best->line, rule), result.agreeing);
+    // A rival is a line apart from the one taken that is as well supported (the choice among
+    // them went by the preferred lag alone), or that agrees with as large a share of the windows
+    // that could see it, and with enough of them to count: at a lag where less of the other
+    // signal overlaps, a repeat has fewer windows to win, not fewer that disagree.
+    result.rivalled = std::any_of(scored.begin(), scored.end(), [&](const Scored& other) {
+        if (other.support < 0.5 * bestSupport ||
+            std::abs(other.line.at(middle) - best->line.at(middle)) <= 2 * rule.tolerance) {
+            return false;
         }
-    }
-    result.informative = std::max(result.informative, result.agreeing);
+        if (other.support >= kRivalSupport * bestSupport) {
+            return true;
+        }
+        const int agreeing = static_cast<int>(voters(windows, other.line, rule.tolerance).size());
+        const int informative = std::max(informativeWindows(windows, other.line, rule), agreeing);
+        return agreeing >= std::max(2, (result.agreeing + 1) / 2) &&
+               agreeing >= kRivalShare * result.agreeingShare() * informative;
+    });
     double squares = 0;
     for (const LagCandidate* candidate : chosen) {
         const double miss = candidate->lag - best->line.at(candidate->time);

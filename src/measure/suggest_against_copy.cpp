@@ -15,6 +15,9 @@ namespace {
 constexpr char kNoMatch[] =
     "The copy cannot be lined up with this video: its sound or its picture does not match. "
     "Use Play to judge by eye.";
+constexpr char kPictureRepeats[] =
+    "The picture repeats itself too evenly to tell which repeat lines up. Use Play to judge by "
+    "eye.";
 constexpr char kCopyOutOfStep[] =
     "The copy's picture and sound do not keep the same time; it cannot serve as a reference.";
 
@@ -159,6 +162,10 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     }
     if (!agreesEnough(picture) || steep) {
         return RefusedSuggestion(kNoMatch, true);
+    }
+    // Two offsets that fit as well: taking either would be a guess.
+    if (picture->rivalled) {
+        return RefusedSuggestion(kPictureRepeats, true);
     }
     if (picture->spread > frame || sound->spread > frame) {
         return RefusedSuggestion(kCopyOutOfStep, true);

@@ -40,6 +40,7 @@ TEST(ConsensusLine, FollowsTheWindowsThatAgreeAndLetsTheOthersDropOut) {
         EXPECT_EQ(line->agreeing, c.agreeing) << c.what;
         EXPECT_EQ(line->informative, 10) << c.what;
         EXPECT_NEAR(line->spread, 0, 1e-9) << c.what;
+        EXPECT_FALSE(line->rivalled) << c.what;
     }
     EXPECT_FALSE(ConsensusLine({{}, {}}, {}));
 }
@@ -55,6 +56,38 @@ TEST(ConsensusLine, PrefersTheLagNearestWhereItIsExpectedAmongEqualLines) {
     ASSERT_TRUE(line);
     EXPECT_NEAR(line->start, 0.4, 1e-9);
     EXPECT_EQ(line->agreeing, 8);
+}
+
+// Where another line fits nearly as well, the one taken is marked as rivalled: a picture that
+// repeats every few seconds would otherwise give a confident answer a period off.
+TEST(ConsensusLine, TellsWhenAnotherLineFitsNearlyAsWell) {
+    struct Case {
+        const char* what;
+        std::vector<WindowCandidates> windows;
+        bool rivalled;
+    };
+    const Case cases[] = {
+        {"a repeat every 4 s, the first window short of one of them",
+         {{{0, 1.5, 0.8}},
+          {{5, -2.5, 0.8}, {5, 1.5, 0.8}},
+          {{10, -2.5, 0.8}, {10, 1.5, 0.8}},
+          {{15, -2.5, 0.8}, {15, 1.5, 0.8}},
+          {{20, -2.5, 0.8}, {20, 1.5, 0.3}}},
+         true},
+        {"a second line in three windows of five",
+         {{{0, 1.5, 0.8}},
+          {{5, -2.5, 0.8}, {5, 1.5, 0.8}},
+          {{10, -2.5, 0.8}, {10, 1.5, 0.8}},
+          {{15, -2.5, 0.8}, {15, 1.5, 0.8}},
+          {{20, 1.5, 0.8}}},
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LagLine> line = ConsensusLine(c.windows, {0.02, 0.06, 0});
+        ASSERT_TRUE(line) << c.what;
+        EXPECT_NEAR(line->start, 1.5, 1e-9) << c.what;
+        EXPECT_EQ(line->rivalled, c.rivalled) << c.what;
+    }
 }
 
 // Windows the line puts outside the other signal could not have matched: they count neither way.

@@ -5,11 +5,11 @@
 #include "encoder/encoder_path.h"
 #include "measure/measure_tracks.h"
 #include "measure/suggestion.h"
-#include "text/number_text.h"
 #include "media/probe.h"
 #include "support/encoder_folder.h"
 #include "support/offset_corpus.h"
 #include "support/real_footage.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 namespace {
@@ -74,6 +74,19 @@ TEST_F(RealFootage, RefusesACopyOutOfStepWithItself) {
     EXPECT_EQ(suggestion.reason,
               "The copy's picture and sound do not keep the same time; it cannot serve as a "
               "reference.");
+}
+
+// The cartoon's picture repeats every 4 s: with its sound 2.5 s early, the repeat 1.5 s late fits
+// its copy's picture nearly as well, and only a guess would tell them apart. It is refused.
+TEST_F(RealFootage, RefusesToGuessAmongRepeatsOfThePicture) {
+    const fs::path master = RealMaster("win005.mkv", "repeats-master.mp4");
+    const Suggestion suggestion =
+        SuggestAgainstCopy(measured(OutOfStepCopy(master, "repeats-source.mkv", -2.5)),
+                           measured(CopyOf(master, CopyKind::Degraded, "repeats-copy.mp4")));
+    EXPECT_FALSE(suggestion.found) << suggestion.soundLate;
+    EXPECT_EQ(suggestion.reason,
+              "The picture repeats itself too evenly to tell which repeat lines up. Use Play to "
+              "judge by eye.");
 }
 
 // Negative controls: a picture with another clip's sound, and a clip against another clip's copy.
