@@ -29,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.videoDelayText = fields[0];
     settings.tempoPercent = orvanta::kMinPercent + data[1] * 3;
     settings.motionPercent = orvanta::kMinPercent + data[2] * 3;
-    orvanta::Tffinfo info;
-    info.FileName = fields[1];
-    info.Bitrate = fields[2];
-    info.AudioBitrate = fields[3];
-    info.VideoBitrate = fields[4];
-    info.Duration = fields[5];
+    orvanta::MediaInfo info;
+    info.fileName = fields[1];
+    info.bitrate = fields[2];
+    info.audioBitrate = fields[3];
+    info.videoBitrate = fields[4];
+    info.duration = fields[5];
     const std::string output = fields[6];
     const std::optional<std::string> testStart =
         data[3] % 2 ? std::optional<std::string>(fields[7]) : std::nullopt;
