@@ -1,9 +1,10 @@
 #include "measure/suggest_correction.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "text/number_text.h"
 #include "media/time_code.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 
@@ -93,8 +94,10 @@ SuggestOutcome SuggestCorrection(const MediaInfo& source, const std::optional<Me
                 AppendDecoded(decoded[video], span.start, measured.decoded);
             }
         }
+        // The last pass hands its decoding over; an earlier one keeps it for the rest to join.
+        const bool last = pass + 1 == passes.size();
         const auto tracksOf = [&](std::size_t video) {
-            return TracksToMeasure(decoded[video],
+            return TracksToMeasure(last ? std::move(decoded[video]) : decoded[video],
                                    ReadDecimal(videos[video]->frameRate).value_or(0.0));
         };
         outcome.suggestion =
