@@ -116,13 +116,16 @@ void MediaPlayer::open(const std::string& path, double startSeconds,
     const std::string start = WriteDecimal(startSeconds * correction.pictureScale);
     check(mpv_set_property_string(handle_, "start", start.c_str()), "The start");
     setSoundDelay(correction.soundDelay);
+    setSoundFile(correction.soundFile);
     // The library's readers would follow a list to the files it names; it is refused unread.
-    if (std::string problem = ListContentProblem(path); !problem.empty()) {
-        refused_.push_back({PlayerEvent::Kind::Failed, std::move(problem)});
-        if (wakeup_) {
-            wakeup_();
+    for (const std::string& file : {path, correction.soundFile}) {
+        if (std::string problem = file.empty() ? "" : ListContentProblem(file); !problem.empty()) {
+            refused_.push_back({PlayerEvent::Kind::Failed, std::move(problem)});
+            if (wakeup_) {
+                wakeup_();
+            }
+            return;
         }
-        return;
     }
     // Absolute, so that no name is taken for one of the library's own protocols ("av://...").
     command({"loadfile", std::filesystem::absolute(path).string(), "replace"});
@@ -134,7 +137,8 @@ void MediaPlayer::open(const std::string& path, double startSeconds,
 void MediaPlayer::change(const PlaybackCorrection& correction) {
     if (correction.soundFilter == correction_.soundFilter &&
         correction.pictureFilter == correction_.pictureFilter &&
-        correction.pictureScale == correction_.pictureScale) {
+        correction.pictureScale == correction_.pictureScale &&
+        correction.soundFile == correction_.soundFile) {
         setSoundDelay(correction.soundDelay);
         correction_ = correction;
         return;
@@ -168,6 +172,19 @@ bool MediaPlayer::soundOutputMissing() const {
     const bool playing = output != nullptr;
     mpv_free(output);
     return hasSound && !playing;
+}
+
+void MediaPlayer::setSoundFile(const std::string& path) {
+    // A list of its own rather than the option's text, which would split a name at ':' or ','.
+    std::string absolute = path.empty() ? path : std::filesystem::absolute(path).string();
+    mpv_node name{};
+    name.format = MPV_FORMAT_STRING;
+    name.u.string = absolute.data();
+    mpv_node_list names{path.empty() ? 0 : 1, &name, nullptr};
+    mpv_node list{};
+    list.format = MPV_FORMAT_NODE_ARRAY;
+    list.u.list = &names;
+    check(mpv_set_property(handle_, "audio-files", MPV_FORMAT_NODE, &list), "The recording");
 }
 
 void MediaPlayer::setSoundDelay(double seconds) {

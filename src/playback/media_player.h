@@ -94,6 +94,9 @@ public:
 
 private:
     void command(std::vector<std::string> words);
+    // The recording that plays in place of the file's own sound, for the file loaded next; the
+    // file's own sound when empty.
+    void setSoundFile(const std::string& path);
     // A property that may be unavailable for now (no file, no sound): nothing then.
     std::optional<double> doubleProperty(const char* name) const;
 
@@ -103,9 +106,9 @@ private:
     std::function<void()> newPicture_;
     int starts_ = 0;
     std::vector<PlayerEvent> refused_;  // a file open() refused, told by the next takeEvents()
-    std::string path_;               // what open() plays
-    double startSeconds_ = 0;        // where it began, in the source's time
-    PlaybackCorrection correction_;  // applied now
+    std::string path_;                  // what open() plays
+    double startSeconds_ = 0;           // where it began, in the source's time
+    PlaybackCorrection correction_;     // applied now
 };
 
 }  // namespace orvanta

@@ -2,6 +2,7 @@
 
 #include "job/job_command.h"
 #include "job/sound_shift.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 
@@ -18,6 +19,26 @@ PlaybackCorrection PlaybackFor(const CorrectionSettings& settings) {
     playback.soundDelay = pictureDelayed ? -delay * playback.pictureScale : delay;
     playback.soundFilter = AudioTempoChain(settings.tempoPercent);
     playback.pictureFilter = VideoSpeedChain(settings.motionPercent);
+    return playback;
+}
+
+}  // namespace orvanta
+
+namespace orvanta {
+
+PlaybackCorrection PlaybackWithRecording(const SoundReplacement& replacement) {
+    // The recording's time r lines up with the video's v where r = offset + v * rate; played
+    // `rate` times as fast, r comes at offset / rate + v, so it is held back by offset / rate.
+    const double rate = 1 + replacement.driftPercent / 100;
+    PlaybackCorrection playback;
+    playback.soundFile = replacement.recordingPath;
+    playback.soundDelay = -replacement.recordingOffset / rate;
+    if (rate != 1) {
+        // The tempo filter times its output from the first sound it is given, wherever playback
+        // starts; that start is moved to where the faster sound has it too.
+        const std::string rateText = WriteDecimal(rate);
+        playback.soundFilter = "atempo=" + rateText + ",asetpts=PTS-STARTPTS+STARTPTS/" + rateText;
+    }
     return playback;
 }
 

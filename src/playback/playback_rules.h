@@ -3,6 +3,7 @@
 #include <string>
 
 #include "job/correction_settings.h"
+#include "job/sound_replacement.h"
 
 namespace orvanta {
 
@@ -16,8 +17,14 @@ struct PlaybackCorrection {
     std::string soundFilter;    // "atempo=1.25", or empty
     std::string pictureFilter;  // "setpts=0.8*PTS", or empty
     double pictureScale = 1;    // player seconds per second of the source's picture: 100 / speed
+    std::string soundFile;      // another recording played in place of the file's own sound
 };
 
 PlaybackCorrection PlaybackFor(const CorrectionSettings& settings);
+
+// The video as the sound replacement would write it: the recording as its sound, played faster
+// or slower by its drift and held back so that its time `recordingOffset` falls on the video's
+// start.
+PlaybackCorrection PlaybackWithRecording(const SoundReplacement& replacement);
 
 }  // namespace orvanta

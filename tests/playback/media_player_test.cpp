@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "text/number_text.h"
 #include "support/clips.h"
 #include "support/open_watch.h"
 #include "support/settings_of.h"
 #include "support/sync_marks.h"
 #include "support/test_platform.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 namespace {
@@ -34,12 +34,11 @@ struct PlayedMarks {
     double frameSeconds;  // how long the player shows each picture
 };
 
-// Plays `clip` from `startSeconds` to its end with `settings` applied, every output to files.
+// Plays `clip` from `startSeconds` to its end with `playback` applied, every output to files.
 PlayedMarks playThrough(const fs::path& clip, double startSeconds,
-                        const CorrectionSettings& settings) {
+                        const PlaybackCorrection& playback) {
     const fs::path folder = testing::MakeTemporaryFolder("orvanta-played");
     const fs::path sound = folder / "sound.wav";
-    const PlaybackCorrection playback = PlaybackFor(settings);
     {
         MediaPlayer player({{"ao", "pcm"},
                             {"ao-pcm-file", sound.string()},
@@ -66,6 +65,24 @@ PlayedMarks playThrough(const fs::path& clip, double startSeconds,
     marks.beeps = BeepTimes(sound.string());
     fs::remove_all(folder);
     return marks;
+}
+
+PlayedMarks playThrough(const fs::path& clip, double startSeconds,
+                        const CorrectionSettings& settings) {
+    return playThrough(clip, startSeconds, PlaybackFor(settings));
+}
+
+// For each flash, the nearest beep minus the flash.
+std::vector<double> beepsAgainstFlashes(const PlayedMarks& played) {
+    std::vector<double> distances;
+    for (const double flash : played.flashes) {
+        double nearest = 1e9;
+        for (const double beep : played.beeps) {
+            nearest = std::abs(beep - flash) < std::abs(nearest) ? beep - flash : nearest;
+        }
+        distances.push_back(nearest);
+    }
+    return distances;
 }
 
 // Each case's clip is out of step just so that the job's output, with the case's settings, has
@@ -104,12 +121,42 @@ TEST(MediaPlayer, PlaysFlashesOnTheirBeepsWhereTheJobWouldPutThem) {
         const PlayedMarks played =
             playThrough(clip, c.start, SettingsOf(c.mode, c.delay, c.tempo, c.speed));
         ASSERT_EQ(played.flashes.size(), flashes.size());
-        for (const double flash : played.flashes) {
-            double nearest = 1e9;
-            for (const double beep : played.beeps) {
-                nearest = std::abs(beep - flash) < std::abs(nearest) ? beep - flash : nearest;
-            }
-            EXPECT_LE(std::abs(nearest), played.frameSeconds) << "flash at " << flash;
+        for (const double distance : beepsAgainstFlashes(played)) {
+            EXPECT_LE(std::abs(distance), played.frameSeconds);
+        }
+    }
+}
+
+// A separate recording as the sound: it starts before or after the video and its clock runs fast
+// or slow, and its beeps land on the video's flashes from the start and from a later place, where
+// the drift has added up to several frames.
+TEST(MediaPlayer, PlaysARecordingInPlaceOfTheFilesSoundLinedUp) {
+    struct Case {
+        double recordingOffset;
+        double driftPercent;
+        double start;
+    };
+    const Case cases[] = {{3.0, 1.0, 10}, {-2.0, -1.0, 5}, {3.0, -1.0, 0}};
+    const std::vector<double> flashes = {12.0, 15.2, 18.0};
+    const fs::path clip =
+        testing::MakeClip("camera-marks.mp4", testing::MarkedClipArguments(20, flashes, {1.0}));
+    for (const Case& c : cases) {
+        std::vector<double> recordedBeeps;
+        for (const double flash : flashes) {
+            recordedBeeps.push_back(c.recordingOffset + flash * (1 + c.driftPercent / 100));
+        }
+        const std::string name = "recorder, from " + WriteDecimal(c.recordingOffset) + ", " +
+                                 WriteDecimal(c.driftPercent) + " %.m4a";
+        SCOPED_TRACE(name);
+        const fs::path recording =
+            testing::MakeClip(name, testing::MarkedClipArguments(25, {}, recordedBeeps) + " -vn");
+        const SoundReplacement replacement{recording.string(), c.recordingOffset, c.driftPercent,
+                                           false};
+
+        const PlayedMarks played = playThrough(clip, c.start, PlaybackWithRecording(replacement));
+        ASSERT_EQ(played.flashes.size(), flashes.size());
+        for (const double distance : beepsAgainstFlashes(played)) {
+            EXPECT_LE(std::abs(distance), played.frameSeconds);
         }
     }
 }

@@ -38,5 +38,31 @@ TEST(PlaybackFor, GivesThePlayerTheJobsDelayTempoAndSpeed) {
     }
 }
 
+// The recording's time r meets the video's v where r = offset + v * (1 + drift): played that much
+// faster, it comes at offset / (1 + drift) + v.
+TEST(PlaybackWithRecording, HoldsTheRecordingBackByItsOffsetAndPlaysOutItsDrift) {
+    struct Case {
+        double offset;
+        double driftPercent;
+        double soundDelay;
+        std::string soundFilter;
+    };
+    const Case cases[] = {
+        {12.5, 0, -12.5, ""},
+        {-3, 0, 3, ""},
+        {10.1, 1, -10, "atempo=1.01,asetpts=PTS-STARTPTS+STARTPTS/1.01"},
+        {-9.9, -1, 10, "atempo=0.99,asetpts=PTS-STARTPTS+STARTPTS/0.99"},
+    };
+    for (const Case& c : cases) {
+        const PlaybackCorrection playback =
+            PlaybackWithRecording({"desk, take 2.wav", c.offset, c.driftPercent, false});
+        EXPECT_NEAR(playback.soundDelay, c.soundDelay, 1e-9) << c.offset;
+        EXPECT_EQ(playback.soundFilter, c.soundFilter);
+        EXPECT_EQ(playback.soundFile, "desk, take 2.wav");
+        EXPECT_EQ(playback.pictureFilter, "");
+        EXPECT_EQ(playback.pictureScale, 1);
+    }
+}
+
 }  // namespace
 }  // namespace orvanta
