@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "encoder/command_line.h"
 #include "job/correction_job.h"
 #include "job/correction_settings.h"
+#include "job/sound_replacement.h"
 #include "media/media_info.h"
 #include "playback/media_player.h"
 
@@ -24,6 +26,7 @@ class AboutBox;
 class CloseRequestWatch;
 class DelayEdit;
 class PercentSpin;
+class PlayerWindow;
 class PositionSlider;
 class PreviewView;
 class ProgressDialog;
@@ -106,6 +109,10 @@ private:
     // Asks for a recording of the same moments, lines it up against the video's sound, says how,
     // and saves the video with that sound through the progress dialog.
     void onReplaceSoundClicked();
+    // Plays the source from the slider's position with the recording as its sound.
+    void playWithRecording(const SoundReplacement& replacement);
+    // Shows the player, started by `start`; the correction found when the user chose to use it.
+    std::optional<CorrectionSettings> runPlayer(const std::function<void(PlayerWindow&)>& start);
     void onAboutTriggered();
     void onExitTriggered();
     void onHelpContentsTriggered();

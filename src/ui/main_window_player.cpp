@@ -1,4 +1,5 @@
-// The main window's "Play": the player with the correction applied, and what it finds.
+// The main window's "Play": the player with the correction applied, and what it finds; and the
+// player with a recording as the sound, heard before it replaces the sound.
 #include "ui/core_crossing.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -11,21 +12,38 @@ void MainWindow::onPlayClicked() {
     if (!sourceIsThere()) {
         return;
     }
+    const CorrectionSettings settings = currentSettings();
+    const std::optional<CorrectionSettings> chosen = runPlayer([&](PlayerWindow& player) {
+        player.play(sourceInfo_.fileName, slider->value() / 100.0, settings);
+    });
+    if (chosen) {
+        setDelay(*chosen);
+    }
+}
+
+void MainWindow::playWithRecording(const SoundReplacement& replacement) {
+    runPlayer([&](PlayerWindow& player) {
+        player.audition(sourceInfo_.fileName, slider->value() / 100.0, replacement);
+    });
+}
+
+std::optional<CorrectionSettings> MainWindow::runPlayer(
+    const std::function<void(PlayerWindow&)>& start) {
     std::optional<PlayerWindow> player;
     try {
         player.emplace(this, playerOutputs_);
-        player->play(sourceInfo_.fileName, slider->value() / 100.0, currentSettings());
+        start(*player);
     } catch (const PlayerError& error) {
         showError(QStringLiteral("The player cannot start: ") + FromEncoderText(error.what()));
-        return;
+        return std::nullopt;
     }
-    if (player->exec() != QDialog::Accepted) {
-        if (!player->failure().isEmpty()) {
-            showError(player->failure());
-        }
-        return;
+    if (player->exec() == QDialog::Accepted) {
+        return player->settings();
     }
-    setDelay(player->settings());
+    if (!player->failure().isEmpty()) {
+        showError(player->failure());
+    }
+    return std::nullopt;
 }
 
 }  // namespace orvanta

@@ -112,12 +112,17 @@ void MainWindow::onReplaceSoundClicked() {
                         BoxIcon::Question, BoxButtons::YesNoCancel};
     question.yesText = QStringLiteral("Save...");
     question.noText = QStringLiteral("Save, Keeping the Camera's Sound...");
-    const BoxAnswer answer = ShowBox(question);
+    question.otherText = QStringLiteral("Play...");
+    SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100, false};
+    BoxAnswer answer = ShowBox(question);
+    // Heard first as often as the user likes, then asked again.
+    for (; answer == BoxAnswer::Other; answer = ShowBox(question)) {
+        playWithRecording(replacement);
+    }
     if (answer == BoxAnswer::Cancel) {
         return;
     }
-    const SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100,
-                                       answer == BoxAnswer::No};
+    replacement.keepOriginalSound = answer == BoxAnswer::No;
 
     const OutputFilter filter = BuildOutputFilter(sourceInfo_.fileName);
     const std::optional<QStringList> saved = AskForFiles({FileDialogRequest::Kind::Save,

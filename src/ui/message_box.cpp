@@ -51,7 +51,14 @@ BoxAnswer ShowBox(const BoxRequest& request) {
     if (!request.noText.isEmpty() && box.button(QMessageBox::No) != nullptr) {
         box.button(QMessageBox::No)->setText(request.noText);
     }
-    switch (box.exec()) {
+    QPushButton* other = request.otherText.isEmpty()
+                             ? nullptr
+                             : box.addButton(request.otherText, QMessageBox::ActionRole);
+    const int pressed = box.exec();
+    if (other != nullptr && box.clickedButton() == other) {
+        return BoxAnswer::Other;
+    }
+    switch (pressed) {
         case QMessageBox::Yes:
             return BoxAnswer::Yes;
         case QMessageBox::No:

@@ -9,7 +9,7 @@ namespace orvanta {
 
 enum class BoxIcon { None, Error, Warning, Question };
 enum class BoxButtons { Ok, YesNo, YesNoCancel };
-enum class BoxAnswer { Ok, Yes, No, Cancel };
+enum class BoxAnswer { Ok, Yes, No, Cancel, Other };
 
 // One modal message box: what the program says to the user, and how.
 struct BoxRequest {
@@ -21,6 +21,8 @@ struct BoxRequest {
     // Captions for the Yes and No buttons; empty for the platform's own.
     QString yesText = {};
     QString noText = {};
+    // The caption of one more button, answered as Other; none when empty.
+    QString otherText = {};
 };
 
 // Shows the box modally and returns the button pressed.

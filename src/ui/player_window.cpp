@@ -109,7 +109,8 @@ PlayerWindow::PlayerWindow(QWidget* parent, const std::vector<PlayerOption>& out
         transport->addWidget(button);
     }
     transport->addStretch();
-    transport->addWidget(new QLabel(QStringLiteral("Move the sound:"), this));
+    moveSoundLabel_ = new QLabel(QStringLiteral("Move the sound:"), this);
+    transport->addWidget(moveSoundLabel_);
     for (QPushButton* button :
          {earlierTenthButton, earlierHundredthButton, laterHundredthButton, laterTenthButton}) {
         transport->addWidget(button);
@@ -142,10 +143,27 @@ PlayerWindow::~PlayerWindow() = default;
 void PlayerWindow::play(const std::string& source, double startSeconds,
                         const CorrectionSettings& settings) {
     settings_ = settings;
-    playback_ = PlaybackFor(settings);
+    playback_ = correctedPlayback();
     player_->open(source, startSeconds, playback_);
     clock_->start();
     showState();
+}
+
+void PlayerWindow::audition(const std::string& source, double startSeconds,
+                            const SoundReplacement& replacement) {
+    audition_ = PlaybackWithRecording(replacement);
+    for (QWidget* moving : std::initializer_list<QWidget*>{
+             moveSoundLabel_, earlierTenthButton, earlierHundredthButton, laterHundredthButton,
+             laterTenthButton, useButton}) {
+        moving->hide();
+    }
+    compareButton->setToolTip(
+        QStringLiteral("Switch between the video's own sound and the recording (A)"));
+    play(source, startSeconds, CorrectionSettings());
+}
+
+PlaybackCorrection PlayerWindow::correctedPlayback() const {
+    return audition_ ? *audition_ : PlaybackFor(settings_);
 }
 
 template <typename Action>
@@ -167,6 +185,9 @@ void PlayerWindow::fail(const std::string& reason) {
 }
 
 void PlayerWindow::nudge(double step) {
+    if (audition_) {
+        return;  // the recording is heard where it was measured to lie
+    }
     safely([&] {
         ApplySoundShift(NudgedShift(SoundShift(settings_), step), settings_);
         // A nudge is heard at once: the correction plays.
@@ -180,7 +201,7 @@ void PlayerWindow::nudge(double step) {
 void PlayerWindow::compare() {
     safely([this] {
         corrected_ = !corrected_;
-        playback_ = corrected_ ? PlaybackFor(settings_) : PlaybackCorrection();
+        playback_ = corrected_ ? correctedPlayback() : PlaybackCorrection();
         player_->change(playback_);
         showState();
     });
@@ -243,9 +264,16 @@ void PlayerWindow::showPlayerState() {
             seekSlider->setPosition(static_cast<int>(std::floor(sourceSeconds * 100)));
         }
     }
-    versionLabel->setText(corrected_ ? QStringLiteral("Playing the file as corrected")
-                                     : QStringLiteral("Playing the file as it is"));
-    correctionLabel->setText(FromEncoderText(SoundShiftWords(SoundShift(settings_))));
+    if (!corrected_) {
+        versionLabel->setText(QStringLiteral("Playing the file as it is"));
+    } else if (audition_) {
+        versionLabel->setText(QStringLiteral("Playing the video with the recording's sound"));
+    } else {
+        versionLabel->setText(QStringLiteral("Playing the file as corrected"));
+    }
+    if (!audition_) {
+        correctionLabel->setText(FromEncoderText(SoundShiftWords(SoundShift(settings_))));
+    }
     const bool paused = player_->paused();
     pauseButton->setText(paused ? QStringLiteral("Play") : QStringLiteral("Pause"));
     frameBackButton->setEnabled(paused);

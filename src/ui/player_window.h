@@ -2,10 +2,12 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "job/correction_settings.h"
+#include "job/sound_replacement.h"
 #include "playback/media_player.h"
 
 class QLabel;
@@ -31,6 +33,10 @@ public:
 
     // Plays `source` (the file system's bytes) from the picture at `startSeconds`.
     void play(const std::string& source, double startSeconds, const CorrectionSettings& settings);
+    // Plays `source` with the replacement's recording as its sound, to hear it before saving;
+    // the sound is not moved here.
+    void audition(const std::string& source, double startSeconds,
+                  const SoundReplacement& replacement);
 
     // The correction with the user's nudges.
     const CorrectionSettings& settings() const { return settings_; }
@@ -82,12 +88,16 @@ private:
     void showState();
     void showPlayerState();
     void seekToSlider();
+    // What plays as corrected: the settings, or the recording heard in place of the sound.
+    PlaybackCorrection correctedPlayback() const;
 
     std::unique_ptr<MediaPlayer> player_;
     CorrectionSettings settings_;
     PlaybackCorrection playback_;
     QString failure_;
-    bool corrected_ = true;  // the correction plays, not the file as it is
+    bool corrected_ = true;                       // the correction plays, not the file as it is
+    std::optional<PlaybackCorrection> audition_;  // the recording that plays as the sound
+    QLabel* moveSoundLabel_;
     QTimer* clock_;
 };
 

@@ -18,6 +18,8 @@
 #include "support/recording_corpus.h"
 #include "support/window_seams.h"
 #include "ui/main_window.h"
+#include "ui/player_picture.h"
+#include "ui/player_window.h"
 #include "ui/progress_dialog.h"
 
 namespace orvanta {
@@ -35,6 +37,7 @@ protected:
     ReplaceSound() : progress(&window) {
         folder.useRealEncoder();
         window.setProgressDialog(&progress);
+        window.setPlayerOutputs({{"ao", "null"}});
     }
 
     void load(const fs::path& video) {
@@ -99,6 +102,42 @@ TEST_F(ReplaceSound, SaysHowTheRecordingLinesUpAndSavesTheVideoWithIt) {
     EXPECT_NE(description.find(": Camera"), std::string::npos) << description;
     // The picture's 30 s, and at most the rest of the sound encoder's last frame of 21 ms.
     EXPECT_NEAR(DecodedSound(output, 8000).size() / 8000.0, 30, 0.022);
+}
+
+// "Play..." beside the save buttons: the video plays with the recording as its sound, A/B
+// switches to its own, and the question comes back when the player closes.
+TEST_F(ReplaceSound, PlayLetsTheUserHearTheRecordingFirst) {
+    load(video);
+    seams.answerDialog(files(recording));
+    seams.answerBox(BoxAnswer::Other);
+    seams.answerBox(BoxAnswer::Cancel);
+    QStringList heard;
+    bool playerShown = false;
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, &window, [&] {
+        auto* player = window.findChild<PlayerWindow*>();
+        if (player == nullptr || !player->isVisible() || !player->picture->hasPicture()) {
+            return;
+        }
+        poll->stop();
+        playerShown = true;
+        heard << player->versionLabel->text();
+        player->compareButton->click();
+        heard << player->versionLabel->text();
+        EXPECT_FALSE(player->useButton->isVisible());
+        EXPECT_FALSE(player->laterTenthButton->isVisible());
+        player->closeButton->click();
+    });
+    poll->start(10);
+    replace();
+    EXPECT_TRUE(playerShown);
+    EXPECT_EQ(heard, QStringList({"Playing the video with the recording's sound",
+                                  "Playing the file as it is"}));
+    ASSERT_EQ(seams.boxes.size(), 2u) << seams.boxTexts().join("\n").toStdString();
+    EXPECT_EQ(seams.boxes[0].otherText, "Play...");
+    EXPECT_EQ(seams.boxes[1].text, seams.boxes[0].text);
+    EXPECT_EQ(seams.dialogs.size(), 1u);  // cancelled: no save dialog
+    EXPECT_FALSE(fs::exists(output));
 }
 
 TEST_F(ReplaceSound, ARecordingOfOtherSoundsIsRefusedAndNothingIsAsked) {
