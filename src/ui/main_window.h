@@ -127,6 +127,9 @@ private:
     void showError(const QString& text);
     // Selects the delay mode of `settings` and writes its delay into that mode's edit.
     void setDelay(const CorrectionSettings& settings);
+    // Asks for one more file, `title` over the dialog, in the source's folder, and probes it;
+    // nothing when the user gives up or the file cannot be read (said).
+    std::optional<MediaInfo> chooseAndProbe(const QString& filter, const QString& title);
     // Whether a source is loaded and its file is still there; says what is wrong when not.
     bool sourceIsThere();
 

@@ -16,7 +16,6 @@
 #include "media/probe.h"
 #include "media/time_code.h"
 #include "media/video_extensions.h"
-#include "ui/cancellable_wait.h"
 #include "ui/core_crossing.h"
 #include "ui/file_dialog.h"
 #include "ui/main_window.h"
@@ -43,30 +42,13 @@ void MainWindow::onReplaceSoundClicked() {
     if (!sourceIsThere()) {
         return;
     }
-    const std::optional<QStringList> chosen =
-        AskForFiles({FileDialogRequest::Kind::Open,
-                     this,
-                     recordingFilter(),
-                     {},
-                     QStringLiteral("Choose the recording whose sound the video is to have"),
-                     QFileInfo(FromPathBytes(sourceInfo_.fileName)).absolutePath()});
-    if (!chosen || chosen->isEmpty()) {
+    const std::optional<MediaInfo> chosen = chooseAndProbe(
+        recordingFilter(), QStringLiteral("Choose the recording whose sound the video is to have"));
+    if (!chosen) {
         return;
     }
-    const std::string recordingPath = ToPathBytes(chosen->first());
-    MediaInfo recording;
-    {
-        CancellableWait wait(this, Qt::BusyCursor);
-        const ProbeResult probe = ProbeSource(recordingPath, recording, PumpEvents, wait.query());
-        wait.end();
-        if (probe.cancelled) {
-            return;
-        }
-        if (!probe.ok) {
-            showError(FromEncoderText(FileLoadErrorMessage(probe.code)));
-            return;
-        }
-    }
+    const MediaInfo& recording = *chosen;
+    const std::string& recordingPath = recording.fileName;
     if (!recording.hasAudio) {
         showError(FromEncoderText(RecordingHasNoSoundMessage(recordingPath)));
         return;

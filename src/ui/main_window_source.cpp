@@ -1,5 +1,6 @@
 // Loading a source video and previewing its frames.
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -81,6 +82,33 @@ void MainWindow::loadVideoFile(const QString& path) {
     slider->setMaximumPosition(SliderMaximum(sourceInfo_.duration));
     slider->setPosition(slider->maximum() / 2);
     onSliderChanged();
+}
+
+std::optional<MediaInfo> MainWindow::chooseAndProbe(const QString& filter, const QString& title) {
+    const std::optional<QStringList> chosen =
+        AskForFiles({FileDialogRequest::Kind::Open,
+                     this,
+                     filter,
+                     {},
+                     title,
+                     QFileInfo(FromPathBytes(sourceInfo_.fileName)).absolutePath()});
+    if (!chosen || chosen->isEmpty()) {
+        return std::nullopt;
+    }
+    MediaInfo info;
+    const std::string file = ToPathBytes(chosen->first());
+    CancellableWait wait(this, Qt::BusyCursor);
+    const ProbeResult probe = ProbeSource(file, info, PumpEvents, wait.query());
+    wait.end();
+    if (probe.cancelled) {
+        return std::nullopt;
+    }
+    if (!probe.ok) {
+        showError(FromEncoderText(FileLoadErrorMessage(probe.code)));
+        return std::nullopt;
+    }
+    info.fileName = file;
+    return info;
 }
 
 void MainWindow::onSliderChanged() {

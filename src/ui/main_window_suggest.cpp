@@ -1,6 +1,5 @@
 // The main window's "Suggest...": the correction measured from the video, or against a copy of
 // it that is in step, and put into the controls when the user takes it.
-#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <cmath>
@@ -9,12 +8,9 @@
 #include "job/correction_job.h"
 #include "job/job_messages.h"
 #include "measure/suggest_correction.h"
-#include "text/number_text.h"
-#include "media/probe.h"
 #include "media/video_extensions.h"
-#include "ui/cancellable_wait.h"
+#include "text/number_text.h"
 #include "ui/core_crossing.h"
-#include "ui/file_dialog.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/percent_spin.h"
@@ -42,29 +38,11 @@ void MainWindow::onSuggestClicked() {
     }
     std::optional<MediaInfo> copy;
     if (way == BoxAnswer::No) {
-        const std::optional<QStringList> chosen =
-            AskForFiles({FileDialogRequest::Kind::Open,
-                         this,
-                         FromEncoderText(OpenDialogFilter()),
-                         {},
-                         QStringLiteral("Choose a copy of this video whose sound is in step"),
-                         QFileInfo(FromPathBytes(sourceInfo_.fileName)).absolutePath()});
-        if (!chosen || chosen->isEmpty()) {
+        copy = chooseAndProbe(FromEncoderText(OpenDialogFilter()),
+                              QStringLiteral("Choose a copy of this video whose sound is in step"));
+        if (!copy) {
             return;
         }
-        copy.emplace();
-        const std::string copyPath = ToPathBytes(chosen->first());
-        CancellableWait wait(this, Qt::BusyCursor);
-        const ProbeResult probe = ProbeSource(copyPath, *copy, PumpEvents, wait.query());
-        wait.end();
-        if (probe.cancelled) {
-            return;
-        }
-        if (!probe.ok) {
-            showError(FromEncoderText(FileLoadErrorMessage(probe.code)));
-            return;
-        }
-        copy->fileName = copyPath;
     }
 
     QProgressDialog progress(FromEncoderText(MeasuringPassWords(0, 1)), QStringLiteral("Cancel"), 0,
