@@ -54,15 +54,11 @@ SoundAlignment replaceSound(const fs::path& video, const fs::path& recording,
     if (!measured.alignment.found) {
         return measured.alignment;
     }
-    const PictureSpanOutcome span = MeasurePictureSpan(info, EncoderPath(), {}, {});
-    if (!span.span) {
-        throw std::runtime_error("no picture span: " + span.failureText);
-    }
     const SoundReplacement replacement{recording.string(), measured.alignment.offset,
                                        measured.alignment.drift * 100, false};
     const JobResult result = RunCorrectionJob(
-        PrepareSoundReplacement(replacement, info, *span.span, *SafeOutput::Create(output.string()),
-                                EncoderPath()),
+        PrepareSoundReplacement(replacement, info, *measured.pictureSpan,
+                                *SafeOutput::Create(output.string()), EncoderPath()),
         [](const JobProgress&) {}, {});
     if (result.verdict != JobVerdict::Succeeded) {
         throw std::runtime_error("the job failed: " + result.failureText);

@@ -20,11 +20,11 @@
 #include "job/sound_replacement.h"
 #include "measure/alignment_words.h"
 #include "measure/recording_measurement.h"
-#include "text/number_text.h"
 #include "media/probe.h"
 #include "media/time_code.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal.h"
+#include "text/number_text.h"
 
 namespace orvanta::cli {
 
@@ -98,17 +98,18 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
     }
 
     CatchStopSignals();
-    const PictureSpanOutcome span =
-        MeasurePictureSpan(*video, EncoderPath(), [] { return StopRequested(); }, {});
-    if (span.verdict == JobVerdict::Cancelled) {
-        return fail(kCancelled, "orvanta-cli: cancelled");
-    }
-    if (span.verdict == JobVerdict::Failed) {
-        return fail(kJobFailed, JobFailureMessage(options.video, span.failureText));
-    }
-
     SoundAlignment alignment;
+    std::optional<PictureSpan> span;
     if (givenOffset) {
+        const PictureSpanOutcome listed =
+            MeasurePictureSpan(*video, EncoderPath(), [] { return StopRequested(); }, {});
+        if (listed.verdict == JobVerdict::Cancelled) {
+            return fail(kCancelled, "orvanta-cli: cancelled");
+        }
+        if (listed.verdict == JobVerdict::Failed) {
+            return fail(kJobFailed, JobFailureMessage(options.video, listed.failureText));
+        }
+        span = listed.span;
         alignment.found = true;
         alignment.offset = *givenOffset;
         alignment.confidence = 1;
@@ -129,6 +130,7 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
                 break;
         }
         alignment = measurement.alignment;
+        span = measurement.pictureSpan;
         if (options.json) {
             std::printf("%s\n", asJson(alignment).dump().c_str());
         } else {
@@ -143,8 +145,8 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
     const SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100,
                                        options.keepOriginalSound};
     if (options.dryRun) {
-        const CommandLine line = BuildSoundReplacementCommandLine(replacement, *video, *span.span,
-                                                                  outputPath, EncoderPath());
+        const CommandLine line =
+            BuildSoundReplacementCommandLine(replacement, *video, *span, outputPath, EncoderPath());
         std::printf("%s\n", line.text().c_str());
         return kSuccess;
     }
@@ -157,7 +159,7 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
         return fail(kJobFailed, CannotWriteMessage(options.output));
     }
     JobRequest request =
-        PrepareSoundReplacement(replacement, *video, *span.span, std::move(*output), EncoderPath());
+        PrepareSoundReplacement(replacement, *video, *span, std::move(*output), EncoderPath());
     ProgressDisplay display(stderr, request.totalSeconds);
     const JobResult result = RunCorrectionJob(
         std::move(request), [&display](const JobProgress& progress) { display.show(progress); },

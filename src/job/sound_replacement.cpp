@@ -114,9 +114,13 @@ CommandLine BuildPictureListCommandLine(const std::string& encoderPath,
                                         const std::string& videoPath, const std::string& listPath) {
     CommandLine line(encoderPath);
     line.bare("-i").quoted(videoPath).bare("-y");
+    AddPictureListOutput(line, listPath);
+    return line;
+}
+
+void AddPictureListOutput(CommandLine& line, const std::string& listPath) {
     line.bare("-map").bare("0:v:0").bare("-c").bare("copy").bare("-f").bare("framecrc");
     line.quoted(listPath);
-    return line;
 }
 
 std::pair<int, int> ClockRatePair(double speed) {

@@ -53,6 +53,11 @@ std::optional<PictureSpan> ReadPictureSpan(const std::string& packetList);
 CommandLine BuildPictureListCommandLine(const std::string& encoderPath,
                                         const std::string& videoPath, const std::string& listPath);
 
+// That list as one more output of a command line that reads the video as its input 0:
+//
+//   -map 0:v:0 -c copy -f framecrc "<list>"
+void AddPictureListOutput(CommandLine& line, const std::string& listPath);
+
 // Two whole sample rates p and q with p * q / 48000² as near `speed` as can be (a part in 10^8
 // or better): declaring 48 kHz sound as p Hz, resampling it to 48 kHz, then declaring that as q
 // Hz plays it `speed` times as fast with every sample kept in place, which no whole rate alone

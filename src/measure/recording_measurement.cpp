@@ -42,11 +42,15 @@ CommandLine BuildRecordingDecodeCommandLine(const std::string& encoderPath,
                                             const std::string& videoPath,
                                             const std::string& recordingPath,
                                             const std::string& videoSoundPath,
-                                            const std::string& recordingSoundPath) {
+                                            const std::string& recordingSoundPath,
+                                            const std::string& pictureListPath) {
     CommandLine line(encoderPath);
     line.bare("-i").quoted(videoPath).bare("-i").quoted(recordingPath).bare("-y");
     addSoundOutput(line, "0:a:0", videoSoundPath);
     addSoundOutput(line, "1:a:0", recordingSoundPath);
+    if (!pictureListPath.empty()) {
+        AddPictureListOutput(line, pictureListPath);
+    }
     return line;
 }
 
@@ -67,16 +71,26 @@ RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string&
     }
     const fs::path videoSound = scratch.path() / "video.f32";
     const fs::path recordingSound = scratch.path() / "recording.f32";
+    const fs::path pictureList = video.hasVideo ? scratch.path() / "picture.txt" : fs::path();
     const JobOutcome run = RunJob(
         BuildRecordingDecodeCommandLine(encoderPath, video.fileName, recordingPath,
-                                        videoSound.string(), recordingSound.string()),
+                                        videoSound.string(), recordingSound.string(),
+                                        pictureList.string()),
         totalSeconds, {video.fileName, recordingPath, videoSound.string(), recordingSound.string()},
         onProgress ? onProgress : [](const JobProgress&) {}, shouldCancel, pump);
     measurement.verdict = run.verdict;
     measurement.failureText = run.failureText;
-    if (run.verdict == JobVerdict::Succeeded) {
-        measurement.alignment =
-            AlignSounds(floatSamples(videoSound), floatSamples(recordingSound), kAlignmentRate);
+    if (run.verdict != JobVerdict::Succeeded) {
+        return measurement;
+    }
+    measurement.alignment =
+        AlignSounds(floatSamples(videoSound), floatSamples(recordingSound), kAlignmentRate);
+    if (measurement.alignment.found) {
+        measurement.pictureSpan = ReadPictureSpan(fileText(pictureList));
+        if (!measurement.pictureSpan) {
+            measurement.verdict = JobVerdict::Failed;
+            measurement.failureText = kNoPictureText;
+        }
     }
     return measurement;
 }

@@ -22,13 +22,16 @@ struct RecordingMeasurement {
     JobVerdict verdict = JobVerdict::Failed;  // of the decoding run
     std::string failureText;                  // the encoder's words on why it failed
     SoundAlignment alignment;                 // when the run succeeded
+    std::optional<PictureSpan> pictureSpan;   // when the run succeeded and found the recording
 };
 
 // Decodes the video's first sound and the recording's, whole, mono at 8 kHz and from time 0 as
-// the job places them, in one run of the encoder through temporary files that are removed
-// again, and lines the recording up against the video's sound. A video without sound is refused
-// with kVideoWithoutSoundText before any run. `totalSeconds` is what the gauge's
-// 100 stands for: the longer of the two. Progress, cancel and pump as for a job.
+// the job places them, and lists the packets of the video's picture to find its span, in one
+// run of the encoder (one read of each file) through temporary files that are removed again;
+// then lines the recording up against the video's sound. A video without sound is refused with
+// kVideoWithoutSoundText before any run; a recording found where the video has no picture fails
+// as MeasurePictureSpan does. `totalSeconds` is what the gauge's 100 stands for: the longer of
+// the two. Progress, cancel and pump as for a job.
 RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string& recordingPath,
                                       double totalSeconds, const std::string& encoderPath,
                                       const std::function<void(const JobProgress&)>& onProgress,
@@ -38,12 +41,15 @@ RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string&
 //
 //   <encoder> -i "<video>" -i "<recording>" -y -map 0:a:0 -af aresample=async=1:first_pts=0
 //   -ac 1 -ar 8000 -f f32le "<video sound>" -map 1:a:0 -af aresample=async=1:first_pts=0 -ac 1
-//   -ar 8000 -f f32le "<recording sound>"
+//   -ar 8000 -f f32le "<recording sound>" -map 0:v:0 -c copy -f framecrc "<picture list>"
+//
+// The picture's list is left out when `pictureListPath` is empty.
 CommandLine BuildRecordingDecodeCommandLine(const std::string& encoderPath,
                                             const std::string& videoPath,
                                             const std::string& recordingPath,
                                             const std::string& videoSoundPath,
-                                            const std::string& recordingSoundPath);
+                                            const std::string& recordingSoundPath,
+                                            const std::string& pictureListPath);
 
 struct PictureSpanOutcome {
     JobVerdict verdict = JobVerdict::Failed;
@@ -51,7 +57,8 @@ struct PictureSpanOutcome {
     std::optional<PictureSpan> span;  // when the run succeeded and listed a picture
 };
 
-// Where the video's picture runs, from the list of its packets (copied, not decoded).
+// Where the video's picture runs, from the list of its packets (copied, not decoded): for an
+// offset given rather than measured.
 PictureSpanOutcome MeasurePictureSpan(const MediaInfo& video, const std::string& encoderPath,
                                       const CancelQuery& shouldCancel, const MessagePump& pump);
 

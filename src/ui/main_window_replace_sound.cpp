@@ -66,13 +66,8 @@ void MainWindow::onReplaceSoundClicked() {
         sourceInfo_, recordingPath, total, EncoderPath(),
         [&progress](const JobProgress& reading) { progress.setValue(reading.gauge); },
         [&progress] { return progress.wasCanceled(); }, PumpEvents);
-    PictureSpanOutcome span;
-    if (measurement.verdict == JobVerdict::Succeeded && measurement.alignment.found) {
-        span = MeasurePictureSpan(
-            sourceInfo_, EncoderPath(), [&progress] { return progress.wasCanceled(); }, PumpEvents);
-    }
     progress.reset();
-    if (measurement.verdict == JobVerdict::Cancelled || span.verdict == JobVerdict::Cancelled) {
+    if (measurement.verdict == JobVerdict::Cancelled) {
         return;
     }
     if (measurement.verdict == JobVerdict::Failed) {
@@ -84,10 +79,6 @@ void MainWindow::onReplaceSoundClicked() {
     const QString words = FromEncoderText(AlignmentWords(alignment));
     if (!alignment.found) {
         ShowBox({this, words, kTitle, BoxIcon::Warning, BoxButtons::Ok});
-        return;
-    }
-    if (!span.span) {
-        showError(FromEncoderText(JobFailureMessage(sourceInfo_.fileName, span.failureText)));
         return;
     }
     BoxRequest question{this, words + QStringLiteral("\n\nSave the video with this sound?"), kTitle,
@@ -137,7 +128,7 @@ void MainWindow::onReplaceSoundClicked() {
         showError(FromEncoderText(CannotWriteMessage(targetBytes)));
         return;
     }
-    JobRequest request = PrepareSoundReplacement(replacement, sourceInfo_, *span.span,
+    JobRequest request = PrepareSoundReplacement(replacement, sourceInfo_, *measurement.pictureSpan,
                                                  std::move(*output), EncoderPath());
     runJob(std::move(request));
 }

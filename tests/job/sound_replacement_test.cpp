@@ -102,18 +102,23 @@ TEST_F(SoundReplacementJob, PlacesTheRecordingWithinAMillisecondFromFirstToLastF
             MeasureRecording(info, recording.string(), 100, EncoderPath(), {}, {}, {});
         ASSERT_EQ(measured.verdict, JobVerdict::Succeeded) << measured.failureText;
         ASSERT_TRUE(measured.alignment.found) << c.video << ": " << measured.alignment.reason;
-        const PictureSpanOutcome span = MeasurePictureSpan(info, EncoderPath(), {}, {});
-        ASSERT_TRUE(span.span) << span.failureText;
+        ASSERT_TRUE(measured.pictureSpan);
+        const PictureSpan& span = *measured.pictureSpan;
         // Matroska moves the picture by the sound encoder's delay: 21 ms.
-        EXPECT_NEAR(span.span->end - span.span->start, c.take.seconds, 0.001) << c.video;
-        EXPECT_NEAR(span.span->start, 0, 0.025) << c.video;
+        EXPECT_NEAR(span.end - span.start, c.take.seconds, 0.001) << c.video;
+        EXPECT_NEAR(span.start, 0, 0.025) << c.video;
+        // The span listed while measuring is the one the list alone gives, for a given offset.
+        const PictureSpanOutcome listed = MeasurePictureSpan(info, EncoderPath(), {}, {});
+        ASSERT_TRUE(listed.span) << listed.failureText;
+        EXPECT_EQ(listed.span->start, span.start);
+        EXPECT_EQ(listed.span->end, span.end);
 
         const fs::path target = folder.root() / c.output;
         const SoundReplacement replacement{recording.string(), measured.alignment.offset,
                                            measured.alignment.drift * 100, c.keepCamera};
         JobResult result = RunCorrectionJob(
-            PrepareSoundReplacement(replacement, info, *span.span,
-                                    *SafeOutput::Create(target.string()), EncoderPath()),
+            PrepareSoundReplacement(replacement, info, span, *SafeOutput::Create(target.string()),
+                                    EncoderPath()),
             [](const JobProgress&) {}, {});
         ASSERT_EQ(result.verdict, JobVerdict::Succeeded) << result.failureText;
         EXPECT_EQ(result.notice, "") << c.output;
