@@ -76,7 +76,9 @@ RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string&
         BuildRecordingDecodeCommandLine(encoderPath, video.fileName, recordingPath,
                                         videoSound.string(), recordingSound.string(),
                                         pictureList.string()),
-        totalSeconds, {video.fileName, recordingPath, videoSound.string(), recordingSound.string()},
+        totalSeconds,
+        {video.fileName, recordingPath, videoSound.string(), recordingSound.string(),
+         pictureList.string()},
         onProgress ? onProgress : [](const JobProgress&) {}, shouldCancel, pump);
     measurement.verdict = run.verdict;
     measurement.failureText = run.failureText;
