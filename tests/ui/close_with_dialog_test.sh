@@ -38,13 +38,25 @@ window_named() {
     echo "$found"
 }
 
+# The frame openbox draws around window $1 as "left right top bottom", waiting up to 10 s for it: on
+# a busy machine the window can be asked for before openbox has framed it.
+frame_extents() {
+    local extents=""
+    for _ in $(seq 100); do
+        extents="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | sed 's/,//g')"
+        [ -n "$extents" ] && break
+        sleep 0.1
+    done
+    echo "${extents:-0 0 0 0}"
+}
+
 # Clicks the close box at the right end of the title bar that openbox draws around window $1.
 click_close_box() {
     local x y width extents left right top bottom
     x="$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')"
     y="$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')"
     width="$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')"
-    extents="$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+    extents="$(frame_extents "$1")"
     read -r left right top bottom <<<"$extents"
     xdotool mousemove $((x + width + right - 12)) $((y - top / 2)) click 1
 }
