@@ -89,7 +89,12 @@ EncoderEchoFilter::EncoderEchoFilter(const std::vector<std::string>& names) {
 
 std::string EncoderEchoFilter::ownWords(const std::string& line, char lineEnd) {
     if (metadataIndent_ >= 0) {
-        if (line.empty() || indentation(line) > metadataIndent_) {
+        if (line.empty()) {
+            // Between the "\r\r\n" that ends each line of the encoder built for Windows: the
+            // line break the readers split on, kept even where the tags go.
+            return lineEnd != '\0' ? std::string(1, lineEnd) : std::string();
+        }
+        if (indentation(line) > metadataIndent_) {
             return {};  // a tag, or the continuation of a tag's value
         }
         metadataIndent_ = -1;

@@ -33,6 +33,11 @@ TEST(EncoderEcho, NamesAndTagsAreRemovedAndTheEncodersWordsKept) {
          "    Stream #0:1: Audio: aac\n",
          "  Metadata:\n  Duration: 00:00:01.00, bitrate: 9 kb/s\n    Stream #0:0: Video: h264\n"
          "      Metadata:\n    Stream #0:1: Audio: aac\n"},
+        {"metadata block in the line ends of the encoder built for Windows",
+         {},
+         "  Stream #0:0: Video: h264\r\r\n    Metadata:\r\r\n      handler_name    : x\r\r\n"
+         "  Stream #0:1: Audio: aac\r\r\n",
+         "  Stream #0:0: Video: h264\r\r\n    Metadata:\r\r\n\r\n  Stream #0:1: Audio: aac\r\r\n"},
         {"unfinished last line", {"x.mp4"}, "x.mp4: No such file", ": No such file"},
         {"a short name is removed only where it is echoed",
          {"1"},
