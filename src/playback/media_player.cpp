@@ -46,6 +46,10 @@ void check(int status, const std::string& what) {
 
 }  // namespace
 
+bool PlayerInThisBuild() {
+    return true;
+}
+
 MediaPlayer::MediaPlayer(const std::vector<PlayerOption>& outputs) : handle_(mpv_create()) {
     if (handle_ == nullptr) {
         throw PlayerError("The player cannot start.");

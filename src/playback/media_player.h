@@ -20,6 +20,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Whether this build has the player. Builds without the playback library (see ORVANTA_PLAYER in
+// the build) have none: MediaPlayer's constructor throws PlayerError with kPlayerAbsent there.
+bool PlayerInThisBuild();
+inline constexpr const char* kPlayerAbsent = "The player is not part of this build.";
+
 // A playback option by the library's own name, for example {"ao", "null"}.
 struct PlayerOption {
     std::string name;

@@ -11,6 +11,7 @@
 #include "media/preview_frame.h"
 #include "ui/button_pictures.h"
 #include "ui/close_request.h"
+#include "ui/core_crossing.h"
 #include "ui/delay_edit.h"
 #include "ui/error_report.h"
 #include "ui/percent_spin.h"
@@ -147,7 +148,10 @@ void MainWindow::buildCorrectionControls() {
 
     playButton = named(new QPushButton(QStringLiteral("Play"), client_), "playButton");
     playButton->setGeometry(249, 300, 100, 26);
-    playButton->setToolTip(QStringLiteral("Play with this correction and move the sound by ear"));
+    // Without the player in the build, Play stays where it is, disabled, and says why.
+    playButton->setToolTip(
+        PlayerInThisBuild() ? QStringLiteral("Play with this correction and move the sound by ear")
+                            : FromEncoderText(kPlayerAbsent));
     playButton->setEnabled(false);
     connect(playButton, &QPushButton::clicked, this, Guarded(this, [this] { onPlayClicked(); }));
 

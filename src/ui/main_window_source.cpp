@@ -55,7 +55,7 @@ void MainWindow::loadDroppedFiles(const QStringList& paths) {
 
 void MainWindow::loadVideoFile(const QString& path) {
     const auto loaded = qScopeGuard([this] {
-        playButton->setEnabled(sourceInfo_.isLoaded());
+        playButton->setEnabled(sourceInfo_.isLoaded() && PlayerInThisBuild());
         suggestButton->setEnabled(sourceInfo_.isLoaded());
     });
     CancellableWait wait(this, Qt::BusyCursor);

@@ -29,11 +29,23 @@ struct TemporaryFolder {
 }  // namespace
 
 std::string ShellQuoted(const std::string& text) {
+#ifdef _WIN32
+    return "\"" + text + "\"";  // cmd.exe: paths hold no quotes there
+#else
     std::string quoted = "'";
     for (char c : text) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return quoted + "'";
+#endif
+}
+
+std::string PictureCodecArguments(bool rough) {
+#ifdef _WIN32
+    return rough ? "-c:v mpeg4 -q:v 20" : "-c:v mpeg4 -q:v 2";
+#else
+    return rough ? "-c:v libx264 -preset ultrafast -crf 35" : "-c:v libx264 -preset ultrafast";
+#endif
 }
 
 fs::path ClipFolder() {

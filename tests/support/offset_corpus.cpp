@@ -55,8 +55,8 @@ std::string InStepClipArguments(double seconds, const std::vector<double>& momen
     }
     arguments << "\" -f lavfi -i \"anoisesrc=d=" << seconds << ":c=white:r=48000:a=0.5:s=7"
               << ",volume=volume=" << (clicks ? "1" : "0") << ",volume=volume=0:enable='not("
-              << windows(starts, 0.05) << ")'\" "
-              << "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 128k -shortest";
+              << windows(starts, 0.05) << ")'\" " << PictureCodecArguments()
+              << " -pix_fmt yuv420p -c:a aac -b:a 128k -shortest";
     return arguments.str();
 }
 
@@ -83,8 +83,8 @@ fs::path DegradedCopy(const fs::path& master, const std::string& name) {
                               "-filter_complex \"[0:a]highpass=f=300,lowpass=f=3000[band];"
                               "[band][1:a]amix=inputs=2:duration=first[sound];"
                               "[0:v]scale=80:60,noise=alls=25:allf=t[picture]\" "
-                              "-map [picture] -map [sound] -c:v libx264 -preset ultrafast "
-                              "-crf 35 -c:a aac -b:a 32k -ac 1");
+                              "-map [picture] -map [sound] " +
+                              PictureCodecArguments(true) + " -c:a aac -b:a 32k -ac 1");
 }
 
 fs::path MixedClip(const fs::path& pictureFrom, const fs::path& soundFrom,

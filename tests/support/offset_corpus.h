@@ -14,7 +14,7 @@ std::vector<double> RandomMomentTimes(unsigned seed, double seconds, double fram
 // ffmpeg arguments for a clip in step: a white flash of two frames on a dark picture and a click
 // of white noise (50 ms) at each of `moments`; without flashes the picture stays dark, without
 // clicks the sound is silent. `rate` as ffmpeg takes it ("25", "30000/1001"), 160 x 120,
-// H.264 and AAC.
+// the picture encoded as PictureCodecArguments() says, AAC sound.
 std::string InStepClipArguments(double seconds, const std::vector<double>& moments,
                                 const std::string& rate, bool flashes = true, bool clicks = true);
 

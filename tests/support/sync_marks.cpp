@@ -87,7 +87,7 @@ std::string MarkedClipArguments(double seconds, const std::vector<double>& flash
               << windows(flashes, flashSeconds)
               << "'\" -f lavfi -i \"sine=frequency=1000:sample_rate=48000:duration=" << seconds
               << ",volume=volume=0:enable='not(" << windows(beeps, 0.1) << ")'\" "
-              << "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest";
+              << PictureCodecArguments() << " -pix_fmt yuv420p -c:a aac -shortest";
     return arguments.str();
 }
 

@@ -1,0 +1,116 @@
+// orvanta-cli.exe as built for Windows, run under wine with the Windows ffmpeg.exe as its encoder
+// (scripts/test-windows names it in ORVANTA_TEST_FFMPEG): its commands on generated clips, and
+// their outputs' marks measured.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/clips.h"
+#include "support/encoder_folder.h"
+#include "support/files.h"
+#include "support/offset_corpus.h"
+#include "support/sync_marks.h"
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+struct Finished {
+    int status;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs orvanta-cli.exe through cmd.exe, as a Windows script would.
+Finished cli(const std::string& arguments) {
+    const fs::path log = ClipFolder() / "cli-output.txt";
+    // cmd.exe drops the first and the last quote of a line that starts with one.
+    const std::string command = "\"" + ShellQuoted(ORVANTA_CLI) + " " + arguments + " > " +
+                                ShellQuoted(log.string()) + " 2>&1\"";
+    const int status = std::system(command.c_str());
+    return {status, FileContents(log)};
+}
+
+class WindowsCli : public ::testing::Test {
+protected:
+    WindowsCli() { folder.useRealEncoder(); }
+    EncoderFolder folder;
+    fs::path work = folder.root();
+    // The sound 0.4 s behind the picture: flashes at 1, 3 and 5 s, beeps at 1.4, 3.4 and 5.4 s.
+    const std::string soundLate =
+        MakeClip("sound-late.mp4", MarkedClipArguments(6, {1, 3, 5}, {1.4, 3.4, 5.4}) + " -g 25")
+            .string();
+};
+
+TEST_F(WindowsCli, ProbeReadsTheClip) {
+    const Finished run = cli("probe " + ShellQuoted(soundLate));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("Duration: 00:00:06.0", 0), 0u) << run.output;
+    for (const char* line : {"\nWidth: 160", "\nHeight: 120", "\nAudioBitrate: "}) {
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    }
+}
+
+// Encoding the picture again: each flash lands on its beep within one frame (25 fps).
+TEST_F(WindowsCli, FixBringsLateSoundInStep) {
+    const fs::path output = work / "fixed.mp4";
+    const Finished run = cli("fix " + ShellQuoted(soundLate) + " " + ShellQuoted(output.string()) +
+                             " --delay-video 0.4");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("The process completed successfully!"), std::string::npos)
+        << run.output;
+    const std::vector<double> distances = FlashToNearestBeep(output.string());
+    ASSERT_EQ(distances.size(), 3u);
+    for (const double distance : distances) {
+        EXPECT_LT(std::abs(distance), 0.04) << "a beep this far from its flash";
+    }
+}
+
+// Copying the picture moves its timestamps by exactly the delay and keeps the sound where it was:
+// the marks land to the millisecond, in both kinds of container.
+TEST_F(WindowsCli, CopyingThePictureMovesItToTheMillisecond) {
+    const std::vector<double> sourceFlashes = FlashTimes(soundLate);
+    const std::vector<double> sourceBeeps = BeepTimes(soundLate);
+    ASSERT_EQ(sourceFlashes.size(), 3u);
+    ASSERT_EQ(sourceBeeps.size(), 3u);
+    for (const char* name : {"copied.mkv", "copied.mp4"}) {
+        const fs::path output = work / name;
+        const Finished run = cli("fix " + ShellQuoted(soundLate) + " " +
+                                 ShellQuoted(output.string()) + " --delay-video 0.4 --copy-video");
+        ASSERT_EQ(run.status, 0) << name << "\n" << run.output;
+        const std::vector<double> flashes = FlashTimes(output.string());
+        const std::vector<double> beeps = BeepTimes(output.string());
+        ASSERT_EQ(flashes.size(), 3u) << name;
+        ASSERT_EQ(beeps.size(), 3u) << name;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(flashes[i], sourceFlashes[i] + 0.4, 0.001) << name;
+            EXPECT_NEAR(beeps[i], sourceBeeps[i], 0.001) << name;
+            EXPECT_NEAR(flashes[i], beeps[i], 0.001) << name << ": a beep off its flash";
+        }
+    }
+}
+
+// Measuring against a copy whose sound is in step finds how early the source's sound comes.
+TEST_F(WindowsCli, SuggestAgainstACopyInStep) {
+    const double seconds = 30;
+    const fs::path master = MakeClip(
+        "master.mp4", InStepClipArguments(seconds, RandomMomentTimes(41, seconds, 25), "25"));
+    const fs::path source = OutOfStepCopy(master, "sound-early.mp4", -1.25);
+    const fs::path copy = DegradedCopy(master, "copy.mp4");
+    const Finished run = cli("suggest " + ShellQuoted(source.string()) + " --reference " +
+                             ShellQuoted(copy.string()) + " --json");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json found = nlohmann::json::parse(run.output);
+    EXPECT_EQ(found["found"], true);
+    EXPECT_EQ(found["delayMode"], "audio");
+    EXPECT_NEAR(found["delay"].get<double>(), 1.25, 0.015);
+}
+
+}  // namespace
+}  // namespace orvanta
