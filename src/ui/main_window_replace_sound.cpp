@@ -85,7 +85,9 @@ void MainWindow::onReplaceSoundClicked() {
                         BoxIcon::Question, BoxButtons::YesNoCancel};
     question.yesText = QStringLiteral("Save...");
     question.noText = QStringLiteral("Save, Keeping the Camera's Sound...");
-    question.otherText = QStringLiteral("Play...");
+    if (PlayerInThisBuild()) {
+        question.otherText = QStringLiteral("Play...");
+    }
     SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100, false};
     BoxAnswer answer = ShowBox(question);
     // Heard first as often as the user likes, then asked again.
