@@ -6,6 +6,11 @@
 namespace orvanta {
 
 void KeepNoUserSettings() {
+#ifdef Q_OS_WIN
+    // The dialog's settings are in the registry there, which no path redirects; and the static Qt
+    // of the Windows build crashes making a temporary folder's random name under wine.
+    return;
+#endif
     static QTemporaryDir discarded;
     if (!discarded.isValid()) {
         return;

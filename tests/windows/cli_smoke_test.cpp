@@ -24,17 +24,20 @@ using namespace testing;
 
 struct Finished {
     int status;
-    std::string output;  // stdout and stderr together
+    std::string output;  // what it printed on stdout
+    std::string errors;  // and on stderr: the progress and the messages
 };
 
 // Runs orvanta-cli.exe through cmd.exe, as a Windows script would.
 Finished cli(const std::string& arguments) {
-    const fs::path log = ClipFolder() / "cli-output.txt";
+    const fs::path output = ClipFolder() / "cli-output.txt";
+    const fs::path errors = ClipFolder() / "cli-errors.txt";
     // cmd.exe drops the first and the last quote of a line that starts with one.
     const std::string command = "\"" + ShellQuoted(ORVANTA_CLI) + " " + arguments + " > " +
-                                ShellQuoted(log.string()) + " 2>&1\"";
+                                ShellQuoted(output.string()) + " 2> " +
+                                ShellQuoted(errors.string()) + "\"";
     const int status = std::system(command.c_str());
-    return {status, FileContents(log)};
+    return {status, FileContents(output), FileContents(errors)};
 }
 
 class WindowsCli : public ::testing::Test {
@@ -50,7 +53,7 @@ protected:
 
 TEST_F(WindowsCli, ProbeReadsTheClip) {
     const Finished run = cli("probe " + ShellQuoted(soundLate));
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.output.rfind("Duration: 00:00:06.0", 0), 0u) << run.output;
     for (const char* line : {"\nWidth: 160", "\nHeight: 120", "\nAudioBitrate: "}) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
@@ -62,7 +65,7 @@ TEST_F(WindowsCli, FixBringsLateSoundInStep) {
     const fs::path output = work / "fixed.mp4";
     const Finished run = cli("fix " + ShellQuoted(soundLate) + " " + ShellQuoted(output.string()) +
                              " --delay-video 0.4");
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find("The process completed successfully!"), std::string::npos)
         << run.output;
     const std::vector<double> distances = FlashToNearestBeep(output.string());
@@ -72,26 +75,27 @@ TEST_F(WindowsCli, FixBringsLateSoundInStep) {
     }
 }
 
-// Copying the picture moves its timestamps by exactly the delay and keeps the sound where it was:
-// the marks land to the millisecond, in both kinds of container.
+// Copying the picture moves it by exactly the delay against the sound, in both kinds of
+// container: each beep stays where it was against its flash, less the 0.4 s, to the millisecond.
+// (Both may start later together in Matroska, which keeps the sound's encoder delay as time.)
 TEST_F(WindowsCli, CopyingThePictureMovesItToTheMillisecond) {
     const std::vector<double> sourceFlashes = FlashTimes(soundLate);
+    // The silence after the last beep ends with the file, and is told as a fourth end.
     const std::vector<double> sourceBeeps = BeepTimes(soundLate);
     ASSERT_EQ(sourceFlashes.size(), 3u);
-    ASSERT_EQ(sourceBeeps.size(), 3u);
+    ASSERT_EQ(sourceBeeps.size(), 4u);
     for (const char* name : {"copied.mkv", "copied.mp4"}) {
         const fs::path output = work / name;
         const Finished run = cli("fix " + ShellQuoted(soundLate) + " " +
                                  ShellQuoted(output.string()) + " --delay-video 0.4 --copy-video");
-        ASSERT_EQ(run.status, 0) << name << "\n" << run.output;
+        ASSERT_EQ(run.status, 0) << name << "\n" << run.errors;
         const std::vector<double> flashes = FlashTimes(output.string());
         const std::vector<double> beeps = BeepTimes(output.string());
         ASSERT_EQ(flashes.size(), 3u) << name;
-        ASSERT_EQ(beeps.size(), 3u) << name;
+        ASSERT_EQ(beeps.size(), 4u) << name;
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_NEAR(flashes[i], sourceFlashes[i] + 0.4, 0.001) << name;
-            EXPECT_NEAR(beeps[i], sourceBeeps[i], 0.001) << name;
-            EXPECT_NEAR(flashes[i], beeps[i], 0.001) << name << ": a beep off its flash";
+            EXPECT_NEAR(beeps[i] - flashes[i], sourceBeeps[i] - sourceFlashes[i] - 0.4, 0.001)
+                << name << ": beep " << i + 1;
         }
     }
 }
@@ -105,7 +109,7 @@ TEST_F(WindowsCli, SuggestAgainstACopyInStep) {
     const fs::path copy = DegradedCopy(master, "copy.mp4");
     const Finished run = cli("suggest " + ShellQuoted(source.string()) + " --reference " +
                              ShellQuoted(copy.string()) + " --json");
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.errors;
     const nlohmann::json found = nlohmann::json::parse(run.output);
     EXPECT_EQ(found["found"], true);
     EXPECT_EQ(found["delayMode"], "audio");

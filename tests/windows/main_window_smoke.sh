@@ -51,21 +51,38 @@ check "the main window's title is exactly \"$title\"" \
     test "$(xdotool getwindowname "$main")" = "$title"
 sleep 1
 
-eval "$(xdotool getwindowgeometry --shell "$main")"
+# The main window's area on the screen, as X, Y, WIDTH and HEIGHT. xwininfo's: under wine,
+# xdotool's position of a window is off by the height of the menu bar.
+window_area() {
+    local info
+    info="$(xwininfo -id "$main")"
+    X="$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")"
+    Y="$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
+    WIDTH="$(sed -n 's/.*Width: *//p' <<<"$info")"
+    HEIGHT="$(sed -n 's/.*Height: *//p' <<<"$info")"
+}
+window_area
 menu_bar=$((HEIGHT - 434))  # the client area is 434 high under the menu bar
 
 # The variation of brightness (largest minus smallest) in the preview picture on the screen.
 preview_spread() {
-    eval "$(xdotool getwindowgeometry --shell "$main")"
-    ffmpeg -nostdin -v error -f x11grab -video_size "${WIDTH}x${HEIGHT}" -i "$DISPLAY+$X,$Y" \
+    window_area
+    # (The figures are printed at the log's info level.)
+    ffmpeg -nostdin -v info -f x11grab -draw_mouse 0 -video_size "${WIDTH}x${HEIGHT}" -i "$DISPLAY+$X,$Y" \
         -frames:v 1 -vf "crop=429:143:21:$((61 + menu_bar)),signalstats,metadata=print" \
         -f null - 2>&1 | awk -F= '/YMIN=/ { min = $2 } /YMAX=/ { max = $2 } END { print max - min }'
 }
 check "the preview is empty before a video is loaded" test "$(preview_spread)" -le 8
 
-# Load…: the open dialog, the clip's path typed into it.
+# Load…: the open dialog (wine's own, without a title), the clip's path typed into it.
 xdotool mousemove --window "$main" 90 $((23 + menu_bar)) click 1
-dialog="$(timeout 30 xdotool search --sync --onlyvisible --name '^Open$' | head -1)" || true
+dialog=""
+for _ in $(seq 300); do
+    dialog="$(xdotool search --onlyvisible --class '^orvanta\.exe$' 2>/dev/null | grep -vx "$main" |
+        head -1 || true)"
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
 if [ -z "$dialog" ]; then
     echo "FAILED: no open dialog within 30 s"
     exit 1
@@ -85,13 +102,14 @@ spread="$(preview_spread)"
 echo "brightness in the preview ranges over $spread levels"
 check "the preview shows the clip's frame" test "$spread" -ge 100
 
-eval "$(xdotool getwindowgeometry --shell "$main")"
-ffmpeg -nostdin -v error -y -f x11grab -video_size "${WIDTH}x${HEIGHT}" -i "$DISPLAY+$X,$Y" \
+window_area
+ffmpeg -nostdin -v error -y -f x11grab -draw_mouse 0 -video_size "${WIDTH}x${HEIGHT}" -i "$DISPLAY+$X,$Y" \
     -frames:v 1 "$screenshot"
 
-# The window manager's close ends the program.
+# The window manager's close (openbox's Alt+F4 on the active window) ends the program.
+check "the program still runs before its window is closed" kill -0 "$pid"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key --window "$main" alt+F4
+xdotool key alt+F4
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
