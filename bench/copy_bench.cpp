@@ -5,6 +5,7 @@
 // 1080p in Matroska. The three ways alternate; every run is checked; wall and CPU times (the
 // CPU of the program and every process it waited for) are medians.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,13 +70,17 @@ struct Way {
 };
 
 // Runs the ways in turn, `repeats` rounds, each run checked: its status, and an output at least
-// `minimumBytes` long.
-void alternate(std::vector<Way*> ways, int repeats, std::uintmax_t minimumBytes) {
+// `minimumBytes` long. Each round starts with the next way, and each run with the disk caught up:
+// otherwise a run pays for writing back the hundreds of megabytes the run before it left in the
+// page cache, and the way that always follows the largest writer looks slower than it is.
+void alternate(const std::vector<Way*>& ways, int repeats, std::uintmax_t minimumBytes) {
     for (int round = 0; round < repeats; ++round) {
-        for (Way* way : ways) {
+        for (std::size_t turn = 0; turn < ways.size(); ++turn) {
+            Way* way = ways[(turn + static_cast<std::size_t>(round)) % ways.size()];
             if (!way->output.empty()) {
                 fs::remove(way->output);
             }
+            ::sync();
             const Cost cost = timedRun(way->arguments, way->succeeded);
             if (!way->output.empty() && fs::file_size(way->output) < minimumBytes) {
                 throw std::runtime_error(way->output + " is too short");
