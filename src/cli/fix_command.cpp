@@ -7,7 +7,7 @@
 
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
-#include "cli/progress_display.h"
+#include "cli/job_report.h"
 #include "cli/replace_question.h"
 #include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
@@ -34,6 +34,36 @@ int fail(int status, const std::string& message) {
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// The copying fix of the whole source, started before the source is probed: the encoder's start
+// and its reading of the file's header are what the probe would spend again. Nothing when the
+// fix is of another kind, when a check that needs no probe would stop it or a question must be
+// asked, or when the source proves unsuited: the fix then probes first, and says what it always
+// said.
+std::optional<int> fixBeforeProbing(const FixOptions& options, const CorrectionSettings& settings,
+                                    const std::string& source, const std::string& outputPath) {
+    JobFacts outputFacts;
+    outputFacts.outputName = options.output;
+    outputFacts.outputIsSource = IsSameFile(source, outputPath);
+    if (options.dryRun || options.testFrom || !CopyJobCanStartBeforeProbe(settings, outputPath) ||
+        CheckBeforeJob(outputFacts) || isFolder(outputPath) ||
+        (exists(outputPath) && !options.replaceExisting)) {
+        return std::nullopt;
+    }
+    CatchStopSignals();
+    std::optional<SafeOutput> output = SafeOutput::Create(outputPath);
+    if (!output) {
+        return std::nullopt;
+    }
+    return RunJobAndReport(
+        PrepareCopyJobBeforeProbe(settings, source, std::move(*output), EncoderPath()),
+        options.source);
 }
 
 }  // namespace
@@ -68,6 +98,10 @@ int RunFix(const FixOptions& options) {
     if (const std::optional<JobRefusal> refusal = CheckBeforeJob(sourceFacts)) {
         return encoder.answers() ? fail(kProbeFailed, refusal->message) : kEncoderMissing;
     }
+    if (const std::optional<int> status =
+            fixBeforeProbing(options, reading.settings, source, outputPath)) {
+        return *status;
+    }
     MediaInfo info;
     const ProbeResult probe = ProbeSource(source, info);
     if (!encoder.answersAfter(probe)) {
@@ -90,7 +124,7 @@ int RunFix(const FixOptions& options) {
                                 : refusal->message);
     }
     // Found now, not once the whole job has run into it.
-    if (std::error_code error; std::filesystem::is_directory(outputPath, error)) {
+    if (isFolder(outputPath)) {
         return fail(kUsage,
                     "orvanta-cli: " + options.output + " is a folder; name the file to write");
     }
@@ -111,26 +145,11 @@ int RunFix(const FixOptions& options) {
         return fail(kJobFailed, CannotWriteMessage(options.output));
     }
 
-    JobRequest request =
-        PrepareJob(reading.settings, info, testStart, std::move(*output), EncoderPath());
-    ProgressDisplay display(stderr, request.totalSeconds);
-    const JobResult result = RunCorrectionJob(
-        std::move(request), [&display](const JobProgress& progress) { display.show(progress); },
-        [] { return StopRequested(); });
-    display.finish();
-    switch (result.verdict) {
-        case JobVerdict::Succeeded:
-            std::printf("%s\n", kJobSucceededText);
-            if (!result.notice.empty()) {
-                std::printf("%s\n", result.notice.c_str());
-            }
-            return kSuccess;
-        case JobVerdict::Cancelled:
-            return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
-        case JobVerdict::Failed:
-            break;
-    }
-    return fail(kJobFailed, JobFailureMessage(options.source, result.failureText));
+    // Probed first, the job is no longer waiting on the source's description.
+    return RunJobAndReport(
+               PrepareJob(reading.settings, info, testStart, std::move(*output), EncoderPath()),
+               options.source)
+        .value_or(kJobFailed);
 }
 
 }  // namespace orvanta::cli

@@ -10,8 +10,8 @@
 #include "cli/exit_status.h"
 #include "encoder/encoder_file_name.h"
 #include "job/job_messages.h"
-#include "text/number_text.h"
 #include "media/probe.h"
+#include "text/number_text.h"
 
 namespace orvanta::cli {
 

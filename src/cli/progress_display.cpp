@@ -35,9 +35,9 @@ void ProgressDisplay::draw(const JobProgress& progress) {
     view.percent = progress.gauge;
     view.timeText = progress.timeText;
     view.elapsedSeconds = std::chrono::duration<double>(now - started_).count();
-    if (totalSeconds_ > 0) {
-        view.remainingSeconds =
-            RemainingSeconds(progress.seconds / totalSeconds_, view.elapsedSeconds);
+    // A display made before the job knew its total takes the one its readings carry.
+    if (const double total = totalSeconds_ > 0 ? totalSeconds_ : progress.totalSeconds; total > 0) {
+        view.remainingSeconds = RemainingSeconds(progress.seconds / total, view.elapsedSeconds);
     }
     if (terminal_) {
         // Back to the line's start, draw, and clear what a longer earlier line left.

@@ -12,6 +12,7 @@ namespace orvanta::cli {
 // about once a second, so logs stay short.
 class ProgressDisplay {
 public:
+    // `totalSeconds` is the job's total, 0 for the total its readings carry.
     ProgressDisplay(std::FILE* stream, double totalSeconds);
 
     void show(const JobProgress& progress);

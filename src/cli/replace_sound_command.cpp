@@ -8,6 +8,7 @@
 
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
+#include "cli/job_report.h"
 #include "cli/progress_display.h"
 #include "cli/replace_question.h"
 #include "encoder/encoder_file_name.h"
@@ -160,24 +161,7 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
     }
     JobRequest request =
         PrepareSoundReplacement(replacement, *video, *span, std::move(*output), EncoderPath());
-    ProgressDisplay display(stderr, request.totalSeconds);
-    const JobResult result = RunCorrectionJob(
-        std::move(request), [&display](const JobProgress& progress) { display.show(progress); },
-        [] { return StopRequested(); });
-    display.finish();
-    switch (result.verdict) {
-        case JobVerdict::Succeeded:
-            std::printf("%s\n", kJobSucceededText);
-            if (!result.notice.empty()) {
-                std::printf("%s\n", result.notice.c_str());
-            }
-            return kSuccess;
-        case JobVerdict::Cancelled:
-            return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
-        case JobVerdict::Failed:
-            break;
-    }
-    return fail(kJobFailed, JobFailureMessage(options.video, result.failureText));
+    return RunJobAndReport(std::move(request), options.video).value_or(kJobFailed);
 }
 
 }  // namespace orvanta::cli

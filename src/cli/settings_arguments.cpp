@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text/number_text.h"
 #include "media/time_code.h"
+#include "text/number_text.h"
 
 namespace orvanta::cli {
 

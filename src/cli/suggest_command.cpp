@@ -14,10 +14,10 @@
 #include "job/correction_job.h"
 #include "measure/measure_tracks.h"
 #include "measure/suggest_correction.h"
-#include "text/number_text.h"
 #include "media/probe.h"
 #include "media/time_code.h"
 #include "platform/stop_signals.h"
+#include "text/number_text.h"
 
 namespace orvanta::cli {
 

@@ -12,6 +12,7 @@
 #include "job/job_command.h"
 #include "media/list_content.h"
 #include "media/probe.h"
+#include "media/probe_parser.h"
 #include "media/time_code.h"
 
 namespace orvanta {
@@ -60,18 +61,61 @@ ReadBack readBack(const std::string& path, const JobOutcome& outcome, double exp
             readsBack ? ReadTimeCode(written.duration).value_or(0.0) : 0.0};
 }
 
+// The request's facts that follow from its source: the total, what the source lacks, the output's
+// expected length and the tracks it leaves out. Raises ConversionError for an unreadable duration.
+void describeSource(JobRequest& request, const CorrectionSettings& settings, const MediaInfo& info,
+                    const std::optional<std::string>& testFixStart) {
+    const double duration = TimeCodeToSeconds(info.duration);
+    const std::optional<double> testStart =
+        testFixStart ? std::optional(TimeCodeToSeconds(*testFixStart)) : std::nullopt;
+    request.totalSeconds = JobTotalSeconds(testFixStart.has_value(), info.duration);
+    request.missingTrack = MissingTrackText(info);
+    request.expectedSeconds = ExpectedOutputSeconds(settings, duration, testStart);
+    request.expectedIsSourceLength = !testStart && request.expectedSeconds == duration;
+    request.leftOutTracks = LeftOutTracksText(settings, info);
+}
+
+JobResult declined(SafeOutput& output) {
+    output.discard();
+    JobResult result;
+    result.sourceDeclined = true;
+    return result;
+}
+
 }  // namespace
 
 JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
                            const CancelQuery& shouldCancel, const MessagePump& pump) {
+    const bool unprobed = static_cast<bool>(request.readSource);
     // The encoder's readers would follow a list to the files it names, into the output.
     if (std::string problem = ListContentProblem(request.sourcePath); !problem.empty()) {
+        if (unprobed) {
+            return declined(request.output);
+        }
         request.output.discard();
         return {JobVerdict::Failed, std::move(problem)};
     }
-    const JobOutcome outcome =
-        RunJob(request.commandLine, request.totalSeconds,
-               {request.sourcePath, request.output.pendingPath()}, onProgress, shouldCancel, pump);
+    // A pipe or a device could keep the encoder waiting before it describes anything.
+    if (std::error_code error;
+        unprobed && !std::filesystem::is_regular_file(request.sourcePath, error)) {
+        return declined(request.output);
+    }
+    bool described = false;
+    InputHook onInputDescribed;
+    if (unprobed) {
+        onInputDescribed = [&request, &described](const std::string& description) {
+            described = true;
+            return request.readSource(description, request) ? std::optional(request.totalSeconds)
+                                                            : std::nullopt;
+        };
+    }
+    const JobOutcome outcome = RunJob(request.commandLine, request.totalSeconds,
+                                      {request.sourcePath, request.output.pendingPath()},
+                                      onProgress, shouldCancel, pump, onInputDescribed);
+    if (outcome.inputDeclined ||
+        (unprobed && !described && outcome.verdict == JobVerdict::Failed)) {
+        return declined(request.output);
+    }
     if (outcome.verdict != JobVerdict::Succeeded) {
         request.output.discard();
         const bool explained =
@@ -111,15 +155,35 @@ JobRequest PrepareJob(const CorrectionSettings& settings, const MediaInfo& info,
                       const std::string& encoderPath) {
     CommandLine line =
         BuildJobCommandLine(settings, info, output.pendingPath(), testFixStart, encoderPath);
-    const double duration = TimeCodeToSeconds(info.duration);
-    const std::optional<double> testStart =
-        testFixStart ? std::optional(TimeCodeToSeconds(*testFixStart)) : std::nullopt;
-    JobRequest request{
-        std::move(line),        JobTotalSeconds(testFixStart.has_value(), info.duration),
-        info.fileName,          std::move(output),
-        MissingTrackText(info), ExpectedOutputSeconds(settings, duration, testStart)};
-    request.expectedIsSourceLength = !testStart && request.expectedSeconds == duration;
-    request.leftOutTracks = LeftOutTracksText(settings, info);
+    JobRequest request{std::move(line), 0, info.fileName, std::move(output)};
+    describeSource(request, settings, info, testFixStart);
+    return request;
+}
+
+JobRequest PrepareCopyJobBeforeProbe(const CorrectionSettings& settings,
+                                     const std::string& sourcePath, SafeOutput output,
+                                     const std::string& encoderPath) {
+    MediaInfo unprobed;
+    unprobed.fileName = sourcePath;
+    CommandLine line =
+        BuildJobCommandLine(settings, unprobed, output.pendingPath(), std::nullopt, encoderPath);
+    JobRequest request{std::move(line), 0, sourcePath, std::move(output)};
+    request.readSource = [settings, encoderPath](const std::string& description, JobRequest& job) {
+        MediaInfo info;
+        ParseProbeTranscript(description, info);
+        info.fileName = job.sourcePath;
+        const bool passesProbe = HasUsableDuration(info) && ReadTimeCode(info.duration) &&
+                                 MissingTrackText(info).empty() &&
+                                 !IsListReader(InputReaderNames(description));
+        // Whatever the probe would have told, the job running is the one it would have started.
+        if (!passesProbe ||
+            BuildJobCommandLine(settings, info, job.output.pendingPath(), std::nullopt, encoderPath)
+                    .text() != job.commandLine.text()) {
+            return false;
+        }
+        describeSource(job, settings, info, std::nullopt);
+        return true;
+    };
     return request;
 }
 

@@ -33,6 +33,9 @@ struct JobRequest {
     bool expectedIsSourceLength = {};
     // Said with the success: the source's tracks the job leaves out, from LeftOutTracksText.
     std::string leftOutTracks = {};
+    // For a job started before its source was probed: reads the encoder's description of its
+    // input and fills in the fields above from it, or says no to end the job there.
+    std::function<bool(const std::string& description, JobRequest& request)> readSource = {};
 };
 
 struct JobResult {
@@ -44,6 +47,10 @@ struct JobResult {
     // expected, or the encoder reported errors decoding the source) or leaves tracks out; empty
     // when all is well.
     std::string notice = {};
+    // For a failure of a job started before its source was probed: the source was not described,
+    // or not as the job needs it. Nothing is written; the job is for the caller to probe and
+    // start again.
+    bool sourceDeclined = false;
 };
 
 // The request for a correction of `info`'s file with these settings into `output`, a one-minute
@@ -51,6 +58,14 @@ struct JobResult {
 JobRequest PrepareJob(const CorrectionSettings& settings, const MediaInfo& info,
                       const std::optional<std::string>& testFixStart, SafeOutput output,
                       const std::string& encoderPath);
+
+// The copying job over the whole source (CopyJobCanStartBeforeProbe) started before its source is
+// probed. It goes on only when the encoder's description of its input shows a source as the probe
+// passes it (a duration, a picture and sound, no list), for which the probe's facts would have
+// given the same command line; else it ends at once as declined.
+JobRequest PrepareCopyJobBeforeProbe(const CorrectionSettings& settings,
+                                     const std::string& sourcePath, SafeOutput output,
+                                     const std::string& encoderPath);
 
 // The output's expected length: the source's span (from the test's start when given) at the
 // slower of the two speeds, at most a minute for a test.

@@ -219,6 +219,11 @@ CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Me
 
 }  // namespace
 
+bool CopyJobCanStartBeforeProbe(const CorrectionSettings& settings, const std::string& outputPath) {
+    return settings.copyVideo && AudioTempoChain(settings.tempoPercent).empty() &&
+           pictureClock(outputPath).has_value();
+}
+
 CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
                                 const std::string& outputPath,
                                 const std::optional<std::string>& testFixStart,

@@ -43,4 +43,10 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const MediaI
                                 const std::optional<std::string>& testFixStart,
                                 const std::string& encoderPath);
 
+// Whether a copying job over the whole source may start before the source is probed: where it
+// reads the source once and leaves the sound's coding alone, its command line needs nothing the
+// probe tells but whether there are chapters, and the encoder's own description of its input
+// tells that as soon as it starts (PrepareCopyJobBeforeProbe).
+bool CopyJobCanStartBeforeProbe(const CorrectionSettings& settings, const std::string& outputPath);
+
 }  // namespace orvanta

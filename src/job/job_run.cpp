@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "encoder/encoder_echo.h"
+#include "job/input_description.h"
 #include "platform/child_signals.h"
 #include "text/file_extension.h"
 
@@ -185,8 +186,11 @@ JobOutcome DecideJobOutcome(const RunResult& run, bool sawProgress,
 JobOutcome RunJob(const CommandLine& commandLine, double totalSeconds,
                   const std::vector<std::string>& echoedNames,
                   const std::function<void(const JobProgress&)>& onProgress,
-                  const CancelQuery& shouldCancel, const MessagePump& pump) {
+                  const CancelQuery& shouldCancel, const MessagePump& pump,
+                  const InputHook& onInputDescribed) {
     EncoderEchoFilter echoes(echoedNames);
+    InputDescriptionReader input;
+    bool inputDeclined = false;
     EncoderReport report;
     bool sawProgress = false;
     double lastSeconds = 0;
@@ -197,6 +201,16 @@ JobOutcome RunJob(const CommandLine& commandLine, double totalSeconds,
             return ChunkAnswer::Continue;
         }
         report.add(words);
+        if (onInputDescribed) {
+            if (const std::optional<std::string> description = input.add(words)) {
+                const std::optional<double> total = onInputDescribed(*description);
+                if (!total) {
+                    inputDeclined = true;
+                    return ChunkAnswer::Stop;
+                }
+                totalSeconds = *total;
+            }
+        }
         const ChunkReading reading = ReadJobChunk(previousWords, words, totalSeconds);
         previousWords = words;
         if (reading.failureMarker) {
@@ -218,6 +232,11 @@ JobOutcome RunJob(const CommandLine& commandLine, double totalSeconds,
         shouldCancel, pump);
     if (run.outcome == RunOutcome::Ended && readWords(echoes.finish()) == ChunkAnswer::Stop) {
         run.outcome = RunOutcome::Stopped;
+    }
+    if (inputDeclined) {
+        JobOutcome declined{JobVerdict::Failed, {}};
+        declined.inputDeclined = true;
+        return declined;
     }
     JobOutcome outcome = DecideJobOutcome(run, sawProgress, failureMarker, report);
     outcome.lastProgressSeconds = lastSeconds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ struct JobOutcome {
     bool describedPictureAndSound = false;
     // For a failure: what the output's container could not hold (ContainerRefusal), or empty.
     std::string containerRefusal = {};
+    // For a failure: the input hook ended the job on reading the description of its input.
+    bool inputDeclined = false;
 };
 
 // What a job says when its source lacks a track the job shifts.
@@ -100,12 +103,18 @@ private:
 JobOutcome DecideJobOutcome(const RunResult& run, bool sawProgress,
                             const std::string& failureMarker, const EncoderReport& report);
 
+// Reads the encoder's description of the job's input (InputDescriptionReader): gives the job's
+// total in seconds, or nothing to end the job there.
+using InputHook = std::function<std::optional<double>(const std::string& description)>;
+
 // Runs the job's command line with the code prefix "03", reporting each progress reading. The
 // names the encoder was given (source, output) are not its words: they are read past, as are the
-// source's tags.
+// source's tags. With an input hook, the total is the one the hook gives once the encoder has
+// described its input.
 JobOutcome RunJob(const CommandLine& commandLine, double totalSeconds,
                   const std::vector<std::string>& echoedNames,
                   const std::function<void(const JobProgress&)>& onProgress,
-                  const CancelQuery& shouldCancel, const MessagePump& pump);
+                  const CancelQuery& shouldCancel, const MessagePump& pump,
+                  const InputHook& onInputDescribed = {});
 
 }  // namespace orvanta

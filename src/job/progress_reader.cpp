@@ -36,7 +36,7 @@ std::optional<JobProgress> readProgress(const std::string& chunk, double totalSe
         return std::nullopt;  // cut by a read, or "N/A"
     }
     return JobProgress{gaugeValue(*elapsed, totalSeconds), "Process " + timeText + " ......",
-                       *elapsed, timeText};
+                       *elapsed, timeText, totalSeconds};
 }
 
 }  // namespace

@@ -8,9 +8,10 @@ namespace orvanta {
 // A progress reading for the gauge (0..100) and the status line.
 struct JobProgress {
     int gauge = 0;
-    std::string status;    // "Process 00:00:07.50 ......"
-    double seconds = 0;    // the encoder's time, 7.5 there
-    std::string timeText;  // as the encoder printed it, "00:00:07.50" there
+    std::string status;       // "Process 00:00:07.50 ......"
+    double seconds = 0;       // the encoder's time, 7.5 there
+    std::string timeText;     // as the encoder printed it, "00:00:07.50" there
+    double totalSeconds = 0;  // what the gauge's 100 stands for, 0 when unknown
 };
 
 // What one chunk of the job's output says.

@@ -56,6 +56,19 @@ const std::string kSilent =
 const std::string kPictureless =
     MakeClip("cli-pictureless.mkv", "-f lavfi -i sine=duration=2 -c:a libvorbis").string();
 
+// Four seconds with a chapter from 1 to 3 s; its list is written into `work`.
+std::string chapteredClip(const fs::path& work) {
+    const fs::path chapters = work / "chapters.txt";
+    std::ofstream(chapters) << ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=3000\n"
+                               "title=Beach\n";
+    return MakeClip("cli-chapters.mkv",
+                    "-f lavfi -i testsrc=size=160x120:rate=25:duration=4 -f lavfi -i "
+                    "sine=duration=4 -i " +
+                        testing::ShellQuoted(chapters.string()) +
+                        " -map 0:v -map 1:a -map_chapters 2 -c:v libx264 -c:a aac")
+        .string();
+}
+
 class Cli : public ::testing::Test {
 protected:
     Cli() { folder.useRealEncoder(); }
@@ -605,16 +618,7 @@ TEST_F(Cli, CopyingStretchedSoundOfALowBitrateSucceeds) {
 // Chapters mark moments of the picture: whichever track is delayed, they stay on the picture's
 // time. The encoder's own choice would shift them with the first input, the delayed one.
 TEST_F(Cli, ChaptersKeepThePicturesTime) {
-    const fs::path chapters = work / "chapters.txt";
-    std::ofstream(chapters) << ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=3000\n"
-                               "title=Beach\n";
-    const std::string clip =
-        MakeClip("cli-chapters.mkv",
-                 "-f lavfi -i testsrc=size=160x120:rate=25:duration=4 -f lavfi -i sine=duration=4 "
-                 "-i " +
-                     testing::ShellQuoted(chapters.string()) +
-                     " -map 0:v -map 1:a -map_chapters 2 -c:v libx264 -c:a aac")
-            .string();
+    const std::string clip = chapteredClip(work);
     for (const std::vector<std::string>& options : {std::vector<std::string>{"--delay-audio", "2"},
                                                     {"--delay-video", "2"},
                                                     {"--delay-audio", "2", "--copy-video"},
@@ -630,6 +634,60 @@ TEST_F(Cli, ChaptersKeepThePicturesTime) {
             testing::ShellQuoted(output.string()));
         EXPECT_EQ(starts, pictureDelayed ? "3.000000\n" : "1.000000\n")
             << options[0] << options.size();
+    }
+}
+
+// The copying fix of a whole source starts the encoder once: the job's own description of its
+// input tells what a probe would. A source that description shows unsuited (chapters, which one
+// read would move with the sound; no sound; no video at all) is probed and fixed as before, with
+// the same outcome and words. A script in front of the real encoder counts its starts.
+TEST_F(Cli, TheCopyingFixStartsTheEncoderOnceWhereTheSourceSuits) {
+    const fs::path encoder = folder.encoderFolder() / "client.exe";
+    fs::remove(encoder);
+    std::ofstream(encoder) << "#!/bin/sh\necho >> \"$(dirname \"$0\")/starts\"\nexec "
+                           << testing::RealFfmpeg() << " \"$@\"\n";
+    fs::permissions(encoder, fs::perms::owner_all);
+    const std::string unreadable = (work / "not-a-video.mp4").string();
+    std::ofstream(unreadable) << "x";
+    const struct {
+        const char* name;
+        std::string source;
+        std::vector<std::string> options;
+        int status;
+        std::string error;  // standard error, whole
+        std::size_t starts;
+    } rows[] = {
+        {"plain", kSoundLate, {}, 0, "", 1},
+        {"dry run", kSoundLate, {"--dry-run"}, 0, "", 1},
+        {"chapters", chapteredClip(work), {}, 0, "", 3},
+        {"no sound",
+         kSilent,
+         {},
+         5,
+         "### " + kSilent + " ### \nThis video has no sound track to shift.\n",
+         3},
+        // The probe tries an unreadable file twice.
+        {"unreadable", unreadable, {}, 3, "File load error! No duration!\n", 3},
+    };
+    for (const auto& row : rows) {
+        fs::remove(folder.encoderFolder() / "starts");
+        const fs::path output = work / "copied.mkv";
+        std::vector<std::string> arguments = {
+            "fix", row.source, output.string(), "-y", "--copy-video", "--delay-video", "0.4"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const Finished run = cli(arguments);
+        EXPECT_EQ(run.status, row.status) << row.name << ": " << run.err;
+        if (row.status == 0 && row.options.empty()) {
+            EXPECT_EQ(run.out, "The process completed successfully!\n") << row.name;
+            EXPECT_EQ(pictureChecksums(output.string()), pictureChecksums(row.source)) << row.name;
+        } else {
+            EXPECT_EQ(run.err, row.error) << row.name;
+        }
+        const std::string marks = FileContents(folder.encoderFolder() / "starts");
+        EXPECT_EQ(static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '\n')),
+                  row.starts)
+            << row.name;
+        EXPECT_FALSE(PendingFileIn(work)) << row.name;
     }
 }
 
