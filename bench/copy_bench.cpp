@@ -127,7 +127,7 @@ void compareCopies(const std::string& label, const std::string& source,
     Way copy{{"/bin/cp", source, "/tmp/orvanta-bench-copy-cp" + extension},
              "/tmp/orvanta-bench-copy-cp" + extension,
              exitedWell};
-    alternate({&ours, &mkvmerge, &copy}, 7, sourceBytes * 9 / 10);
+    alternate({&ours, &mkvmerge, &copy}, 11, sourceBytes * 9 / 10);
     const Cost us = ours.median();
     const Cost peer = mkvmerge.median();
     const Cost plain = copy.median();
@@ -172,7 +172,7 @@ int main() {
     Way probe{{ORVANTA_CLI, "probe", hd}, {}, exitedWell};
     // ffprobe ends well on its own: it describes the file as the probe does.
     Way ffprobe{{"/usr/bin/ffprobe", hd}, {}, exitedWell};
-    alternate({&probe, &ffprobe}, 15, 0);
+    alternate({&probe, &ffprobe}, 31, 0);
     const Cost us = probe.median();
     const Cost peer = ffprobe.median();
     bench::PrintRow("orvanta-cli probe against ffprobe, CPU (wall)",

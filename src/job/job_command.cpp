@@ -149,6 +149,10 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
     if (isMatroskaFamily(outputPath)) {
         line.bare("-write_crc32").bare("0");
     }
+    // The output is the empty file the job reserved for it. Truncated once more as the encoder
+    // opens it, ext4 would write the whole output to disk before the encoder's close returns (its
+    // guard for a file rewritten in place): a wait as long as the copy itself.
+    line.bare("-truncate").bare("0");
     line.quoted(outputPath);
 }
 

@@ -28,13 +28,13 @@ std::string VideoSpeedChain(double motionPercent, const std::string& frameRate =
 //
 //   <encoder> -i "<in>" -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy
 //   -time_base:v 1:90000 -bsf:v setts=pts=PTS+0.4/TB:dts=DTS+0.4/TB -c:s mov_text -c:a copy
-//   -use_editlist 0 "<out>.mp4"
+//   -use_editlist 0 -truncate 0 "<out>.mp4"
 //
 // and elsewhere (AVI, MPEG, ASF), or for a test, it reads the source twice as the encoding job
 // does, for example
 //
 //   <encoder> -itsoffset 0.4 -i "<in>" -i "<in>" -y -map 1:v -map 0:a -map 0:s? -map_metadata 0
-//   -map_chapters 1 -c:v copy -c:s mov_text -c:a copy -use_editlist 0 "<out>.avi"
+//   -map_chapters 1 -c:v copy -c:s copy -c:a copy -truncate 0 "<out>.avi"
 //
 // Read twice, chapters keep the picture's time; without copyVideo they are named only when the
 // source has chapters and the sound is the shifted one.

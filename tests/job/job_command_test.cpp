@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "job/output_filter.h"
-#include "text/number_text.h"
 #include "support/settings_of.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 namespace {
@@ -94,38 +94,38 @@ TEST(JobCommandLine, CopyingThePicture) {
          "enc -itsoffset 0.4" + in +
              " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy "
              "-time_base:v 1:90000 -bsf:v setts=pts=PTS-0.4/TB:dts=DTS-0.4/TB -c:s mov_text -c:a "
-             "copy -use_editlist 0 \"/o/a.mp4\""},
+             "copy -use_editlist 0 -truncate 0 \"/o/a.mp4\""},
         // The picture alone moves, by the delay at its new speed.
         {"picture delayed at another speed", copying(DelayMode::DelayVideo, "1.5", 150, 200),
          "/o/a.mkv", std::nullopt,
          "enc -itsscale:v 0.5" + in +
              " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy "
              "-time_base:v 1:1000 -bsf:v setts=pts=PTS+0.75/TB:dts=DTS+0.75/TB -c:s copy -af "
-             "atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
+             "atempo=1.5 -b:a 128k -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
         // The encoder would end a test's minute before the filter moves the picture.
         {"a test", copying(DelayMode::DelayVideo, "1.5", 150, 200), "/o/a.mkv", "00:01:00.00",
          "enc -itsoffset 1.5 -itsscale:v 0.5 -ss 00:01:00.00" + in + " -ss 00:01:00.00" + in +
              " -y -t 00:01:00 -map 0:v -map 1:a -map 1:s? -map_metadata 0 -map_chapters 0 -c:v "
-             "copy -c:s copy -af atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
+             "copy -c:s copy -af atempo=1.5 -b:a 128k -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
         {"sound delayed at another speed", copying(DelayMode::DelayAudio, ".5", 100, 50), "/o/a.ts",
          std::nullopt,
          "enc -itsoffset 0.5 -itsscale:v 2" + in +
              " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy "
              "-time_base:v 1:90000 -bsf:v setts=pts=PTS-1/TB:dts=DTS-1/TB -c:s copy -c:a copy "
-             "\"/o/a.ts\""},
+             "-truncate 0 \"/o/a.ts\""},
         {"no delay", copying(DelayMode::DelayVideo, "0.00", 100, 100), "/o/a.mp4", std::nullopt,
          "enc" + in +
              " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s "
-             "mov_text -c:a copy -use_editlist 0 \"/o/a.mp4\""},
+             "mov_text -c:a copy -use_editlist 0 -truncate 0 \"/o/a.mp4\""},
         // A container that picks its own clock gets the source twice, the first copy shifted.
         {"AVI", copying(DelayMode::DelayVideo, "1.5", 150, 200), "/o/a.avi", std::nullopt,
          "enc -itsoffset 1.5 -itsscale:v 0.5" + in + in +
              " -y -map 0:v -map 1:a -map 1:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s copy "
-             "-af atempo=1.5 -b:a 128k \"/o/a.avi\""},
+             "-af atempo=1.5 -b:a 128k -truncate 0 \"/o/a.avi\""},
         {"MPEG", copying(DelayMode::DelayAudio, "0.4", 100, 100), "/o/a.mpg", std::nullopt,
          "enc -itsoffset 0.4" + in + in +
              " -y -map 1:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 1 -c:v copy -c:s copy "
-             "-c:a copy \"/o/a.mpg\""},
+             "-c:a copy -truncate 0 \"/o/a.mpg\""},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(BuildJobCommandLine(row.settings, source("128", "1071", "1205"), row.output,
@@ -195,11 +195,11 @@ TEST(JobCommandLine, ChaptersKeepThePicturesTime) {
 // is lower than an encoder would take.
 TEST(JobCommandLine, CopyingKeepsOnlyASaneSoundBitrate) {
     const std::pair<const char*, const char*> rows[] = {
-        {"128", " -af atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
-        {"64", " -af atempo=1.5 -b:a 64k -write_crc32 0 \"/o/a.mkv\""},
-        {"63", " -af atempo=1.5 -write_crc32 0 \"/o/a.mkv\""},
-        {"5", " -af atempo=1.5 -write_crc32 0 \"/o/a.mkv\""},
-        {"", " -af atempo=1.5 -write_crc32 0 \"/o/a.mkv\""},
+        {"128", " -af atempo=1.5 -b:a 128k -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
+        {"64", " -af atempo=1.5 -b:a 64k -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
+        {"63", " -af atempo=1.5 -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
+        {"5", " -af atempo=1.5 -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
+        {"", " -af atempo=1.5 -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
     };
     for (const auto& [bitrate, end] : rows) {
         CorrectionSettings stretched = settings(DelayMode::DelayVideo, "1", 150, 100);
