@@ -153,8 +153,8 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
 JobRequest PrepareJob(const CorrectionSettings& settings, const MediaInfo& info,
                       const std::optional<std::string>& testFixStart, SafeOutput output,
                       const std::string& encoderPath) {
-    CommandLine line =
-        BuildJobCommandLine(settings, info, output.pendingPath(), testFixStart, encoderPath);
+    CommandLine line = BuildJobCommandLine(settings, info, output.pendingPath(), testFixStart,
+                                           encoderPath, OutputFile::ReservedEmpty);
     JobRequest request{std::move(line), 0, info.fileName, std::move(output)};
     describeSource(request, settings, info, testFixStart);
     return request;
@@ -165,8 +165,8 @@ JobRequest PrepareCopyJobBeforeProbe(const CorrectionSettings& settings,
                                      const std::string& encoderPath) {
     MediaInfo unprobed;
     unprobed.fileName = sourcePath;
-    CommandLine line =
-        BuildJobCommandLine(settings, unprobed, output.pendingPath(), std::nullopt, encoderPath);
+    CommandLine line = BuildJobCommandLine(settings, unprobed, output.pendingPath(), std::nullopt,
+                                           encoderPath, OutputFile::ReservedEmpty);
     JobRequest request{std::move(line), 0, sourcePath, std::move(output)};
     request.readSource = [settings, encoderPath](const std::string& description, JobRequest& job) {
         MediaInfo info;
@@ -177,7 +177,8 @@ JobRequest PrepareCopyJobBeforeProbe(const CorrectionSettings& settings,
                                  !IsListReader(InputReaderNames(description));
         // Whatever the probe would have told, the job running is the one it would have started.
         if (!passesProbe ||
-            BuildJobCommandLine(settings, info, job.output.pendingPath(), std::nullopt, encoderPath)
+            BuildJobCommandLine(settings, info, job.output.pendingPath(), std::nullopt, encoderPath,
+                                OutputFile::ReservedEmpty)
                     .text() != job.commandLine.text()) {
             return false;
         }

@@ -114,8 +114,8 @@ std::optional<int> pictureClock(const std::string& outputPath) {
 // The maps, codecs and options after the inputs that both forms of the copying job share: the
 // picture from input `pictureInput`, every sound and subtitle track from `soundInput`.
 void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const MediaInfo& info,
-                   const std::string& outputPath, int pictureInput, int soundInput,
-                   const std::vector<std::string>& pictureOptions) {
+                   const std::string& outputPath, OutputFile outputFile, int pictureInput,
+                   int soundInput, const std::vector<std::string>& pictureOptions) {
     const std::string picture = std::to_string(pictureInput);
     const std::string sound = std::to_string(soundInput);
     line.bare("-map").bare(picture + ":v").bare("-map").bare(sound + ":a");
@@ -149,10 +149,13 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
     if (isMatroskaFamily(outputPath)) {
         line.bare("-write_crc32").bare("0");
     }
-    // The output is the empty file the job reserved for it. Truncated once more as the encoder
-    // opens it, ext4 would write the whole output to disk before the encoder's close returns (its
-    // guard for a file rewritten in place): a wait as long as the copy itself.
-    line.bare("-truncate").bare("0");
+    // Truncated once more as the encoder opens it, an empty file reserved for the output would
+    // make ext4 write the whole output to disk before the encoder's close returns (its guard for
+    // a file rewritten in place): a wait as long as the copy itself. A file as named may hold an
+    // older output, which must go.
+    if (outputFile == OutputFile::ReservedEmpty) {
+        line.bare("-truncate").bare("0");
+    }
     line.quoted(outputPath);
 }
 
@@ -163,7 +166,7 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
 // keeps, later versions in TB. Asking for `clock`, a clock the container keeps as asked, makes
 // the two the same, so the shift lands exactly with either.
 CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
-                                        const std::string& outputPath,
+                                        const std::string& outputPath, OutputFile outputFile,
                                         const std::string& encoderPath, int clock) {
     const bool pictureDelayed = settings.delayMode == DelayMode::DelayVideo;
     const bool speedChanged = settings.motionPercent != 100 && settings.motionPercent > 0;
@@ -184,7 +187,7 @@ CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, cons
         pictureOptions = {"-time_base:v", "1:" + std::to_string(clock), "-bsf:v",
                           "setts=pts=PTS" + shift + "/TB:dts=DTS" + shift + "/TB"};
     }
-    addCopyOutput(line, settings, info, outputPath, 0, 0, pictureOptions);
+    addCopyOutput(line, settings, info, outputPath, outputFile, 0, 0, pictureOptions);
     return line;
 }
 
@@ -192,7 +195,7 @@ CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, cons
 // twice, input 0 shifted as in the encoding job; the sound's side brings every sound and subtitle
 // track, the picture's side every picture track.
 CommandLine buildTwoReadCopyCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
-                                        const std::string& outputPath,
+                                        const std::string& outputPath, OutputFile outputFile,
                                         const std::optional<std::string>& testFixStart,
                                         const std::string& encoderPath) {
     const bool pictureDelayed = settings.delayMode == DelayMode::DelayVideo;
@@ -201,7 +204,7 @@ CommandLine buildTwoReadCopyCommandLine(const CorrectionSettings& settings, cons
     const bool speedChanged = settings.motionPercent != 100 && settings.motionPercent > 0;
     addInputs(line, settings, info, testFixStart, pictureInput,
               speedChanged ? WriteDecimal(100.0 / settings.motionPercent) : std::string());
-    addCopyOutput(line, settings, info, outputPath, pictureInput, 1 - pictureInput, {});
+    addCopyOutput(line, settings, info, outputPath, outputFile, pictureInput, 1 - pictureInput, {});
     return line;
 }
 
@@ -209,16 +212,18 @@ CommandLine buildTwoReadCopyCommandLine(const CorrectionSettings& settings, cons
 // timestamps. A one-minute test reads the source twice: the encoder ends the minute by the
 // timestamps before the filter moves the picture, which would leave it a delay short or long.
 CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
-                                    const std::string& outputPath,
+                                    const std::string& outputPath, OutputFile outputFile,
                                     const std::optional<std::string>& testFixStart,
                                     const std::string& encoderPath) {
     // Chapters belong to the picture's time, and one read moves them with the input: a source
     // with chapters is read twice, so that they come from the picture's side.
     if (const std::optional<int> clock = pictureClock(outputPath);
         clock && !testFixStart && !info.hasChapters) {
-        return buildOneReadCopyCommandLine(settings, info, outputPath, encoderPath, *clock);
+        return buildOneReadCopyCommandLine(settings, info, outputPath, outputFile, encoderPath,
+                                           *clock);
     }
-    return buildTwoReadCopyCommandLine(settings, info, outputPath, testFixStart, encoderPath);
+    return buildTwoReadCopyCommandLine(settings, info, outputPath, outputFile, testFixStart,
+                                       encoderPath);
 }
 
 }  // namespace
@@ -231,9 +236,10 @@ bool CopyJobCanStartBeforeProbe(const CorrectionSettings& settings, const std::s
 CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
                                 const std::string& outputPath,
                                 const std::optional<std::string>& testFixStart,
-                                const std::string& encoderPath) {
+                                const std::string& encoderPath, OutputFile outputFile) {
     if (settings.copyVideo) {
-        return buildCopyJobCommandLine(settings, info, outputPath, testFixStart, encoderPath);
+        return buildCopyJobCommandLine(settings, info, outputPath, outputFile, testFixStart,
+                                       encoderPath);
     }
     CommandLine line(encoderPath);
     addInputs(line, settings, info, testFixStart);

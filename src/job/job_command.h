@@ -18,6 +18,10 @@ std::string AudioTempoChain(double tempoPercent);
 // rate without shifting the picture: "setpts=0.5*PTS,fps=25".
 std::string VideoSpeedChain(double motionPercent, const std::string& frameRate = {});
 
+// What the job's output file is: the name as given, where an older file may stand, or a file just
+// made for the job and still empty (SafeOutput's pending file).
+enum class OutputFile { AsNamed, ReservedEmpty };
+
 // The correcting command line. The source goes in twice, the first copy shifted by the delay;
 // the delayed stream is taken from that copy and the other from the second. `testFixStart`, the
 // start of a one-minute test as a time code, limits the job to that minute. With copyVideo the
@@ -28,20 +32,22 @@ std::string VideoSpeedChain(double motionPercent, const std::string& frameRate =
 //
 //   <encoder> -i "<in>" -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy
 //   -time_base:v 1:90000 -bsf:v setts=pts=PTS+0.4/TB:dts=DTS+0.4/TB -c:s mov_text -c:a copy
-//   -use_editlist 0 -truncate 0 "<out>.mp4"
+//   -use_editlist 0 "<out>.mp4"
 //
 // and elsewhere (AVI, MPEG, ASF), or for a test, it reads the source twice as the encoding job
 // does, for example
 //
 //   <encoder> -itsoffset 0.4 -i "<in>" -i "<in>" -y -map 1:v -map 0:a -map 0:s? -map_metadata 0
-//   -map_chapters 1 -c:v copy -c:s copy -c:a copy -truncate 0 "<out>.avi"
+//   -map_chapters 1 -c:v copy -c:s copy -c:a copy "<out>.avi"
 //
 // Read twice, chapters keep the picture's time; without copyVideo they are named only when the
-// source has chapters and the sound is the shifted one.
+// source has chapters and the sound is the shifted one. The copying job writes into an output
+// file reserved for it, still empty, without truncating it ("-truncate 0" before the output).
 CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
                                 const std::string& outputPath,
                                 const std::optional<std::string>& testFixStart,
-                                const std::string& encoderPath);
+                                const std::string& encoderPath,
+                                OutputFile outputFile = OutputFile::AsNamed);
 
 // Whether a copying job over the whole source may start before the source is probed: where it
 // reads the source once and leaves the sound's coding alone, its command line needs nothing the

@@ -94,38 +94,38 @@ TEST(JobCommandLine, CopyingThePicture) {
          "enc -itsoffset 0.4" + in +
              " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy "
              "-time_base:v 1:90000 -bsf:v setts=pts=PTS-0.4/TB:dts=DTS-0.4/TB -c:s mov_text -c:a "
-             "copy -use_editlist 0 -truncate 0 \"/o/a.mp4\""},
+             "copy -use_editlist 0 \"/o/a.mp4\""},
         // The picture alone moves, by the delay at its new speed.
         {"picture delayed at another speed", copying(DelayMode::DelayVideo, "1.5", 150, 200),
          "/o/a.mkv", std::nullopt,
          "enc -itsscale:v 0.5" + in +
              " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy "
              "-time_base:v 1:1000 -bsf:v setts=pts=PTS+0.75/TB:dts=DTS+0.75/TB -c:s copy -af "
-             "atempo=1.5 -b:a 128k -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
+             "atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
         // The encoder would end a test's minute before the filter moves the picture.
         {"a test", copying(DelayMode::DelayVideo, "1.5", 150, 200), "/o/a.mkv", "00:01:00.00",
          "enc -itsoffset 1.5 -itsscale:v 0.5 -ss 00:01:00.00" + in + " -ss 00:01:00.00" + in +
              " -y -t 00:01:00 -map 0:v -map 1:a -map 1:s? -map_metadata 0 -map_chapters 0 -c:v "
-             "copy -c:s copy -af atempo=1.5 -b:a 128k -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
+             "copy -c:s copy -af atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
         {"sound delayed at another speed", copying(DelayMode::DelayAudio, ".5", 100, 50), "/o/a.ts",
          std::nullopt,
          "enc -itsoffset 0.5 -itsscale:v 2" + in +
              " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy "
              "-time_base:v 1:90000 -bsf:v setts=pts=PTS-1/TB:dts=DTS-1/TB -c:s copy -c:a copy "
-             "-truncate 0 \"/o/a.ts\""},
+             "\"/o/a.ts\""},
         {"no delay", copying(DelayMode::DelayVideo, "0.00", 100, 100), "/o/a.mp4", std::nullopt,
          "enc" + in +
              " -y -map 0:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s "
-             "mov_text -c:a copy -use_editlist 0 -truncate 0 \"/o/a.mp4\""},
+             "mov_text -c:a copy -use_editlist 0 \"/o/a.mp4\""},
         // A container that picks its own clock gets the source twice, the first copy shifted.
         {"AVI", copying(DelayMode::DelayVideo, "1.5", 150, 200), "/o/a.avi", std::nullopt,
          "enc -itsoffset 1.5 -itsscale:v 0.5" + in + in +
              " -y -map 0:v -map 1:a -map 1:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s copy "
-             "-af atempo=1.5 -b:a 128k -truncate 0 \"/o/a.avi\""},
+             "-af atempo=1.5 -b:a 128k \"/o/a.avi\""},
         {"MPEG", copying(DelayMode::DelayAudio, "0.4", 100, 100), "/o/a.mpg", std::nullopt,
          "enc -itsoffset 0.4" + in + in +
              " -y -map 1:v -map 0:a -map 0:s? -map_metadata 0 -map_chapters 1 -c:v copy -c:s copy "
-             "-c:a copy -truncate 0 \"/o/a.mpg\""},
+             "-c:a copy \"/o/a.mpg\""},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(BuildJobCommandLine(row.settings, source("128", "1071", "1205"), row.output,
@@ -191,15 +191,41 @@ TEST(JobCommandLine, ChaptersKeepThePicturesTime) {
     }
 }
 
+// Only a copying job into the empty file reserved for it leaves the file untruncated: a file as
+// named may hold an older output, and the encoding job's command line stays as it always was.
+TEST(JobCommandLine, OnlyTheCopyIntoAReservedFileKeepsItUntruncated) {
+    const struct {
+        bool copy;
+        const char* output;
+        OutputFile file;
+        bool untruncated;
+    } rows[] = {
+        {true, "/o/a.mkv", OutputFile::ReservedEmpty, true},
+        {true, "/o/a.avi", OutputFile::ReservedEmpty, true},
+        {true, "/o/a.mkv", OutputFile::AsNamed, false},
+        {false, "/o/a.mkv", OutputFile::ReservedEmpty, false},
+    };
+    for (const auto& row : rows) {
+        CorrectionSettings chosen = settings(DelayMode::DelayVideo, "0.4", 100, 100);
+        chosen.copyVideo = row.copy;
+        const std::string line = BuildJobCommandLine(chosen, source("128", "1071", "1205"),
+                                                     row.output, std::nullopt, "enc", row.file)
+                                     .text();
+        EXPECT_EQ(line.ends_with(std::string(" -truncate 0 \"") + row.output + "\""),
+                  row.untruncated)
+            << line;
+    }
+}
+
 // A copying job that stretches the sound encodes it again at the source's bitrate, unless that
 // is lower than an encoder would take.
 TEST(JobCommandLine, CopyingKeepsOnlyASaneSoundBitrate) {
     const std::pair<const char*, const char*> rows[] = {
-        {"128", " -af atempo=1.5 -b:a 128k -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
-        {"64", " -af atempo=1.5 -b:a 64k -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
-        {"63", " -af atempo=1.5 -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
-        {"5", " -af atempo=1.5 -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
-        {"", " -af atempo=1.5 -write_crc32 0 -truncate 0 \"/o/a.mkv\""},
+        {"128", " -af atempo=1.5 -b:a 128k -write_crc32 0 \"/o/a.mkv\""},
+        {"64", " -af atempo=1.5 -b:a 64k -write_crc32 0 \"/o/a.mkv\""},
+        {"63", " -af atempo=1.5 -write_crc32 0 \"/o/a.mkv\""},
+        {"5", " -af atempo=1.5 -write_crc32 0 \"/o/a.mkv\""},
+        {"", " -af atempo=1.5 -write_crc32 0 \"/o/a.mkv\""},
     };
     for (const auto& [bitrate, end] : rows) {
         CorrectionSettings stretched = settings(DelayMode::DelayVideo, "1", 150, 100);
