@@ -27,8 +27,9 @@ struct ChunkReading {
 //   frame=  187 fps= 62 q=-0.0 size=     512kB time=00:00:07.50 bitrate= 559.2kbits/s speed=2.5x
 //
 // Markers are searched in the previous chunk followed by this one, so one split by a read is
-// found; progress is read from this chunk alone. A progress line whose time cannot be read (cut
-// by a read, or "N/A") gives no reading. With a total of zero seconds the gauge stays at 0.
+// found; progress is read from this chunk alone, from its latest line that reads. A progress
+// line whose time cannot be read (cut by a read, or "N/A") gives no reading. With a total of zero
+// seconds the gauge stays at 0.
 ChunkReading ReadJobChunk(const std::string& previous, const std::string& current,
                           double totalSeconds);
 

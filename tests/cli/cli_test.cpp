@@ -232,7 +232,8 @@ TEST(CliEncoderStarts, TheCheckRunsOnlyWhenNoProbeShowedTheBanner) {
         const std::string marks = FileContents(folder.encoderFolder() / "starts");
         EXPECT_EQ(static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '\n')),
                   row.starts)
-            << row.name;
+            << row.name << ", started as\n"
+            << marks;
     }
 }
 
@@ -644,7 +645,7 @@ TEST_F(Cli, ChaptersKeepThePicturesTime) {
 TEST_F(Cli, TheCopyingFixStartsTheEncoderOnceWhereTheSourceSuits) {
     const fs::path encoder = folder.encoderFolder() / "client.exe";
     fs::remove(encoder);
-    std::ofstream(encoder) << "#!/bin/sh\necho >> \"$(dirname \"$0\")/starts\"\nexec "
+    std::ofstream(encoder) << "#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/starts\"\nexec "
                            << testing::RealFfmpeg() << " \"$@\"\n";
     fs::permissions(encoder, fs::perms::owner_all);
     const std::string unreadable = (work / "not-a-video.mp4").string();
@@ -686,7 +687,8 @@ TEST_F(Cli, TheCopyingFixStartsTheEncoderOnceWhereTheSourceSuits) {
         const std::string marks = FileContents(folder.encoderFolder() / "starts");
         EXPECT_EQ(static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '\n')),
                   row.starts)
-            << row.name;
+            << row.name << ", started as\n"
+            << marks;
         EXPECT_FALSE(PendingFileIn(work)) << row.name;
     }
 }

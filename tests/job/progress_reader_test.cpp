@@ -55,6 +55,26 @@ TEST(ReadJobChunk, ChunksWithoutAReadableProgressLineGiveNothing) {
     }
 }
 
+// A read on a busy machine may bring several progress lines, the last one perhaps cut: the
+// latest that reads counts, or the job's end would look short of its length.
+TEST(ReadJobChunk, TheLatestReadableLineOfAChunkCounts) {
+    const struct {
+        std::string chunk;
+        const char* time;
+    } rows[] = {
+        {progressLine("00:00:00.00") + progressLine("00:00:03.96") + "\n", "00:00:03.96"},
+        {progressLine("00:00:01.00") + "\n" + progressLine("00:00:02.00"), "00:00:02.00"},
+        {progressLine("00:00:01.00") + "frame=  190 fps= 62 q=-0.0 size=     520kB time=00:00:0",
+         "00:00:01.00"},
+        {progressLine("00:00:01.00") + "size=N/A time=N/A bitrate=N/A\r", "00:00:01.00"},
+    };
+    for (const auto& row : rows) {
+        const ChunkReading reading = ReadJobChunk("", row.chunk, 60);
+        ASSERT_TRUE(reading.progress) << row.chunk;
+        EXPECT_EQ(reading.progress->timeText, row.time) << row.chunk;
+    }
+}
+
 TEST(ReadJobChunk, FindsMarkersSplitBetweenChunks) {
     const struct {
         const char* previous;
