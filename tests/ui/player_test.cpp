@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -297,7 +298,10 @@ TEST_F(Player, TheSeekBarMovesThroughTheSourcesTime) {
             EXPECT_EQ(player.seekSlider->maximum(), 1000);
             EXPECT_GT(player.seekSlider->y(), player.picture->geometry().bottom());
             EXPECT_LT(player.seekSlider->y(), player.timeLabel->y());
-            EXPECT_NEAR(player.seekSlider->value(), 500, 50);
+            // The player reports where it opened (the main window's 5 s) once it plays there.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return std::abs(player.seekSlider->value() - 500) <= 50; }, 5000))
+                << player.seekSlider->value();
             player.seekSlider->setPosition(800);
             emit player.seekSlider->changed();
             EXPECT_TRUE(QTest::qWaitFor(
