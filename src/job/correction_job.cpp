@@ -12,7 +12,6 @@
 #include "job/job_command.h"
 #include "media/list_content.h"
 #include "media/probe.h"
-#include "media/probe_parser.h"
 #include "media/time_code.h"
 
 namespace orvanta {
@@ -170,11 +169,9 @@ JobRequest PrepareCopyJobBeforeProbe(const CorrectionSettings& settings,
     JobRequest request{std::move(line), 0, sourcePath, std::move(output)};
     request.readSource = [settings, encoderPath](const std::string& description, JobRequest& job) {
         MediaInfo info;
-        ParseProbeTranscript(description, info);
+        const bool passesProbe = ReadInputDescription(description, info).empty() &&
+                                 ReadTimeCode(info.duration) && MissingTrackText(info).empty();
         info.fileName = job.sourcePath;
-        const bool passesProbe = HasUsableDuration(info) && ReadTimeCode(info.duration) &&
-                                 MissingTrackText(info).empty() &&
-                                 !IsListReader(InputReaderNames(description));
         // Whatever the probe would have told, the job running is the one it would have started.
         if (!passesProbe ||
             BuildJobCommandLine(settings, info, job.output.pendingPath(), std::nullopt, encoderPath,

@@ -21,6 +21,15 @@ namespace {
 constexpr std::size_t kLongestTranscript = std::size_t{1} << 20;
 }  // namespace
 
+std::string ReadInputDescription(const std::string& words, MediaInfo& info) {
+    ParseProbeTranscript(words, info);
+    // A list the first bytes did not give away is still no video once the encoder names it so.
+    if (const std::string reader = InputReaderNames(words); IsListReader(reader)) {
+        return ListProblemText(reader);
+    }
+    return HasUsableDuration(info) ? std::string() : std::string("No duration!");
+}
+
 ProbeResult ProbeMediaInfo(const std::string& videoPath, MediaInfo& info, const MessagePump& pump,
                            const CancelQuery& shouldCancel) {
     ProbeResult result;
@@ -42,16 +51,8 @@ ProbeResult ProbeMediaInfo(const std::string& videoPath, MediaInfo& info, const 
     }
     // The rules read the encoder's words only: the file's name and tags could say anything.
     const std::string words = WithoutEncoderEchoes(result.transcript, {videoPath});
-    ParseProbeTranscript(words, info);
-    result.ok = HasUsableDuration(info);
-    if (!result.ok) {
-        result.code = "No duration!";
-    }
-    // A list the first bytes did not give away is still no video once the encoder names it so.
-    if (const std::string reader = InputReaderNames(words); IsListReader(reader)) {
-        result.ok = false;
-        result.code = ListProblemText(reader);
-    }
+    result.code = ReadInputDescription(words, info);
+    result.ok = result.code.empty();
     return result;
 }
 

@@ -20,6 +20,11 @@ struct ProbeResult {
     std::string transcript;  // what the encoder printed, verbatim, up to its first megabyte
 };
 
+// Reads the encoder's own words describing its input (its echoes of names and tags left out) as
+// the probe does: fills `info` and returns why the input is no video to work on ("No duration!",
+// or a list's problem), empty when it is one.
+std::string ReadInputDescription(const std::string& words, MediaInfo& info);
+
 // Runs the encoder on the video and fills `info` from what it printed, as far as it goes, whenever
 // the encoder ran to its end. fileName is left alone.
 ProbeResult ProbeMediaInfo(const std::string& videoPath, MediaInfo& info,
