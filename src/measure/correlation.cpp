@@ -7,6 +7,8 @@
 #include <complex>
 #include <memory>
 
+#include "measure/fft_plans.h"
+
 namespace orvanta {
 
 namespace {
@@ -16,11 +18,6 @@ struct FftwFree {
 };
 template <typename T>
 using FftwBuffer = std::unique_ptr<T[], FftwFree>;
-
-struct PlanDestroy {
-    void operator()(fftw_plan plan) const { fftw_destroy_plan(plan); }
-};
-using Plan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, PlanDestroy>;
 
 std::size_t fftSize(std::size_t atLeast) {
     std::size_t size = 1;
@@ -36,9 +33,7 @@ FftwBuffer<fftw_complex> spectrum(const std::vector<double>& signal, std::size_t
     FftwBuffer<fftw_complex> result(fftw_alloc_complex(size / 2 + 1));
     std::fill(padded.get(), padded.get() + size, 0.0);
     std::copy(signal.begin(), signal.end(), padded.get());
-    const Plan plan(
-        fftw_plan_dft_r2c_1d(static_cast<int>(size), padded.get(), result.get(), FFTW_ESTIMATE));
-    fftw_execute(plan.get());
+    fftw_execute_dft_r2c(ForwardPlan(size), padded.get(), result.get());
     return result;
 }
 
@@ -74,16 +69,15 @@ std::vector<double> CrossCorrelator::against(const std::vector<double>& later) c
         std::complex<double> cross =
             std::complex<double>(product[i][0], product[i][1]) * std::conj(earlier_[i]);
         if (whiten_) {
-            const double magnitude = std::abs(cross);
+            const double magnitude =
+                std::sqrt(std::norm(cross));  // std::abs guards overflow, slowly
             cross = magnitude > 1e-12 ? cross / magnitude : 0.0;
         }
         product[i][0] = cross.real();
         product[i][1] = cross.imag();
     }
     FftwBuffer<double> circular(fftw_alloc_real(size_));
-    const Plan inverse(fftw_plan_dft_c2r_1d(static_cast<int>(size_), product.get(), circular.get(),
-                                            FFTW_ESTIMATE));
-    fftw_execute(inverse.get());
+    fftw_execute_dft_c2r(InversePlan(size_), product.get(), circular.get());
     for (int lag = -maxLag_; lag <= maxLag_; ++lag) {
         const std::size_t at =
             lag >= 0 ? static_cast<std::size_t>(lag) : size_ - static_cast<std::size_t>(-lag);

@@ -7,6 +7,8 @@
 #include <complex>
 #include <memory>
 
+#include "measure/fft_plans.h"
+
 namespace orvanta {
 
 namespace {
@@ -14,11 +16,6 @@ namespace {
 struct FftwFree {
     void operator()(void* memory) const { fftw_free(memory); }
 };
-
-struct PlanDestroy {
-    void operator()(fftw_plan plan) const { fftw_destroy_plan(plan); }
-};
-using Plan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, PlanDestroy>;
 
 // Spectra of `other` kept from one window to the next, for signals of few channels.
 constexpr std::size_t kCachedChannels = 4;
@@ -31,17 +28,15 @@ std::size_t fftSize(std::size_t atLeast) {
     return size;
 }
 
-// Transforms of one size, planned once and run on the same buffers for every window.
+// Transforms of one size, run on the same buffers for every window.
 class Transforms {
 public:
     explicit Transforms(std::size_t size)
         : size_(size),
           real_(fftw_alloc_real(size)),
           spectrum_(fftw_alloc_complex(size / 2 + 1)),
-          forward_(fftw_plan_dft_r2c_1d(static_cast<int>(size), real_.get(), spectrum_.get(),
-                                        FFTW_ESTIMATE)),
-          inverse_(fftw_plan_dft_c2r_1d(static_cast<int>(size), spectrum_.get(), real_.get(),
-                                        FFTW_ESTIMATE)) {}
+          forward_(ForwardPlan(size)),
+          inverse_(InversePlan(size)) {}
 
     std::size_t size() const { return size_; }
     std::size_t bins() const { return size_ / 2 + 1; }
@@ -54,7 +49,7 @@ public:
         for (long i = from; i < to; ++i) {
             real_[i - begin] = signal[static_cast<std::size_t>(i)];
         }
-        fftw_execute(forward_.get());
+        fftw_execute_dft_r2c(forward_, real_.get(), spectrum_.get());
         return spectrum_.get();
     }
 
@@ -64,7 +59,7 @@ public:
             spectrum_[i][0] = spectrum[i].real();
             spectrum_[i][1] = spectrum[i].imag();
         }
-        fftw_execute(inverse_.get());
+        fftw_execute_dft_c2r(inverse_, spectrum_.get(), real_.get());
         return real_.get();
     }
 
@@ -72,8 +67,8 @@ private:
     std::size_t size_;
     std::unique_ptr<double[], FftwFree> real_;
     std::unique_ptr<fftw_complex[], FftwFree> spectrum_;
-    Plan forward_;
-    Plan inverse_;
+    fftw_plan forward_;
+    fftw_plan inverse_;
 };
 
 double windowEnergy(const Channels& channels, std::size_t begin, std::size_t length) {

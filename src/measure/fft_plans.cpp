@@ -1,0 +1,50 @@
+#include "measure/fft_plans.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace orvanta {
+
+namespace {
+
+struct FftwFree {
+    void operator()(void* memory) const { fftw_free(memory); }
+};
+
+struct PlanDestroy {
+    void operator()(fftw_plan plan) const { fftw_destroy_plan(plan); }
+};
+using Plan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, PlanDestroy>;
+
+enum class Direction { Forward, Inverse };
+
+fftw_plan cachedPlan(std::size_t size, Direction direction) {
+    static std::mutex lock;
+    static std::map<std::pair<std::size_t, Direction>, Plan> plans;
+    const std::scoped_lock guard(lock);
+    Plan& plan = plans[{size, direction}];
+    if (!plan) {
+        // Arrays only to plan on: FFTW_ESTIMATE neither reads nor writes them.
+        const std::unique_ptr<double[], FftwFree> real(fftw_alloc_real(size));
+        const std::unique_ptr<fftw_complex[], FftwFree> bins(fftw_alloc_complex(size / 2 + 1));
+        const int points = static_cast<int>(size);
+        plan.reset(direction == Direction::Forward
+                       ? fftw_plan_dft_r2c_1d(points, real.get(), bins.get(), FFTW_ESTIMATE)
+                       : fftw_plan_dft_c2r_1d(points, bins.get(), real.get(), FFTW_ESTIMATE));
+    }
+    return plan.get();
+}
+
+}  // namespace
+
+fftw_plan ForwardPlan(std::size_t size) {
+    return cachedPlan(size, Direction::Forward);
+}
+
+fftw_plan InversePlan(std::size_t size) {
+    return cachedPlan(size, Direction::Inverse);
+}
+
+}  // namespace orvanta

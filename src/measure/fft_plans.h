@@ -1,0 +1,17 @@
+#pragma once
+
+#include <fftw3.h>
+
+#include <cstddef>
+
+namespace orvanta {
+
+// FFTW's plans for real transforms of `size` points, made once per size and kept while the program
+// runs: making a plan computes its twiddle factors, which costs more than running it on a
+// window. Run them with the new-array functions (fftw_execute_dft_r2c, fftw_execute_dft_c2r) on
+// arrays from fftw_alloc_*, out of place; that is safe from any thread, and making a plan is
+// done under one lock because FFTW's planner is not.
+fftw_plan ForwardPlan(std::size_t size);  // size real samples to size / 2 + 1 bins
+fftw_plan InversePlan(std::size_t size);  // size / 2 + 1 bins to size real samples, unscaled
+
+}  // namespace orvanta
