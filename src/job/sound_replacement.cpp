@@ -51,6 +51,11 @@ void addSoundCodec(CommandLine& line, const std::string& stream, const std::stri
     if (codec.size() > 1) {
         line.bare("-b:" + stream).bare(codec[1]);
     }
+    if (codec[0] == "aac") {
+        // At high rates the AAC encoder's maintainers find its "fast" coder sounds better than
+        // the default one, which takes nearly twice as long.
+        line.bare("-aac_coder:" + stream).bare("fast");
+    }
 }
 
 bool isMp4Family(const std::string& path) {

@@ -81,7 +81,7 @@ std::string PlacedSoundFilter(const SoundReplacement& replacement, const Picture
 //
 //   <encoder> -i "<video>" -i "<recording>" -y -filter_complex "<placed>" -map 0:v
 //   -map [sound] -map 0:s? -map_metadata 0 -map_chapters 0 -c:v copy -c:s mov_text
-//   -c:a:0 aac -b:a:0 256k "<out>.mp4"
+//   -c:a:0 aac -b:a:0 256k -aac_coder:a:0 fast "<out>.mp4"
 CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement,
                                              const MediaInfo& video, const PictureSpan& span,
                                              const std::string& outputPath,
