@@ -138,7 +138,7 @@ int main() {
 
     for (const double drift : drifts) {
         // The camera's clock as a product of two whole rates: drifts finer than one rate's step.
-        const auto [clockRate, secondRate] = ClockRatePair(1 + drift);
+        const auto [clockRate, secondRate] = testing::ClockRatePair(1 + drift);
         testing::CameraTake take{cameraStart, clockRate, cameraSeconds, secondRate};
         const std::string driftName = bench::Format("%+.0fppm", drift * 1e6);
         const fs::path camera =

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -128,21 +127,8 @@ void AddPictureListOutput(CommandLine& line, const std::string& listPath) {
     line.quoted(listPath);
 }
 
-std::pair<int, int> ClockRatePair(double speed) {
-    const double rate = kPlacedSoundRate;
-    const double product = speed * rate * rate;
-    const long middle = std::lround(rate * std::sqrt(speed));
-    std::pair<int, int> best{static_cast<int>(middle), static_cast<int>(middle)};
-    double bestError = std::numeric_limits<double>::max();
-    for (long p = middle - 1000; p <= middle + 1000; ++p) {
-        const long q = std::lround(product / static_cast<double>(p));
-        const double error = std::abs(static_cast<double>(p) * static_cast<double>(q) - product);
-        if (error < bestError) {
-            bestError = error;
-            best = {static_cast<int>(p), static_cast<int>(q)};
-        }
-    }
-    return best;
+long long StretchedRate(double speed) {
+    return std::llround(speed * static_cast<double>(kStretchScale));
 }
 
 std::string PlacedSoundFilter(const SoundReplacement& replacement, const PictureSpan& span) {
@@ -150,10 +136,10 @@ std::string PlacedSoundFilter(const SoundReplacement& replacement, const Picture
     std::string chain = "[1:a:0]aresample=async=1:first_pts=0,aresample=" + rate;
     double speed = 1 + replacement.driftPercent / 100;
     if (std::abs(speed - 1) >= kLeastSpeedChange && speed > 0) {
-        const auto [first, second] = ClockRatePair(speed);
-        speed = static_cast<double>(first) * second / (kPlacedSoundRate * double{kPlacedSoundRate});
-        chain += ",asetrate=" + std::to_string(first) + ",aresample=" + rate +
-                 ",asetrate=" + std::to_string(second) + ",aresample=" + rate;
+        const long long declared = StretchedRate(speed);
+        speed = static_cast<double>(declared) / static_cast<double>(kStretchScale);
+        chain += ",asetrate=" + std::to_string(declared) +
+                 ",aresample=" + std::to_string(kStretchScale) + ",asetrate=" + rate;
     } else {
         speed = 1;
     }

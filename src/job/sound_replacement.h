@@ -58,11 +58,11 @@ CommandLine BuildPictureListCommandLine(const std::string& encoderPath,
 //   -map 0:v:0 -c copy -f framecrc "<list>"
 void AddPictureListOutput(CommandLine& line, const std::string& listPath);
 
-// Two whole sample rates p and q with p * q / 48000² as near `speed` as can be (a part in 10^8
-// or better): declaring 48 kHz sound as p Hz, resampling it to 48 kHz, then declaring that as q
-// Hz plays it `speed` times as fast with every sample kept in place, which no whole rate alone
-// can do to a fraction of a millisecond over an hour.
-std::pair<int, int> ClockRatePair(double speed);
+// A sound declared at `StretchedRate(speed)` Hz and resampled to this rate, then declared as 48
+// kHz again, plays `speed` times as fast with every sample kept in place: one resampling, and a
+// speed right to a part in 10^9 (no rate near 48000 alone gets closer than 10 ppm, 36 ms an hour).
+inline constexpr long long kStretchScale = 480'000'000;
+long long StretchedRate(double speed);
 
 // The filter that places the recording (input 1's first sound) on the video's time line: its
 // time 0 made the first sample, at 48 kHz, played faster or slower to take out the drift, moved
@@ -70,8 +70,8 @@ std::pair<int, int> ClockRatePair(double speed);
 // where it starts later), and cut to the picture's span, padded with silence where the
 // recording ends first, for example
 //
-//   [1:a:0]aresample=async=1:first_pts=0,aresample=48000,asetrate=48003,aresample=48000,
-//   asetrate=48004,aresample=48000,atrim=start_sample=592573,asetpts=PTS-STARTPTS,apad,
+//   [1:a:0]aresample=async=1:first_pts=0,aresample=48000,asetrate=480069600,
+//   aresample=480000000,asetrate=48000,atrim=start_sample=592573,asetpts=PTS-STARTPTS,apad,
 //   atrim=start_sample=0:end_sample=1440000[sound]
 std::string PlacedSoundFilter(const SoundReplacement& replacement, const PictureSpan& span);
 

@@ -188,7 +188,8 @@ TEST(PictureSpan, ReadsTheEarliestTimeAndTheLatestEnd) {
     }
 }
 
-// Whole rates alone are off by up to 10 ppm, 36 ms an hour; the pair stays within 0.01 ppm.
+// Whole rates alone are off by up to 10 ppm, 36 ms an hour; the corpus's camera clocks, made of
+// two, stay within 0.01 ppm.
 TEST(ClockRatePair, MakesUpEveryDriftToAHundredthOfAPartPerMillion) {
     for (const double speed :
          {1.000145, 1 - 0.000145, 1.00005, 1.001, 0.999, 1.0000003, 25 / (24000 / 1001.0)}) {

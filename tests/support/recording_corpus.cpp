@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -37,6 +38,23 @@ void writeSpokenNumbers(const fs::path& file, unsigned seed, double seconds) {
 }
 
 }  // namespace
+
+std::pair<int, int> ClockRatePair(double speed) {
+    const double rate = kCorpusRate;
+    const double product = speed * rate * rate;
+    const long middle = std::lround(rate * std::sqrt(speed));
+    std::pair<int, int> best{static_cast<int>(middle), static_cast<int>(middle)};
+    double bestError = std::numeric_limits<double>::max();
+    for (long p = middle - 1000; p <= middle + 1000; ++p) {
+        const long q = std::lround(product / static_cast<double>(p));
+        const double error = std::abs(static_cast<double>(p) * static_cast<double>(q) - product);
+        if (error < bestError) {
+            bestError = error;
+            best = {static_cast<int>(p), static_cast<int>(q)};
+        }
+    }
+    return best;
+}
 
 fs::path CleanSound(const std::string& name, unsigned seed, double seconds) {
     const fs::path text = ClipFolder() / (name + ".txt");

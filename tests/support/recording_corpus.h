@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvanta::testing {
@@ -12,6 +13,12 @@ inline constexpr int kCorpusRate = 48000;
 // A clean sound, 48 kHz mono WAV: random numbers spoken over a tune of random notes, silent from
 // 40 % to 48 % of its length. Made once per name.
 std::filesystem::path CleanSound(const std::string& name, unsigned seed, double seconds);
+
+// Two whole sample rates p and q with p * q / 48000² as near `speed` as can be (a part in 10^8
+// or better): declaring 48 kHz sound as p Hz, resampling it to 48 kHz, then declaring that as q
+// Hz plays it `speed` times as fast; how the corpus makes a camera's clock, apart from how the
+// program takes a drift out.
+std::pair<int, int> ClockRatePair(double speed);
 
 // How a camera heard the clean sound: its time t is the clean sound's start + speed * t.
 struct CameraTake {
