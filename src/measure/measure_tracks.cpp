@@ -4,16 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "job/scratch_folder.h"
 #include "measure/envelopes.h"
 #include "measure/picture_cells.h"
+#include "measure/scratch_files.h"
 #include "media/list_content.h"
-#include "text/number_text.h"
 #include "media/time_code.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 
@@ -25,19 +24,6 @@ constexpr int kSampleRate = 8000;
 constexpr int kPictureWidth = 32;
 constexpr int kPictureHeight = 18;
 constexpr int kFramesPerSecond = 100;
-
-std::vector<std::uint8_t> fileBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
-
-// 32-bit floats in the machine's own order, as the encoder wrote them for it.
-std::vector<float> floatSamples(const std::vector<std::uint8_t>& bytes) {
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::copy_n(bytes.data(), samples.size() * sizeof(float),
-                reinterpret_cast<std::uint8_t*>(samples.data()));
-    return samples;
-}
 
 }  // namespace
 
@@ -88,8 +74,8 @@ MeasureOutcome DecodeForMeasuring(const MediaInfo& info, const MeasuringSpan& sp
     outcome.verdict = run.verdict;
     outcome.failureText = run.failureText;
     if (run.verdict == JobVerdict::Succeeded) {
-        outcome.decoded.sound = floatSamples(fileBytes(sound));
-        outcome.decoded.frames = fileBytes(picture);
+        outcome.decoded.sound = ReadScratchSamples(sound);
+        outcome.decoded.frames = ReadScratchBytes(picture);
     }
     return outcome;
 }

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "job/scratch_folder.h"
+#include "measure/scratch_files.h"
 #include "media/time_code.h"
 
 namespace orvanta {
@@ -15,20 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kNoScratchText[] = "No temporary folder can be written.";
-
-std::string fileText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// 32-bit floats in the machine's own order, as the encoder wrote them for it.
-std::vector<float> floatSamples(const fs::path& path) {
-    const std::string bytes = fileText(path);
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::copy_n(bytes.data(), samples.size() * sizeof(float),
-                reinterpret_cast<char*>(samples.data()));
-    return samples;
-}
 
 void addSoundOutput(CommandLine& line, const std::string& stream, const std::string& path) {
     line.bare("-map").bare(stream).bare("-af").bare("aresample=async=1:first_pts=0");
@@ -85,10 +70,10 @@ RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string&
     if (run.verdict != JobVerdict::Succeeded) {
         return measurement;
     }
-    measurement.alignment =
-        AlignSounds(floatSamples(videoSound), floatSamples(recordingSound), kAlignmentRate);
+    measurement.alignment = AlignSounds(ReadScratchSamples(videoSound),
+                                        ReadScratchSamples(recordingSound), kAlignmentRate);
     if (measurement.alignment.found) {
-        measurement.pictureSpan = ReadPictureSpan(fileText(pictureList));
+        measurement.pictureSpan = ReadPictureSpan(ReadScratchText(pictureList));
         if (!measurement.pictureSpan) {
             measurement.verdict = JobVerdict::Failed;
             measurement.failureText = kNoPictureText;
@@ -113,7 +98,7 @@ PictureSpanOutcome MeasurePictureSpan(const MediaInfo& video, const std::string&
     outcome.verdict = run.verdict;
     outcome.failureText = run.failureText;
     if (run.verdict == JobVerdict::Succeeded) {
-        outcome.span = ReadPictureSpan(fileText(list));
+        outcome.span = ReadPictureSpan(ReadScratchText(list));
         if (!outcome.span) {
             outcome.verdict = JobVerdict::Failed;
             outcome.failureText = kNoPictureText;

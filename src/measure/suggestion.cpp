@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text/number_text.h"
 #include "job/sound_shift.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 
