@@ -13,12 +13,6 @@ namespace orvanta {
 
 namespace {
 
-struct FftwFree {
-    void operator()(void* memory) const { fftw_free(memory); }
-};
-template <typename T>
-using FftwBuffer = std::unique_ptr<T[], FftwFree>;
-
 std::size_t fftSize(std::size_t atLeast) {
     std::size_t size = 1;
     while (size < atLeast) {
@@ -69,8 +63,8 @@ std::vector<double> CrossCorrelator::against(const std::vector<double>& later) c
         std::complex<double> cross =
             std::complex<double>(product[i][0], product[i][1]) * std::conj(earlier_[i]);
         if (whiten_) {
-            const double magnitude =
-                std::sqrt(std::norm(cross));  // std::abs guards overflow, slowly
+            // Not std::abs: its guard against overflow (hypot) is slow, and these cannot overflow.
+            const double magnitude = std::sqrt(std::norm(cross));
             cross = magnitude > 1e-12 ? cross / magnitude : 0.0;
         }
         product[i][0] = cross.real();

@@ -9,10 +9,6 @@ namespace orvanta {
 
 namespace {
 
-struct FftwFree {
-    void operator()(void* memory) const { fftw_free(memory); }
-};
-
 struct PlanDestroy {
     void operator()(fftw_plan plan) const { fftw_destroy_plan(plan); }
 };
@@ -27,8 +23,8 @@ fftw_plan cachedPlan(std::size_t size, Direction direction) {
     Plan& plan = plans[{size, direction}];
     if (!plan) {
         // Arrays only to plan on: FFTW_ESTIMATE neither reads nor writes them.
-        const std::unique_ptr<double[], FftwFree> real(fftw_alloc_real(size));
-        const std::unique_ptr<fftw_complex[], FftwFree> bins(fftw_alloc_complex(size / 2 + 1));
+        const FftwBuffer<double> real(fftw_alloc_real(size));
+        const FftwBuffer<fftw_complex> bins(fftw_alloc_complex(size / 2 + 1));
         const int points = static_cast<int>(size);
         plan.reset(direction == Direction::Forward
                        ? fftw_plan_dft_r2c_1d(points, real.get(), bins.get(), FFTW_ESTIMATE)

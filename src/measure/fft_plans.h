@@ -3,8 +3,17 @@
 #include <fftw3.h>
 
 #include <cstddef>
+#include <memory>
 
 namespace orvanta {
+
+struct FftwFree {
+    void operator()(void* memory) const { fftw_free(memory); }
+};
+// An array from FFTW's allocator (fftw_alloc_real, fftw_alloc_complex): aligned as the plans
+// below expect of every array they are run on.
+template <typename T>
+using FftwBuffer = std::unique_ptr<T[], FftwFree>;
 
 // FFTW's plans for real transforms of `size` points, made once per size and kept while the program
 // runs: making a plan computes its twiddle factors, which costs more than running it on a

@@ -13,10 +13,6 @@ namespace orvanta {
 
 namespace {
 
-struct FftwFree {
-    void operator()(void* memory) const { fftw_free(memory); }
-};
-
 // Spectra of `other` kept from one window to the next, for signals of few channels.
 constexpr std::size_t kCachedChannels = 4;
 
@@ -65,8 +61,8 @@ public:
 
 private:
     std::size_t size_;
-    std::unique_ptr<double[], FftwFree> real_;
-    std::unique_ptr<fftw_complex[], FftwFree> spectrum_;
+    FftwBuffer<double> real_;
+    FftwBuffer<fftw_complex> spectrum_;
     fftw_plan forward_;
     fftw_plan inverse_;
 };
