@@ -44,8 +44,10 @@ CrossCorrelator::CrossCorrelator(const std::vector<double>& earlier, std::size_t
     if (laterLength == 0 || earlier.empty() || maxLag < 0) {
         return;
     }
-    // Padding to both lengths and the lag keeps the circular correlation from wrapping.
-    size_ = fftSize(laterLength + earlier.size() + static_cast<std::size_t>(maxLag));
+    // Padding the longer signal by the lag keeps the lags asked for from wrapping: sample t + k
+    // of the later signal, for k down to -maxLag and t up to the end of either, lands in the
+    // padding, never on the other end.
+    size_ = fftSize(std::max(laterLength, earlier.size()) + static_cast<std::size_t>(maxLag));
     const FftwBuffer<fftw_complex> transformed = spectrum(earlier, size_);
     for (std::size_t i = 0; i < size_ / 2 + 1; ++i) {
         earlier_.emplace_back(transformed[i][0], transformed[i][1]);

@@ -35,6 +35,39 @@ TEST(CrossCorrelation, FindsHowFarOneSignalRunsBehindTheOther) {
     }
 }
 
+// Every lag asked for is the plain sum, up to the ends of either signal: nothing wraps around from
+// the other end of the transform, whichever signal is longer.
+TEST(CrossCorrelation, EveryLagIsThePlainSum) {
+    struct Case {
+        std::size_t later, earlier;
+        int maxLag;
+    };
+    std::mt19937 generator(5);
+    std::normal_distribution<double> noise(0, 1);
+    for (const Case c : {Case{1000, 1000, 100}, Case{1500, 400, 700}, Case{300, 1200, 900}}) {
+        std::vector<double> later(c.later), earlier(c.earlier);
+        for (double& sample : later) {
+            sample = noise(generator);
+        }
+        for (double& sample : earlier) {
+            sample = noise(generator);
+        }
+        const std::vector<double> correlation = CrossCorrelation(later, earlier, c.maxLag);
+        for (int k = -c.maxLag; k <= c.maxLag; ++k) {
+            double sum = 0;
+            for (long t = 0; t < static_cast<long>(earlier.size()); ++t) {
+                const long at = t + k;
+                if (at >= 0 && at < static_cast<long>(later.size())) {
+                    sum +=
+                        later[static_cast<std::size_t>(at)] * earlier[static_cast<std::size_t>(t)];
+                }
+            }
+            ASSERT_NEAR(correlation[static_cast<std::size_t>(k + c.maxLag)], sum, 1e-8)
+                << c.later << " against " << c.earlier << ", lag " << k;
+        }
+    }
+}
+
 // A train of evenly spaced moments fits itself at every multiple of its period: nothing stands
 // out.
 TEST(CrossCorrelation, APeriodicTrainHasNoClearPeak) {
