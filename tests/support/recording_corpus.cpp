@@ -37,6 +37,16 @@ void writeSpokenNumbers(const fs::path& file, unsigned seed, double seconds) {
     }
 }
 
+// The room's echo on the camera's sound; the encoder built for the Windows tests has no echo
+// filter, and its cameras are heard without the room.
+std::string roomEcho() {
+#ifdef _WIN32
+    return "";
+#else
+    return ",aecho=0.8:0.8:23|47:0.35|0.25";
+#endif
+}
+
 }  // namespace
 
 std::pair<int, int> ClockRatePair(double speed) {
@@ -90,11 +100,10 @@ fs::path CameraClip(const fs::path& clean, const std::string& name, CameraTake& 
         arguments << ",asetrate=" << take.secondRate << ",aresample=48000";
     }
     arguments << ",atrim=start_sample=" << first
-              << ",asetpts=PTS-STARTPTS,highpass=f=300,lowpass=f=3000,"
-              << "aecho=0.8:0.8:23|47:0.35|0.25[band];"
+              << ",asetpts=PTS-STARTPTS,highpass=f=300,lowpass=f=3000" << roomEcho() << "[band];"
               << "[band][1:a]amix=inputs=2:duration=first:normalize=0[sound]\" -map [sound] ";
     if (picture) {
-        arguments << "-map 2:v -c:v libx264 -preset ultrafast -pix_fmt yuv420p ";
+        arguments << "-map 2:v " << PictureCodecArguments() << " -pix_fmt yuv420p ";
     }
     arguments << "-t " << take.seconds << " -c:a aac -b:a 32k -ac 1";
     return MakeClip(name, arguments.str());

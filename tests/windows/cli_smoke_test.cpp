@@ -14,6 +14,8 @@
 #include "support/encoder_folder.h"
 #include "support/files.h"
 #include "support/offset_corpus.h"
+#include "support/placement_error.h"
+#include "support/recording_corpus.h"
 #include "support/sync_marks.h"
 
 namespace orvanta {
@@ -114,6 +116,36 @@ TEST_F(WindowsCli, SuggestAgainstACopyInStep) {
     EXPECT_EQ(found["found"], true);
     EXPECT_EQ(found["delayMode"], "audio");
     EXPECT_NEAR(found["delay"].get<double>(), 1.25, 0.015);
+}
+
+// A recording whose clock runs 145 ppm fast against the camera's is lined up and placed from the
+// first frame to the last within a millisecond: the Windows ffmpeg.exe takes the drift out.
+TEST_F(WindowsCli, ReplaceSoundPlacesADriftingRecording) {
+    constexpr int kRate = 8000;
+    // The Windows ffmpeg.exe speaks no numbers: bursts of noise at uneven times over a tune.
+    const fs::path clean = MakeClip(
+        "replace-clean.wav",
+        "-f lavfi -i \"anoisesrc=c=pink:r=48000:a=0.2:s=7:d=50\" -f lavfi -i "
+        "\"aevalsrc=0.1*sin(2*PI*t*(200+37*mod(floor(t*3+11)*floor(t*3+11)\\,29))):s=48000:d=50\" "
+        "-filter_complex \"[0:a]volume='lt(mod(t*2.7+sin(t*1.3)\\,1)\\,0.3)':eval=frame[bursts];"
+        "[bursts][1:a]amix=inputs=2:normalize=0\" -ac 1 -c:a pcm_s16le");
+    CameraTake take{7.5, 48007, 30};
+    const fs::path video = CameraClip(clean, "replace-camera.mp4", take, true);
+    double recordingStart = 0;
+    const fs::path recording = RecordingOf(clean, "replace-desk.flac", recordingStart, 50);
+    const fs::path output = work / "with-desk.mkv";
+    const Finished run =
+        cli("replace-sound " + ShellQuoted(video.string()) + " " + ShellQuoted(recording.string()) +
+            " " + ShellQuoted(output.string()) + " --json");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const nlohmann::json found = nlohmann::json::parse(run.output.substr(0, run.output.find('\n')));
+    EXPECT_NEAR(found["recordingOffset"].get<double>(), take.start, 0.001);
+    const std::vector<float> placed = DecodedSound(output, kRate);
+    const std::vector<float> truth = DecodedSound(clean, kRate);
+    for (const double at : {0.5, 14.0, 27.5}) {
+        EXPECT_NEAR(PlacementError(placed, truth, kRate, take.start, take.speed(), at), 0, 0.001)
+            << "at " << at << " s";
+    }
 }
 
 }  // namespace
