@@ -18,8 +18,6 @@ namespace orvanta {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kSampleRate = 8000;
 constexpr int kPictureWidth = 32;
 constexpr int kPictureHeight = 18;

@@ -1,6 +1,5 @@
 #include "measure/recording_measurement.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "job/scratch_folder.h"
