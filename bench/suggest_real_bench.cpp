@@ -105,6 +105,28 @@ bool wanted(const std::string& name) {
     return !only || ("," + std::string(only) + ",").find("," + name + ",") != std::string::npos;
 }
 
+// Footage of one's own in place of the packaged corpus, to check the work on material it was
+// not built on: ORVANTA_BENCH_VIDEOS lists video files, each looped to a length in seconds
+// where one follows an "@", for example "/videos/intro.mpg,/videos/ball.mp4@120".
+std::vector<Master> otherFootage() {
+    std::vector<Master> masters;
+    const char* list = std::getenv("ORVANTA_BENCH_VIDEOS");
+    std::string rest = list ? list : "";
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string item = rest.substr(0, comma);
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        const std::size_t at = item.rfind('@');
+        const fs::path video = item.substr(0, at);
+        const double seconds = at == std::string::npos ? 0 : std::stod(item.substr(at + 1));
+        const std::string name = "other-" + video.stem().string() + "-" + std::to_string(seconds);
+        const fs::path master = testing::MasterOf(video, name + ".mp4", seconds);
+        masters.push_back(
+            {name, master, testing::FrameRateOf(master), testing::DurationOf(master) >= 60});
+    }
+    return masters;
+}
+
 double cpuSeconds() {
     const bench::CpuTimes now = bench::CpuNow();
     return now.self + now.children;
@@ -116,9 +138,10 @@ int main() {
     testing::EncoderFolder folder;
     folder.useRealEncoder();
 
-    std::vector<Master> masters;
+    std::vector<Master> masters = otherFootage();
+    const bool packagedCorpus = masters.empty();
     const auto add = [&](const std::string& name, auto make, double rate, bool trim) {
-        if (wanted(name)) {
+        if (packagedCorpus && wanted(name)) {
             masters.push_back({name, make(), rate, trim});
         }
     };

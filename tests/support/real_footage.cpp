@@ -28,11 +28,6 @@ std::string quoted(const fs::path& path) {
     return ShellQuoted(path.string());
 }
 
-double durationOf(const fs::path& clip) {
-    return std::stod(CommandOutput("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-                                   quoted(clip)));
-}
-
 constexpr char kCoding[] =
     " -c:v libx264 -preset veryfast -crf 20 -pix_fmt yuv420p -c:a aac -b:a 160k";
 
@@ -48,9 +43,29 @@ fs::path RealVideo(const std::string& name) {
 }
 
 fs::path RealMaster(const std::string& video, const std::string& name, double seconds) {
+    return MasterOf(RealVideo(video), name, seconds);
+}
+
+fs::path MasterOf(const fs::path& video, const std::string& name, double seconds) {
     const std::string loop = seconds > 0 ? " -stream_loop -1 -t " + std::to_string(seconds) : "";
-    return MakeClip(name, loop + " -i " + quoted(RealVideo(video)) +
-                              " -map 0:v:0 -map 0:a:0 -ac 2 -ar 48000" + kCoding);
+    return MakeClip(
+        name, loop + " -i " + quoted(video) + " -map 0:v:0 -map 0:a:0 -ac 2 -ar 48000" + kCoding);
+}
+
+double DurationOf(const fs::path& video) {
+    return std::stod(CommandOutput("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
+                                   quoted(video)));
+}
+
+// ffprobe's stated rate, for example "30000/1001".
+double FrameRateOf(const fs::path& video) {
+    const std::string rate = CommandOutput(
+        "ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate "
+        "-of csv=p=0 " +
+        quoted(video));
+    const std::size_t slash = rate.find('/');
+    const double numerator = std::stod(rate);
+    return slash == std::string::npos ? numerator : numerator / std::stod(rate.substr(slash + 1));
 }
 
 fs::path CartoonsMaster(const std::string& name) {
@@ -87,7 +102,7 @@ fs::path CopyOf(const fs::path& master, CopyKind kind, const std::string& name) 
                                        "-crf 36 -c:a aac -b:a 32k -ac 1");
         case CopyKind::Trimmed:
             return MakeClip(
-                name, " -ss 20" + in + " -t " + std::to_string(durationOf(master) - 35) + kCoding);
+                name, " -ss 20" + in + " -t " + std::to_string(DurationOf(master) - 35) + kCoding);
         case CopyKind::OtherFrameRate: {
             const std::string rate = CommandOutput(
                 "ffprobe -v error -select_streams v:0 -show_entries "

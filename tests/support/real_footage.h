@@ -15,6 +15,16 @@ std::filesystem::path RealVideo(const std::string& name);
 std::filesystem::path RealMaster(const std::string& video, const std::string& name,
                                  double seconds = 0);
 
+// The same for any video file, such as footage that checks the work apart from the corpus.
+std::filesystem::path MasterOf(const std::filesystem::path& video, const std::string& name,
+                               double seconds = 0);
+
+// How long the video lasts, in seconds, as its container states it.
+double DurationOf(const std::filesystem::path& video);
+
+// The picture's frame rate as its container states it, in frames a second.
+double FrameRateOf(const std::filesystem::path& video);
+
 // The cartoons one after another, at 12 frames a second: pictures that stand still for a while
 // and then jump, and sound that is music and effects.
 std::filesystem::path CartoonsMaster(const std::string& name);
