@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "measure/fft_plans.h"
 
 namespace orvanta {
 
 namespace {
 
 constexpr double kSilenceDecibels = -60;
+// The low end of the band that copies of a sound keep: a telephone line, a phone's or a laptop's
+// small speaker and a low bit rate all lose the bass, and a level ruled by the bass would rise and
+// fall where theirs does not.
+constexpr double kLowestSharedHertz = 300;
 
 // The mean square of samples [begin, end), in decibels, no lower than kSilenceDecibels.
 double levelDecibels(const std::vector<float>& samples, std::size_t begin, std::size_t end) {
@@ -50,11 +57,37 @@ std::vector<float> SoundLevelChanges(const std::vector<float>& samples, int samp
     if (step == 0) {
         return {};
     }
+    // Each level is taken over two steps under a Hann window, from the spectrum's bins at and
+    // above kLowestSharedHertz.
+    const std::size_t size = 2 * step;
+    const std::size_t bins = size / 2 + 1;
+    const auto lowest = static_cast<std::size_t>(
+        std::ceil(kLowestSharedHertz * static_cast<double>(size) / sampleRate));
+    const FftwBuffer<double> frame(fftw_alloc_real(size));
+    const FftwBuffer<fftw_complex> spectrum(fftw_alloc_complex(bins));
+    std::vector<double> window(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * (i + 0.5) / size);
+    }
+    // Back from the window's and the transform's scale to the band's mean square.
+    const double scale = 1 / (0.375 * static_cast<double>(size) * static_cast<double>(size));
+    const fftw_plan plan = ForwardPlan(size);
     const std::size_t count = samples.size() / step;
     std::vector<float> changes(count, 0.0f);
     double before = kSilenceDecibels;
     for (std::size_t n = 0; n < count; ++n) {
-        const double level = levelDecibels(samples, n * step, (n + 1) * step);
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::size_t at = n * step + i;
+            frame[i] = at < samples.size() ? window[i] * samples[at] : 0.0;
+        }
+        fftw_execute_dft_r2c(plan, frame.get(), spectrum.get());
+        double energy = 0;
+        for (std::size_t k = lowest; k < bins; ++k) {
+            const double power = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
+            energy += (k == 0 || k == size / 2 ? 1 : 2) * power;
+        }
+        const double level =
+            std::max(kSilenceDecibels, 10 * std::log10(std::max(energy * scale, 1e-30)));
         changes[n] = static_cast<float>(level - before);
         before = level;
     }

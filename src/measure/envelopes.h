@@ -13,9 +13,10 @@ inline constexpr int kEnvelopeRate = 100;
 // is mono, -1..1; below -60 dBFS counts as -60.
 std::vector<double> SoundOnsetsAboveLevel(const std::vector<float>& samples, int sampleRate);
 
-// The sound's level in decibels for each 10 ms less its level over the 10 ms before (below
-// -60 dBFS counts as -60): rises and falls alike, whatever the sound's loudness, so that two
-// recordings of one sound line up by it even when one is quieter, noisier or coded worse.
+// The level in decibels of the sound from 300 Hz up for each 10 ms, less its level over the 10 ms
+// before (below -60 dBFS counts as -60): rises and falls alike, whatever the sound's loudness and
+// bass, so that two recordings of one sound line up by it even when one is quieter, noisier,
+// narrower or coded worse.
 std::vector<float> SoundLevelChanges(const std::vector<float>& samples, int sampleRate);
 
 // Times (seconds) of the envelope's sharp moments: local maxima of at least `threshold`, at least

@@ -18,6 +18,9 @@ constexpr char kNoMatch[] =
 constexpr char kPictureRepeats[] =
     "The picture repeats itself too evenly to tell which repeat lines up. Use Play to judge by "
     "eye.";
+constexpr char kSoundRepeats[] =
+    "The sound repeats itself too evenly to tell which repeat lines up. Use Play to judge by "
+    "eye.";
 constexpr char kCopyOutOfStep[] =
     "The copy's picture and sound do not keep the same time; it cannot serve as a reference.";
 
@@ -27,6 +30,8 @@ constexpr char kCopyOutOfStep[] =
 constexpr double kCopySpeeds[] = {1, 25 / 24.0, 24 / 25.0, 25 / (24000 / 1001.0),
                                   (24000 / 1001.0) / 25};
 constexpr double kLargestResidualSpeed = 0.01;
+// How far a window's lag between the sounds' levels may miss a line and still agree with it.
+constexpr double kLevelTolerance = 0.03;
 // The source's sound may drift against its picture by at most this much (25 against 23.976
 // frames a second is 4.3 %); a copy whose picture and sound part faster is not in step.
 constexpr double kLargestDrift = 0.05;
@@ -55,6 +60,9 @@ LagLine unsped(const LagLine& line, double speed) {
     LagLine result = line;
     result.start = line.start * speed;
     result.slope = (1 + line.slope) * speed - 1;
+    for (double& shift : result.rivalShifts) {
+        shift *= speed;
+    }
     return result;
 }
 
@@ -73,8 +81,11 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
     // true one is among them.
     coarse.candidates = 8;
     coarse.quietest = 0.1;  // dB squared: a level that hardly moves
-    std::optional<LagLine> rough;
-    double roughSupport = 0;
+    struct Supported {
+        LagLine line;  // in the copy's own time
+        double support;
+    };
+    std::vector<Supported> bySpeed;
     for (const double speed : kCopySpeeds) {
         LagLine sped;
         sped.slope = speed - 1;
@@ -84,19 +95,30 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
         coarse.highestLag = static_cast<double>(spedLevels[0].size()) / kEnvelopeRate;
         const std::optional<LagLine> line =
             ConsensusLine(WindowLagCandidates(sourceLevels, spedLevels, kEnvelopeRate, coarse),
-                          {0.03, kLargestResidualSpeed, 0, 0, coarse.highestLag});
-        if (line && line->agreeing * line->weight > roughSupport) {
-            roughSupport = line->agreeing * line->weight;
-            rough = unsped(*line, speed);
-            rough->agreeing = line->agreeing;
-            rough->informative = line->informative;
+                          {kLevelTolerance, kLargestResidualSpeed, 0, 0, coarse.highestLag});
+        if (line) {
+            bySpeed.push_back({unsped(*line, speed), line->agreeing * line->weight});
         }
     }
-    if (!agreesEnough(rough)) {
+    const auto best = std::max_element(
+        bySpeed.begin(), bySpeed.end(),
+        [](const Supported& a, const Supported& b) { return a.support < b.support; });
+    if (best == bySpeed.end() || !agreesEnough(best->line)) {
         return std::nullopt;
     }
+    LagLine rough = best->line;
+    // A line at another speed, nearly as well supported and at another lag, is a repeat that
+    // the search at that speed happened to find first.
+    const double middle = seconds(source.sound, source.sampleRate) / 2;
+    for (const Supported& other : bySpeed) {
+        const double shift = other.line.at(middle) - rough.at(middle);
+        if (other.support >= kRivalSupport * best->support &&
+            std::abs(shift) > 2 * kLevelTolerance) {
+            rough.rivalShifts.push_back(shift);
+        }
+    }
     const Channels sourceSound{source.sound};
-    const Channels copySound{AlongLine(copy.sound, copy.sampleRate, *rough, source.sound.size())};
+    const Channels copySound{AlongLine(copy.sound, copy.sampleRate, rough, source.sound.size())};
     WindowSearch fine;
     fine.windowSeconds = 4;
     fine.stepSeconds = 5;
@@ -113,8 +135,9 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
         return std::nullopt;
     }
     LagLine line = *exact;
-    line.start += rough->start;
-    line.slope += rough->slope;
+    line.start += rough.start;
+    line.slope += rough.slope;
+    line.rivalShifts = rough.rivalShifts;
     return line;
 }
 
@@ -164,8 +187,16 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
         return RefusedSuggestion(kNoMatch, true);
     }
     // Two offsets that fit as well: taking either would be a guess.
-    if (picture->rivalled) {
+    if (picture->rivalled()) {
         return RefusedSuggestion(kPictureRepeats, true);
+    }
+    // The copy's sound was lined up at one of its repeats; had it been another, the picture
+    // would have given an offset as well founded, shorter by the repeat's shift in the source's
+    // time. Where that offset too lies within reach, which one is true cannot be told.
+    for (const double shift : sound->rivalShifts) {
+        if (std::abs(picture->start - shift / (1 + sound->slope)) <= kLongestOffset) {
+            return RefusedSuggestion(kSoundRepeats, true);
+        }
     }
     if (picture->spread > frame || sound->spread > frame) {
         return RefusedSuggestion(kCopyOutOfStep, true);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <random>
 
 #include "measure/envelopes.h"
@@ -102,6 +104,32 @@ TEST(Envelopes, SoundOnsetsStandAboveTheLevelBefore) {
     EXPECT_EQ(SharpMoments(onsets, 12, 0.25), (std::vector<double>{0.02, 1.02}));
     EXPECT_NEAR(onsets[102], 20, 0.5);
     EXPECT_NEAR(ExactSoundOnset(sound, 8000, 1.02), 1.02, 0.0011);
+}
+
+// A loud bass swells under short bursts of a 1 kHz tone; a copy through a telephone line keeps the
+// bursts alone. Their levels must rise and fall together, or the copy cannot be lined up by them.
+TEST(Envelopes, SoundLevelChangesFollowWhatANarrowCopyKeeps) {
+    constexpr int kRate = 8000;
+    std::vector<float> full, narrow;
+    for (int i = 0; i < 3 * kRate; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double swell = 0.5 + 0.3 * std::sin(2 * std::numbers::pi * t / 1.3);
+        const double bass = swell * std::sin(2 * std::numbers::pi * 60 * t);
+        const double burst =
+            std::fmod(t, 0.3) < 0.04 ? 0.1 * std::sin(2 * std::numbers::pi * 1000 * t) : 0;
+        full.push_back(static_cast<float>(bass + burst));
+        narrow.push_back(static_cast<float>(burst));
+    }
+    const std::vector<float> a = SoundLevelChanges(full, kRate);
+    const std::vector<float> b = SoundLevelChanges(narrow, kRate);
+    ASSERT_EQ(a.size(), b.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        ab += a[n] * b[n];
+        aa += a[n] * a[n];
+        bb += b[n] * b[n];
+    }
+    EXPECT_GT(ab / std::sqrt(aa * bb), 0.9);
 }
 
 }  // namespace

@@ -89,6 +89,34 @@ TEST_F(RealFootage, RefusesToGuessAmongRepeatsOfThePicture) {
               "judge by eye.");
 }
 
+// A short clip played over and over repeats its sound too: the copy's sound lines up at each
+// repeat, and lined up at the wrong one, the picture answered a repeat off with confidence (8.73 s
+// for 0.4 s; -8.21 s for -0.2 s, the repeat found at another of the copy's speeds). Refused.
+TEST_F(RealFootage, RefusesToGuessAmongRepeatsOfTheSound) {
+    struct Case {
+        const char* video;  // looped to 2 minutes
+        double soundLate;
+        double driftPercent;
+        CopyKind copy;
+    };
+    const Case cases[] = {
+        {"movie-hello.mp4", 0.4, 0.1, CopyKind::Drifting},  // a greeting, 8.3 s
+        {"oa4_launch.webm", -0.2, 0, CopyKind::SpedUp},     // a game's trailer, 8.1 s
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string("sound-repeats-") + c.video;
+        const fs::path master = RealMaster(c.video, name + "-master.mp4", 120);
+        const Suggestion suggestion = SuggestAgainstCopy(
+            measured(OutOfStepCopy(master, name + "-source.mkv", c.soundLate, c.driftPercent)),
+            measured(CopyOf(master, c.copy, name + "-copy.mp4")));
+        EXPECT_FALSE(suggestion.found) << c.video << ": " << suggestion.soundLate;
+        EXPECT_EQ(suggestion.reason,
+                  "The sound repeats itself too evenly to tell which repeat lines up. Use Play to "
+                  "judge by eye.")
+            << c.video;
+    }
+}
+
 // Negative controls: a picture with another clip's sound, and a clip against another clip's copy.
 TEST_F(RealFootage, RefusesWhatDoesNotMatch) {
     const fs::path cartoon = RealMaster("win005.mkv", "negative-cartoon.mp4");
