@@ -12,6 +12,10 @@ namespace {
 // A line this close to the best one is as good as it: in support when choosing among repeats, in
 // the share of windows agreeing when telling a rival apart.
 constexpr double kRivalShare = 0.9;
+// A line apart from the best one with this share of its support leaves the choice open: a picture
+// that repeats every few seconds matches each repeat nearly as well, and which one wins depends
+// on how much of the other signal each happens to overlap.
+constexpr double kRivalSupport = 0.8;
 
 struct Line {
     double start = 0;
@@ -168,8 +172,9 @@ std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& window
     // them went by the preferred lag alone), or that agrees with as large a share of the windows
     // that could see it, and with enough of them to count: at a lag where less of the other
     // signal overlaps, a repeat has fewer windows to win, not fewer that disagree.
-    const auto isRival = [&](const Scored& other) {
-        if (other.support < 0.5 * bestSupport) {
+    result.rivalled = std::any_of(scored.begin(), scored.end(), [&](const Scored& other) {
+        if (other.support < 0.5 * bestSupport ||
+            std::abs(other.line.at(middle) - best->line.at(middle)) <= 2 * rule.tolerance) {
             return false;
         }
         if (other.support >= kRivalSupport * bestSupport) {
@@ -179,17 +184,7 @@ std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& window
         const int informative = std::max(informativeWindows(windows, other.line, rule), agreeing);
         return agreeing >= std::max(2, (result.agreeing + 1) / 2) &&
                agreeing >= kRivalShare * result.agreeingShare() * informative;
-    };
-    for (const Scored& other : scored) {
-        const double shift = other.line.at(middle) - best->line.at(middle);
-        const auto apart = [&](double known) {
-            return std::abs(shift - known) > 2 * rule.tolerance;
-        };
-        if (apart(0) && std::all_of(result.rivalShifts.begin(), result.rivalShifts.end(), apart) &&
-            isRival(other)) {
-            result.rivalShifts.push_back(shift);
-        }
-    }
+    });
     double squares = 0;
     for (const LagCandidate* candidate : chosen) {
         const double miss = candidate->lag - best->line.at(candidate->time);

@@ -27,21 +27,14 @@ struct LagLine {
     int informative = 0;  // windows with any candidate, inside the other signal on the line
     double spread = 0;    // root mean square of the agreeing candidates' misses, seconds
     double weight = 0;    // mean weight of the agreeing candidates
-    // Other lines, apart from this one, that nearly as many windows support: the signals repeat
-    // themselves within the lags searched, and the nearest to the preferred lag was taken. Each
-    // is given by how many seconds its lag lies above this line's, in the windows' middle.
-    std::vector<double> rivalShifts;
+    // Another line, apart from this one, that nearly as many windows support: the signals repeat
+    // themselves within the lags searched, and the nearest to the preferred lag was taken.
+    bool rivalled = false;
     double at(double time) const { return start + slope * time; }
-    bool rivalled() const { return !rivalShifts.empty(); }
     double agreeingShare() const {
         return informative > 0 ? static_cast<double>(agreeing) / informative : 0;
     }
 };
-
-// A line apart from the best one with this share of its support leaves the choice open: a picture
-// that repeats every few seconds matches each repeat nearly as well, and which one wins depends
-// on how much of the other signal each happens to overlap.
-inline constexpr double kRivalSupport = 0.8;
 
 struct ConsensusRule {
     double tolerance = 0.02;  // seconds a candidate may miss the line and still agree

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "measure/correlation.h"
 #include "measure/envelopes.h"
 #include "measure/picture_cells.h"
 #include "measure/suggestion.h"
@@ -30,8 +31,6 @@ constexpr char kCopyOutOfStep[] =
 constexpr double kCopySpeeds[] = {1, 25 / 24.0, 24 / 25.0, 25 / (24000 / 1001.0),
                                   (24000 / 1001.0) / 25};
 constexpr double kLargestResidualSpeed = 0.01;
-// How far a window's lag between the sounds' levels may miss a line and still agree with it.
-constexpr double kLevelTolerance = 0.03;
 // The source's sound may drift against its picture by at most this much (25 against 23.976
 // frames a second is 4.3 %); a copy whose picture and sound part faster is not in step.
 constexpr double kLargestDrift = 0.05;
@@ -42,6 +41,11 @@ constexpr double kLongestWindow = 10;
 // Of the windows that had something to match, at least this share must agree.
 constexpr double kLeastAgreeingShare = 0.5;
 constexpr int kFewestToTellASlope = 3;
+// The sound matching this share of its best elsewhere matches there too: its repeats do, less
+// only by what each overlaps.
+constexpr double kRepeatShare = 0.8;
+// Shifts nearer than this belong to the match itself.
+constexpr double kShortestRepeat = 0.25;
 // A cell's change is taken over this many samples (40 ms), so that two pictures at other frame
 // rates still change in the same samples.
 constexpr int kChangeSpan = 4;
@@ -60,9 +64,6 @@ LagLine unsped(const LagLine& line, double speed) {
     LagLine result = line;
     result.start = line.start * speed;
     result.slope = (1 + line.slope) * speed - 1;
-    for (double& shift : result.rivalShifts) {
-        shift *= speed;
-    }
     return result;
 }
 
@@ -81,11 +82,8 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
     // true one is among them.
     coarse.candidates = 8;
     coarse.quietest = 0.1;  // dB squared: a level that hardly moves
-    struct Supported {
-        LagLine line;  // in the copy's own time
-        double support;
-    };
-    std::vector<Supported> bySpeed;
+    std::optional<LagLine> rough;
+    double roughSupport = 0;
     for (const double speed : kCopySpeeds) {
         LagLine sped;
         sped.slope = speed - 1;
@@ -95,30 +93,19 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
         coarse.highestLag = static_cast<double>(spedLevels[0].size()) / kEnvelopeRate;
         const std::optional<LagLine> line =
             ConsensusLine(WindowLagCandidates(sourceLevels, spedLevels, kEnvelopeRate, coarse),
-                          {kLevelTolerance, kLargestResidualSpeed, 0, 0, coarse.highestLag});
-        if (line) {
-            bySpeed.push_back({unsped(*line, speed), line->agreeing * line->weight});
+                          {0.03, kLargestResidualSpeed, 0, 0, coarse.highestLag});
+        if (line && line->agreeing * line->weight > roughSupport) {
+            roughSupport = line->agreeing * line->weight;
+            rough = unsped(*line, speed);
+            rough->agreeing = line->agreeing;
+            rough->informative = line->informative;
         }
     }
-    const auto best = std::max_element(
-        bySpeed.begin(), bySpeed.end(),
-        [](const Supported& a, const Supported& b) { return a.support < b.support; });
-    if (best == bySpeed.end() || !agreesEnough(best->line)) {
+    if (!agreesEnough(rough)) {
         return std::nullopt;
     }
-    LagLine rough = best->line;
-    // A line at another speed, nearly as well supported and at another lag, is a repeat that
-    // the search at that speed happened to find first.
-    const double middle = seconds(source.sound, source.sampleRate) / 2;
-    for (const Supported& other : bySpeed) {
-        const double shift = other.line.at(middle) - rough.at(middle);
-        if (other.support >= kRivalSupport * best->support &&
-            std::abs(shift) > 2 * kLevelTolerance) {
-            rough.rivalShifts.push_back(shift);
-        }
-    }
     const Channels sourceSound{source.sound};
-    const Channels copySound{AlongLine(copy.sound, copy.sampleRate, rough, source.sound.size())};
+    const Channels copySound{AlongLine(copy.sound, copy.sampleRate, *rough, source.sound.size())};
     WindowSearch fine;
     fine.windowSeconds = 4;
     fine.stepSeconds = 5;
@@ -135,10 +122,44 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
         return std::nullopt;
     }
     LagLine line = *exact;
-    line.start += rough.start;
-    line.slope += rough.slope;
-    line.rivalShifts = rough.rivalShifts;
+    line.start += rough->start;
+    line.slope += rough->slope;
     return line;
+}
+
+// Whether the copy's sound, read along `line`, matches the source's nearly as well when shifted
+// by some seconds in [lowest, highest] of the source's time, more than a moment from the line: a
+// sound that repeats itself there (a short clip played over and over, a loop of music). The match
+// at each shift is the mean product of the sounds' level changes over what overlaps.
+bool soundRepeatsWithin(const MeasuredTracks& source, const MeasuredTracks& copy,
+                        const LagLine& line, double lowest, double highest) {
+    const std::vector<float> sourceLevels = SoundLevelChanges(source.sound, source.sampleRate);
+    const std::vector<float> copyLevels = AlongLine(SoundLevelChanges(copy.sound, copy.sampleRate),
+                                                    kEnvelopeRate, line, sourceLevels.size());
+    const int maxLag =
+        static_cast<int>(std::ceil(std::max(std::abs(lowest), std::abs(highest)) * kEnvelopeRate));
+    const std::vector<double> correlation =
+        CrossCorrelation(std::vector<double>(copyLevels.begin(), copyLevels.end()),
+                         std::vector<double>(sourceLevels.begin(), sourceLevels.end()), maxLag);
+    const auto match = [&](int lag) {
+        const double overlap = static_cast<double>(sourceLevels.size()) - std::abs(lag);
+        return overlap > 0 ? correlation[maxLag + lag] / overlap : 0.0;
+    };
+    const int shortest = static_cast<int>(kShortestRepeat * kEnvelopeRate);
+    double own = 0;
+    for (int lag = -shortest; lag <= shortest; ++lag) {
+        own = std::max(own, match(lag));
+    }
+    if (own <= 0) {
+        return false;
+    }
+    for (int lag = static_cast<int>(std::ceil(lowest * kEnvelopeRate));
+         lag <= static_cast<int>(std::floor(highest * kEnvelopeRate)); ++lag) {
+        if (std::abs(lag) > shortest && match(lag) >= kRepeatShare * own) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -187,16 +208,15 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
         return RefusedSuggestion(kNoMatch, true);
     }
     // Two offsets that fit as well: taking either would be a guess.
-    if (picture->rivalled()) {
+    if (picture->rivalled) {
         return RefusedSuggestion(kPictureRepeats, true);
     }
-    // The copy's sound was lined up at one of its repeats; had it been another, the picture
-    // would have given an offset as well founded, shorter by the repeat's shift in the source's
-    // time. Where that offset too lies within reach, which one is true cannot be told.
-    for (const double shift : sound->rivalShifts) {
-        if (std::abs(picture->start - shift / (1 + sound->slope)) <= kLongestOffset) {
-            return RefusedSuggestion(kSoundRepeats, true);
-        }
+    // Had the copy's sound been lined up a repeat further on, by some seconds, the picture would
+    // have answered that much less: where that too would be an offset within reach, which one is
+    // true cannot be told.
+    if (soundRepeatsWithin(source, copy, *sound, picture->start - kLongestOffset,
+                           picture->start + kLongestOffset)) {
+        return RefusedSuggestion(kSoundRepeats, true);
     }
     if (picture->spread > frame || sound->spread > frame) {
         return RefusedSuggestion(kCopyOutOfStep, true);

@@ -40,7 +40,7 @@ TEST(ConsensusLine, FollowsTheWindowsThatAgreeAndLetsTheOthersDropOut) {
         EXPECT_EQ(line->agreeing, c.agreeing) << c.what;
         EXPECT_EQ(line->informative, 10) << c.what;
         EXPECT_NEAR(line->spread, 0, 1e-9) << c.what;
-        EXPECT_FALSE(line->rivalled()) << c.what;
+        EXPECT_FALSE(line->rivalled) << c.what;
     }
     EXPECT_FALSE(ConsensusLine({{}, {}}, {}));
 }
@@ -86,11 +86,7 @@ TEST(ConsensusLine, TellsWhenAnotherLineFitsNearlyAsWell) {
         const std::optional<LagLine> line = ConsensusLine(c.windows, {0.02, 0.06, 0});
         ASSERT_TRUE(line) << c.what;
         EXPECT_NEAR(line->start, 1.5, 1e-9) << c.what;
-        EXPECT_EQ(line->rivalled(), c.rivalled) << c.what;
-        if (c.rivalled) {
-            ASSERT_EQ(line->rivalShifts.size(), 1u) << c.what;
-            EXPECT_NEAR(line->rivalShifts[0], -4, 1e-6) << c.what;
-        }
+        EXPECT_EQ(line->rivalled, c.rivalled) << c.what;
     }
 }
 
