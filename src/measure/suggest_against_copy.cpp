@@ -130,7 +130,8 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
 // Whether the copy's sound, read along `line`, matches the source's nearly as well when shifted
 // by some seconds in [lowest, highest] of the source's time, more than a moment from the line: a
 // sound that repeats itself there (a short clip played over and over, a loop of music). The match
-// at each shift is the mean product of the sounds' level changes over what overlaps.
+// at each shift is the sum of the products of the sounds' level changes: a repeat that overlaps
+// less of the video counts for less, and a few seconds at the ends cannot pass for a repeat.
 bool soundRepeatsWithin(const MeasuredTracks& source, const MeasuredTracks& copy,
                         const LagLine& line, double lowest, double highest) {
     const std::vector<float> sourceLevels = SoundLevelChanges(source.sound, source.sampleRate);
@@ -141,10 +142,7 @@ bool soundRepeatsWithin(const MeasuredTracks& source, const MeasuredTracks& copy
     const std::vector<double> correlation =
         CrossCorrelation(std::vector<double>(copyLevels.begin(), copyLevels.end()),
                          std::vector<double>(sourceLevels.begin(), sourceLevels.end()), maxLag);
-    const auto match = [&](int lag) {
-        const double overlap = static_cast<double>(sourceLevels.size()) - std::abs(lag);
-        return overlap > 0 ? correlation[maxLag + lag] / overlap : 0.0;
-    };
+    const auto match = [&](int lag) { return correlation[maxLag + lag]; };
     const int shortest = static_cast<int>(kShortestRepeat * kEnvelopeRate);
     double own = 0;
     for (int lag = -shortest; lag <= shortest; ++lag) {

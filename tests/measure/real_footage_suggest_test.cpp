@@ -48,6 +48,7 @@ TEST_F(RealFootage, AgainstACopyWithinAFrame) {
         {"ChID-BLITS-EBU.mp4", 0, 8, -1.0, CopyKind::SpedUp},    // voices and tones, PAL speed
         {"ChID-BLITS-EBU.mp4", 90, 8, 0.15, CopyKind::Trimmed},  // the copy lacks head and tail
         {"diver.mov", 60, 25, 0.4, CopyKind::Drifting},          // motion, another clock
+        {"diver.mov", 0, 25, -2.5, CopyKind::Degraded},          // 14 s: its ends are not a repeat
     };
     int index = 0;
     for (const Case& c : cases) {
