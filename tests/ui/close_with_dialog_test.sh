@@ -19,12 +19,27 @@ mkdir -p "$work/serviceqmpx493"
 ln -s /usr/bin/ffmpeg "$work/serviceqmpx493/client.exe"
 ffmpeg -v error -f lavfi -i testsrc2=size=320x180:rate=25:duration=20 -f lavfi -i sine=duration=20 \
     -c:v libx264 -preset ultrafast -c:a aac "$work/clip.mp4"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox=$!
+pids+=("$openbox")
+# What a failure needs to be told apart: a click that missed, a window manager gone, a program that
+# closed its window and did not end.
+report_state() {
+    echo "  openbox: $(kill -0 "$openbox" 2>/dev/null && echo running || echo gone)," \
+        "main window: $(xdotool search --onlyvisible --name "^$main_title_pattern\$" 2>/dev/null | head -1 || true)"
+    echo "  openbox said:"; sed 's/^/    /' "$work/openbox.log"
+    echo "  the program said:"; sed 's/^/    /' "$work/program.log"
+}
+# A loaded machine can take several seconds to bring openbox up; without it there is no close box.
+for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.1
 done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    echo "FAILED: openbox did not start within 30 s; it said:"
+    cat "$work/openbox.log"
+    exit 1
+fi
 
 # The first visible window whose title is exactly $1, waiting up to 60 s; empty when none came.
 # (A search that waits fails outright when a window it looks at goes meanwhile, as the splash does.)
@@ -39,7 +54,7 @@ window_named() {
 }
 
 # The frame openbox draws around window $1 as "left right top bottom", waiting up to 10 s for it: on
-# a busy machine the window can be asked for before openbox has framed it.
+# a busy machine the window can be asked for before openbox has framed it. Empty when none came.
 frame_extents() {
     local extents=""
     for _ in $(seq 100); do
@@ -47,26 +62,33 @@ frame_extents() {
         [ -n "$extents" ] && break
         sleep 0.1
     done
-    echo "${extents:-0 0 0 0}"
+    echo "$extents"
 }
 
-# Clicks the close box at the right end of the title bar that openbox draws around window $1.
+# Clicks the close box at the right end of the title bar that openbox draws around window $1; fails
+# when openbox has not framed it. The window's place is read once framed: framing moves it.
 click_close_box() {
     local x y width extents left right top bottom
+    extents="$(frame_extents "$1")"
+    if [ -z "$extents" ]; then
+        echo "FAILED: openbox did not frame the window within 10 s"
+        report_state
+        return 1
+    fi
+    read -r left right top bottom <<<"$extents"
     x="$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')"
     y="$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')"
     width="$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')"
-    extents="$(frame_extents "$1")"
-    read -r left right top bottom <<<"$extents"
     xdotool mousemove $((x + width + right - 12)) $((y - top / 2)) click 1
 }
 
-# Whether the process $1 ends within 20 s.
+# Whether the process $1 ends within 20 s; tells what it saw when it does not.
 ends_soon() {
     for _ in $(seq 200); do
         kill -0 "$1" 2>/dev/null || return 0
         sleep 0.1
     done
+    report_state
     return 1
 }
 
@@ -112,8 +134,11 @@ check "the player opens on a German desktop" test -n "$player"
 if [ -n "$player" ]; then
     xdotool windowmove --sync "$player" 0 560  # off the main window's title bar
     sleep 1
-    click_close_box "$main"
-    check "closing the main window while the player is open ends the program" ends_soon "$orvanta"
+    if click_close_box "$main"; then
+        check "closing the main window while the player is open ends the program" ends_soon "$orvanta"
+    else
+        failed=1
+    fi
 fi
 stop_program
 
@@ -126,8 +151,11 @@ about="$(window_named About)"
 check "the about box opens" test -n "$about"
 if [ -n "$about" ]; then
     sleep 0.5
-    click_close_box "$main"
-    check "closing the main window while the about box is open ends the program" ends_soon "$orvanta"
+    if click_close_box "$main"; then
+        check "closing the main window while the about box is open ends the program" ends_soon "$orvanta"
+    else
+        failed=1
+    fi
 fi
 stop_program
 
