@@ -19,9 +19,8 @@ mkdir -p "$work/serviceqmpx493"
 ln -s /usr/bin/ffmpeg "$work/serviceqmpx493/client.exe"
 ffmpeg -v error -f lavfi -i testsrc2=size=320x180:rate=25:duration=20 -f lavfi -i sine=duration=20 \
     -c:v libx264 -preset ultrafast -c:a aac "$work/clip.mp4"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox=$!
-pids+=("$openbox")
+source "$(dirname "$0")/openbox.sh"
+start_openbox "$work/openbox.log"
 # What a failure needs to be told apart: a click that missed, a window manager gone, a program that
 # closed its window and did not end.
 report_state() {
@@ -30,16 +29,6 @@ report_state() {
     echo "  openbox said:"; sed 's/^/    /' "$work/openbox.log"
     echo "  the program said:"; sed 's/^/    /' "$work/program.log"
 }
-# A loaded machine can take several seconds to bring openbox up; without it there is no close box.
-for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-    echo "FAILED: openbox did not start within 30 s; it said:"
-    cat "$work/openbox.log"
-    exit 1
-fi
 
 # The first visible window whose title is exactly $1, waiting up to 60 s; empty when none came.
 # (A search that waits fails outright when a window it looks at goes meanwhile, as the splash does.)

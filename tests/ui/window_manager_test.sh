@@ -16,12 +16,8 @@ trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 mkdir -p "$work/serviceqmpx493"
 ln -s /usr/bin/ffmpeg "$work/serviceqmpx493/client.exe"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-done
+source "$(dirname "$0")/openbox.sh"
+start_openbox "$work/openbox.log"
 
 ORVANTA_WINDIR="$work" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
