@@ -67,12 +67,19 @@ LagLine unsped(const LagLine& line, double speed) {
     return result;
 }
 
+// The changes of both sounds' levels, which the sounds are lined up by and their repeats told by.
+struct SoundLevels {
+    std::vector<float> source;
+    std::vector<float> copy;
+};
+
 // Where the copy's sound lies against the source's: first by the sounds' levels over the whole
 // overlap (the copy may start minutes earlier or later, and run faster or slower as a whole),
 // then to the sample by the waveforms along that line.
-std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTracks& copy) {
-    const Channels sourceLevels{SoundLevelChanges(source.sound, source.sampleRate)};
-    const std::vector<float> copyLevels = SoundLevelChanges(copy.sound, copy.sampleRate);
+std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTracks& copy,
+                                 const SoundLevels& levels) {
+    const Channels sourceLevels{levels.source};
+    const std::vector<float>& copyLevels = levels.copy;
     WindowSearch coarse;
     coarse.windowSeconds = 5;
     coarse.stepSeconds = 2.5;
@@ -132,11 +139,11 @@ std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTra
 // sound that repeats itself there (a short clip played over and over, a loop of music). The match
 // at each shift is the sum of the products of the sounds' level changes: a repeat that overlaps
 // less of the video counts for less, and a few seconds at the ends cannot pass for a repeat.
-bool soundRepeatsWithin(const MeasuredTracks& source, const MeasuredTracks& copy,
-                        const LagLine& line, double lowest, double highest) {
-    const std::vector<float> sourceLevels = SoundLevelChanges(source.sound, source.sampleRate);
-    const std::vector<float> copyLevels = AlongLine(SoundLevelChanges(copy.sound, copy.sampleRate),
-                                                    kEnvelopeRate, line, sourceLevels.size());
+bool soundRepeatsWithin(const SoundLevels& levels, const LagLine& line, double lowest,
+                        double highest) {
+    const std::vector<float>& sourceLevels = levels.source;
+    const std::vector<float> copyLevels =
+        AlongLine(levels.copy, kEnvelopeRate, line, sourceLevels.size());
     const int maxLag =
         static_cast<int>(std::ceil(std::max(std::abs(lowest), std::abs(highest)) * kEnvelopeRate));
     const std::vector<double> correlation =
@@ -167,7 +174,9 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
         source.pictureCells.empty() || copy.pictureCells.size() != source.pictureCells.size()) {
         return RefusedSuggestion(kNoMatch, true);
     }
-    const std::optional<LagLine> sound = soundLine(source, copy);
+    const SoundLevels levels{SoundLevelChanges(source.sound, source.sampleRate),
+                             SoundLevelChanges(copy.sound, copy.sampleRate)};
+    const std::optional<LagLine> sound = soundLine(source, copy, levels);
     if (!sound) {
         return RefusedSuggestion(kNoMatch, true);
     }
@@ -212,7 +221,7 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     // Had the copy's sound been lined up a repeat further on, by some seconds, the picture would
     // have answered that much less: where that too would be an offset within reach, which one is
     // true cannot be told.
-    if (soundRepeatsWithin(source, copy, *sound, picture->start - kLongestOffset,
+    if (soundRepeatsWithin(levels, *sound, picture->start - kLongestOffset,
                            picture->start + kLongestOffset)) {
         return RefusedSuggestion(kSoundRepeats, true);
     }
