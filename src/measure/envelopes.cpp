@@ -16,6 +16,11 @@ constexpr double kSilenceDecibels = -60;
 // fall where theirs does not.
 constexpr double kLowestSharedHertz = 300;
 
+// A mean square in decibels, no lower than kSilenceDecibels.
+double decibels(double meanSquare) {
+    return std::max(kSilenceDecibels, 10 * std::log10(std::max(meanSquare, 1e-30)));
+}
+
 // The mean square of samples [begin, end), in decibels, no lower than kSilenceDecibels.
 double levelDecibels(const std::vector<float>& samples, std::size_t begin, std::size_t end) {
     end = std::min(end, samples.size());
@@ -26,8 +31,7 @@ double levelDecibels(const std::vector<float>& samples, std::size_t begin, std::
     for (std::size_t i = begin; i < end; ++i) {
         energy += static_cast<double>(samples[i]) * samples[i];
     }
-    energy /= static_cast<double>(end - begin);
-    return std::max(kSilenceDecibels, 10 * std::log10(std::max(energy, 1e-30)));
+    return decibels(energy / static_cast<double>(end - begin));
 }
 
 }  // namespace
@@ -84,10 +88,9 @@ std::vector<float> SoundLevelChanges(const std::vector<float>& samples, int samp
         double energy = 0;
         for (std::size_t k = lowest; k < bins; ++k) {
             const double power = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
-            energy += (k == 0 || k == size / 2 ? 1 : 2) * power;
+            energy += (k == size / 2 ? 1 : 2) * power;  // bin 0 lies below the band
         }
-        const double level =
-            std::max(kSilenceDecibels, 10 * std::log10(std::max(energy * scale, 1e-30)));
+        const double level = decibels(energy * scale);
         changes[n] = static_cast<float>(level - before);
         before = level;
     }

@@ -104,11 +104,7 @@ fs::path CopyOf(const fs::path& master, CopyKind kind, const std::string& name) 
             return MakeClip(
                 name, " -ss 20" + in + " -t " + std::to_string(DurationOf(master) - 35) + kCoding);
         case CopyKind::OtherFrameRate: {
-            const std::string rate = CommandOutput(
-                "ffprobe -v error -select_streams v:0 -show_entries "
-                "stream=r_frame_rate -of csv=p=0 " +
-                quoted(master));
-            const bool is25 = rate.rfind("25/1", 0) == 0;
+            const bool is25 = FrameRateOf(master) == 25;
             return MakeClip(name, in + " -vf fps=" + (is25 ? "30000/1001" : "25") + kCoding);
         }
         case CopyKind::Drifting:
