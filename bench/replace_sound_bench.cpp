@@ -80,6 +80,16 @@ std::vector<std::string> picturePackets(const fs::path& video) {
     return packets;
 }
 
+// The clean sound everything is made from: the packaged one, or to check the work on material it
+// was not built on, the sounds of the files ORVANTA_BENCH_SOUNDS lists, one after another.
+fs::path cleanSound() {
+    const std::vector<std::string> pieces = bench::ListFromEnvironment("ORVANTA_BENCH_SOUNDS");
+    if (pieces.empty()) {
+        return testing::RealCleanSound("replace-bench-clean.wav");
+    }
+    return testing::SoundOfPieces("replace-bench-other.wav", {pieces.begin(), pieces.end()});
+}
+
 struct Worst {
     double seconds = 0;
     std::string where;
@@ -96,9 +106,16 @@ struct Worst {
 int main() {
     testing::EncoderFolder folder;
     folder.useRealEncoder();
-    const fs::path clean = testing::RealCleanSound("replace-bench-clean.wav");
+    const fs::path clean = cleanSound();
     const std::vector<float> truth = testing::DecodedSound(clean, kRate);
     const double cleanSeconds = static_cast<double>(truth.size()) / kRate;
+    // The recording starting 4 minutes before a minute of video, and the 5 minutes timed.
+    constexpr double kShortestClean = 345;
+    if (cleanSeconds < kShortestClean) {
+        std::fprintf(stderr, "The clean sound lasts %.0f s; the corpus needs at least %.0f s.\n",
+                     cleanSeconds, kShortestClean);
+        return 1;
+    }
     const double cameraStart = 245;  // leaves 4 minutes of recording before the video
     const double cameraSeconds = 60;
 

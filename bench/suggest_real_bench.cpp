@@ -110,12 +110,7 @@ bool wanted(const std::string& name) {
 // where one follows an "@", for example "/videos/intro.mpg,/videos/ball.mp4@120".
 std::vector<Master> otherFootage() {
     std::vector<Master> masters;
-    const char* list = std::getenv("ORVANTA_BENCH_VIDEOS");
-    std::string rest = list ? list : "";
-    while (!rest.empty()) {
-        const std::size_t comma = rest.find(',');
-        const std::string item = rest.substr(0, comma);
-        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+    for (const std::string& item : bench::ListFromEnvironment("ORVANTA_BENCH_VIDEOS")) {
         const std::size_t at = item.rfind('@');
         const fs::path video = item.substr(0, at);
         const double seconds = at == std::string::npos ? 0 : std::stod(item.substr(at + 1));

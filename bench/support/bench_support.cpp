@@ -128,6 +128,18 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
+std::vector<std::string> ListFromEnvironment(const char* variable) {
+    const char* value = std::getenv(variable);
+    std::vector<std::string> items;
+    std::string rest = value ? value : "";
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        items.push_back(rest.substr(0, comma));
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+    }
+    return items;
+}
+
 std::string MakeBenchClip(const std::string& path, const std::string& ffmpegArguments) {
     if (!std::filesystem::exists(path)) {
         const std::string command =

@@ -49,6 +49,10 @@ void PrintRow(const std::string& figure, const std::string& measured, const std:
 // printf into a string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The items of a comma-separated list in an environment variable, such as
+// "/videos/intro.mpg,/videos/ball.mp4@120"; none when it is not set.
+std::vector<std::string> ListFromEnvironment(const char* variable);
+
 // Makes a clip with ffmpeg unless it exists; returns its path.
 std::string MakeBenchClip(const std::string& path, const std::string& ffmpegArguments);
 

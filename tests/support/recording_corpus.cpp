@@ -127,6 +127,10 @@ fs::path RealCleanSound(const std::string& name) {
         std::sort(lines.begin(), lines.end());
         pieces.insert(pieces.end(), lines.begin(), lines.end());
     }
+    return SoundOfPieces(name, pieces);
+}
+
+fs::path SoundOfPieces(const std::string& name, const std::vector<fs::path>& pieces) {
     std::ostringstream arguments;
     std::ostringstream graph;
     for (std::size_t i = 0; i < pieces.size(); ++i) {

@@ -38,6 +38,10 @@ struct CameraTake {
 std::filesystem::path CameraClip(const std::filesystem::path& clean, const std::string& name,
                                  CameraTake& take, bool picture);
 
+// The sounds of `pieces` (any files the encoder reads) one after another, 48 kHz mono WAV.
+std::filesystem::path SoundOfPieces(const std::string& name,
+                                    const std::vector<std::filesystem::path>& pieces);
+
 // Real sound that Debian packages ship, one piece after another, 48 kHz mono WAV, about six
 // minutes: the cartoons' music and effects, then the voice lines in six languages.
 std::filesystem::path RealCleanSound(const std::string& name);
