@@ -192,6 +192,12 @@ std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& window
     }
     result.spread = chosen.empty() ? 0 : std::sqrt(squares / static_cast<double>(chosen.size()));
     result.weight = chosen.empty() ? 0 : support(chosen) / static_cast<double>(chosen.size());
+    if (!chosen.empty()) {
+        const auto [earliest, latest] = std::minmax_element(
+            chosen.begin(), chosen.end(),
+            [](const LagCandidate* a, const LagCandidate* b) { return a->time < b->time; });
+        result.agreeingSpan = (*latest)->time - (*earliest)->time;
+    }
     return result;
 }
 

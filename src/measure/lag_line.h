@@ -27,6 +27,9 @@ struct LagLine {
     int informative = 0;  // windows with any candidate, inside the other signal on the line
     double spread = 0;    // root mean square of the agreeing candidates' misses, seconds
     double weight = 0;    // mean weight of the agreeing candidates
+    // Seconds from the first agreeing window's middle to the last one's: windows closer than
+    // their length overlap, and can agree on one moment that both hold.
+    double agreeingSpan = 0;
     // Another line, apart from this one, that nearly as many windows support: the signals repeat
     // themselves within the lags searched, and the nearest to the preferred lag was taken.
     bool rivalled = false;

@@ -211,7 +211,9 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     if (steep && picture->agreeing >= kFewestToTellASlope) {
         return RefusedSuggestion(kCopyOutOfStep, true);
     }
-    if (!agreesEnough(picture) || steep) {
+    // Windows that overlap can agree on one change both of them hold: the picture must match in
+    // stretches that share nothing.
+    if (!agreesEnough(picture) || steep || picture->agreeingSpan < search.windowSeconds) {
         return RefusedSuggestion(kNoMatch, true);
     }
     // Two offsets that fit as well: taking either would be a guess.

@@ -24,12 +24,13 @@ TEST(ConsensusLine, FollowsTheWindowsThatAgreeAndLetsTheOthersDropOut) {
         double start, slope;
         std::vector<int> lost;
         int agreeing;
+        double agreeingSpan;
     };
     const Case cases[] = {
-        {"level", 0.4, 0, {}, 10},
-        {"level, three windows lost", -2.5, 0, {1, 4, 7}, 7},
-        {"a PAL speed-up", 1.0, -0.04, {2}, 9},
-        {"a clock's drift", 0.25, 0.001, {}, 10},
+        {"level", 0.4, 0, {}, 10, 45},
+        {"level, three windows lost, the first among them", -2.5, 0, {0, 4, 7}, 7, 40},
+        {"a PAL speed-up", 1.0, -0.04, {2, 9}, 8, 40},
+        {"a clock's drift", 0.25, 0.001, {}, 10, 45},
     };
     for (const Case& c : cases) {
         const std::optional<LagLine> line =
@@ -39,6 +40,7 @@ TEST(ConsensusLine, FollowsTheWindowsThatAgreeAndLetsTheOthersDropOut) {
         EXPECT_NEAR(line->slope, c.slope, 1e-9) << c.what;
         EXPECT_EQ(line->agreeing, c.agreeing) << c.what;
         EXPECT_EQ(line->informative, 10) << c.what;
+        EXPECT_NEAR(line->agreeingSpan, c.agreeingSpan, 1e-9) << c.what;
         EXPECT_NEAR(line->spread, 0, 1e-9) << c.what;
         EXPECT_FALSE(line->rivalled) << c.what;
     }

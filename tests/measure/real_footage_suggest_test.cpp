@@ -65,16 +65,33 @@ TEST_F(RealFootage, AgainstACopyWithinAFrame) {
 }
 
 // A copy whose picture was re-timed against its own sound cannot tell the offset: it is refused
-// with the reason, never answered.
+// with the reason, never answered. In a clip of a few seconds, two overlapping windows that held
+// one change agreed on a wrong offset (1.19 s for 0.15 s); too short to tell a slope by, the copy
+// cannot be lined up.
 TEST_F(RealFootage, RefusesACopyOutOfStepWithItself) {
-    const fs::path master = RealMaster("diver.mov", "retimed-master.mp4", 60);
-    const Suggestion suggestion =
-        SuggestAgainstCopy(measured(OutOfStepCopy(master, "retimed-source.mkv", 0.4)),
-                           measured(CopyOf(master, CopyKind::ReTimed, "retimed-copy.mp4")));
-    EXPECT_FALSE(suggestion.found);
-    EXPECT_EQ(suggestion.reason,
-              "The copy's picture and sound do not keep the same time; it cannot serve as a "
-              "reference.");
+    struct Case {
+        const char* video;
+        double seconds;  // looped to this length (0: once)
+        double soundLate;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"diver.mov", 60, 0.4,
+         "The copy's picture and sound do not keep the same time; it cannot serve as a "
+         "reference."},
+        {"movie-hello.mp4", 0, 0.15,  // a greeting, 8.3 s
+         "The copy cannot be lined up with this video: its sound or its picture does not match. "
+         "Use Play to judge by eye."},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string("retimed-") + c.video;
+        const fs::path master = RealMaster(c.video, name + "-master.mp4", c.seconds);
+        const Suggestion suggestion =
+            SuggestAgainstCopy(measured(OutOfStepCopy(master, name + "-source.mkv", c.soundLate)),
+                               measured(CopyOf(master, CopyKind::ReTimed, name + "-copy.mp4")));
+        EXPECT_FALSE(suggestion.found) << c.video << ": " << suggestion.soundLate;
+        EXPECT_EQ(suggestion.reason, c.reason) << c.video;
+    }
 }
 
 // The cartoon's picture repeats every 4 s: with its sound 2.5 s early, the repeat 1.5 s late fits
