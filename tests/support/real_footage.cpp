@@ -19,7 +19,13 @@ const fs::path& footageFolder() {
             output.pop_back();
         }
         const std::size_t lastLine = output.rfind('\n');
-        return fs::path(lastLine == std::string::npos ? output : output.substr(lastLine + 1));
+        const fs::path printed(lastLine == std::string::npos ? output
+                                                             : output.substr(lastLine + 1));
+        // It prints the folder last, or why it could not fetch (no network, say).
+        if (!fs::is_directory(printed)) {
+            throw std::runtime_error("scripts/real-footage could not fetch the footage: " + output);
+        }
+        return printed;
     }();
     return folder;
 }
