@@ -5,7 +5,8 @@
 // same sound band-limited, echoing, noisy, at 32 kb/s mono, its clock off by 0, ±50, ±145 and
 // ±1000 ppm. Each output is measured against the clean sound at the start, the middle and the
 // end, and its picture's packets against the source's; unrelated recordings must be refused.
-// Then the time of the whole job against bare decodes of both sounds plus the picture copy.
+// Then the time of the whole job against bare decodes of both sounds plus the picture copy, and
+// against swapping the recording in unaligned.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -88,6 +89,24 @@ fs::path cleanSound() {
         return testing::RealCleanSound("replace-bench-clean.wav");
     }
     return testing::SoundOfPieces("replace-bench-other.wav", {pieces.begin(), pieces.end()});
+}
+
+// The encoder swapping the recording's sound in as it stands, encoded as the job encodes it for
+// `output`'s container, and copying the picture: no lining up, no placing.
+std::vector<std::string> plainSwap(const fs::path& video, const fs::path& recording,
+                                   const fs::path& output) {
+    std::vector<std::string> command = {
+        EncoderPath(), "-nostdin", "-y",   "-i",    video.string(), "-i",  recording.string(),
+        "-map",        "0:v",      "-map", "1:a:0", "-c:v",         "copy"};
+    const std::vector<std::string> sound =
+        output.extension() == ".mkv"
+            ? std::vector<std::string>{"-c:a", "flac"}
+            : std::vector<std::string>{"-c:a", "aac", "-b:a", "256k", "-aac_coder", "fast"};
+    command.insert(command.end(), sound.begin(), sound.end());
+    // As long as the picture, as the job's sound is.
+    command.push_back("-shortest");
+    command.push_back(output.string());
+    return command;
 }
 
 struct Worst {
@@ -257,12 +276,25 @@ int main() {
             [&] {
                 return bareDecodes({"-map", "0:v", "-c", "copy", bare.string()});
             });
+        const std::string codec = std::string(extension) == "mp4" ? "AAC 256k" : "FLAC";
         bench::PrintRow(
             bench::Format("Replacing the sound of 5 min into %s (%s), against bare decodes plus "
                           "the picture copy",
-                          extension, std::string(extension) == "mp4" ? "AAC 256k" : "FLAC"),
+                          extension, codec.c_str()),
             bench::Format("%.2f s against %.2f s: %.2f", time.ours, time.baseline, time.ratio()),
             "at most 1.5", time.ratio() <= 1.5);
+        // What any new sound costs: the recording swapped in as it stands, encoded alike, with
+        // the picture copied. The rest is the lining up and the placing.
+        const bench::Comparison overSwap = bench::CompareAlternating(
+            3, [&] { return replaceSound(longCamera, longRecording, ours, cleanSeconds).found; },
+            [&] { return bench::RunBare(plainSwap(longCamera, longRecording, bare)) == 0; });
+        bench::PrintRow(
+            bench::Format("Replacing the sound of 5 min into %s, against swapping it in unaligned "
+                          "(%s, the picture copied)",
+                          extension, codec.c_str()),
+            bench::Format("%.2f s against %.2f s: %.2f", overSwap.ours, overSwap.baseline,
+                          overSwap.ratio()),
+            "(reported)", true);
     }
     return 0;
 }
