@@ -8,6 +8,7 @@
 #include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 #include "job/job_messages.h"
+#include "platform/stop_signals.h"
 
 namespace orvanta::cli {
 
@@ -51,8 +52,15 @@ std::optional<MediaInfo> ProbedFile(const std::string& typed, EncoderCheckOnce& 
         }
         return std::nullopt;
     }
+    // Ctrl+C and SIGTERM cancel from the first probe on, as they do the job.
+    CatchStopSignals();
     MediaInfo info;
-    const ProbeResult probe = ProbeSource(path, info);
+    const ProbeResult probe = ProbeSource(path, info, {}, [] { return StopRequested(); });
+    if (probe.cancelled || StopRequested()) {
+        std::fprintf(stderr, "orvanta-cli: cancelled; nothing was written\n");
+        status = kCancelled;
+        return std::nullopt;
+    }
     if (!encoder.answersAfter(probe)) {
         status = kEncoderMissing;
         return std::nullopt;

@@ -23,7 +23,8 @@ private:
 
 // The probe of one file named as it was typed, handed to the encoder in a form it cannot take
 // for a protocol; or nothing, with `status` set to the exit status and its message said on
-// standard error (a missing file, a failed probe, an encoder that does not answer).
+// standard error (a missing file, a failed probe, an encoder that does not answer, a Ctrl+C or
+// SIGTERM, which cancel from here on).
 std::optional<MediaInfo> ProbedFile(const std::string& typed, EncoderCheckOnce& encoder,
                                     int& status);
 

@@ -102,8 +102,13 @@ int RunFix(const FixOptions& options) {
             fixBeforeProbing(options, reading.settings, source, outputPath)) {
         return *status;
     }
+    // Ctrl+C and SIGTERM cancel from the first probe on, as they do the job.
+    CatchStopSignals();
     MediaInfo info;
-    const ProbeResult probe = ProbeSource(source, info);
+    const ProbeResult probe = ProbeSource(source, info, {}, [] { return StopRequested(); });
+    if (probe.cancelled || StopRequested()) {
+        return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
+    }
     if (!encoder.answersAfter(probe)) {
         return kEncoderMissing;
     }
@@ -125,8 +130,7 @@ int RunFix(const FixOptions& options) {
     }
     // Found now, not once the whole job has run into it.
     if (isFolder(outputPath)) {
-        return fail(kUsage,
-                    "orvanta-cli: " + options.output + " is a folder; name the file to write");
+        return fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
     }
     if (options.dryRun) {
         const CommandLine line =

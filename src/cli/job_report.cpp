@@ -15,7 +15,7 @@ std::optional<int> RunJobAndReport(JobRequest request, const std::string& typedS
     const JobResult result = RunCorrectionJob(
         std::move(request), [&display](const JobProgress& progress) { display.show(progress); },
         [] { return StopRequested(); });
-    display.finish();
+    display.finish(result.verdict == JobVerdict::Succeeded);
     if (result.sourceDeclined) {
         return std::nullopt;
     }

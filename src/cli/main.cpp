@@ -21,7 +21,8 @@ constexpr const char* kExitStatuses =
     "  3    a source could not be loaded (missing, or the probe failed)\n"
     "  4    the encoder check failed\n"
     "  5    the job failed (or the measuring run of suggest)\n"
-    "  6    suggest found no correction it can stand by\n"
+    "  6    suggest found no correction it can stand by; replace-sound found that the\n"
+    "       recording does not contain the video's sound (nothing is written)\n"
     "  130  cancelled by Ctrl+C, SIGTERM, SIGHUP or SIGQUIT\n";
 
 constexpr const char* kReplaceSoundExample =

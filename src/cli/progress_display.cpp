@@ -1,6 +1,7 @@
 #include "cli/progress_display.h"
 
 #include "cli/progress_line.h"
+#include "media/time_code.h"
 #include "platform/terminal.h"
 
 namespace orvanta::cli {
@@ -19,6 +20,7 @@ ProgressDisplay::ProgressDisplay(std::FILE* stream, double totalSeconds)
       started_(Clock::now()) {}
 
 void ProgressDisplay::show(const JobProgress& progress) {
+    latest_ = progress;
     if (shownAny_ && Clock::now() - lastShown_ < (terminal_ ? kTerminalInterval : kPlainInterval)) {
         skipped_ = progress;
         return;
@@ -48,8 +50,15 @@ void ProgressDisplay::draw(const JobProgress& progress) {
     std::fflush(stream_);
 }
 
-void ProgressDisplay::finish() {
-    if (skipped_) {
+void ProgressDisplay::finish(bool completed) {
+    const double total = totalSeconds_ > 0 ? totalSeconds_ : latest_ ? latest_->totalSeconds : 0;
+    if (completed && latest_ && latest_->gauge < 100 && total > 0) {
+        JobProgress whole = *latest_;
+        whole.gauge = 100;
+        whole.seconds = total;
+        whole.timeText = SecondsToTimeCode(total);
+        draw(whole);
+    } else if (skipped_) {
         draw(*skipped_);
     }
     if (terminal_ && shownAny_) {

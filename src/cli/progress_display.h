@@ -16,9 +16,10 @@ public:
     ProgressDisplay(std::FILE* stream, double totalSeconds);
 
     void show(const JobProgress& progress);
-    // Ends the display: a log gets the last reading if it was skipped, a terminal's bar line is
-    // closed, so what follows starts on a fresh line.
-    void finish();
+    // Ends the display: a log gets the last reading if it was skipped, a job that `completed`
+    // ends at 100 % (a copying encoder's time can stop short of its total), a terminal's bar
+    // line is closed, so what follows starts on a fresh line.
+    void finish(bool completed = false);
 
 private:
     void draw(const JobProgress& progress);
@@ -30,6 +31,7 @@ private:
     std::chrono::steady_clock::time_point lastShown_;
     bool shownAny_ = false;
     std::optional<JobProgress> skipped_;  // the latest reading not drawn yet
+    std::optional<JobProgress> latest_;   // the latest reading, drawn or not
 };
 
 }  // namespace orvanta::cli

@@ -97,6 +97,10 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
     if (const std::optional<JobRefusal> refusal = CheckBeforeJob(facts)) {
         return fail(kUsage, refusal->message);
     }
+    // Found now, not once the whole measurement has run into it.
+    if (std::error_code error; std::filesystem::is_directory(outputPath, error)) {
+        return fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
+    }
 
     CatchStopSignals();
     SoundAlignment alignment;
@@ -144,7 +148,12 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
     }
 
     const SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100,
-                                       options.keepOriginalSound};
+                                       options.keepOriginalSound, durationOf(*recording)};
+    if (const std::string problem = OffsetProblemText(replacement, *span); !problem.empty()) {
+        return options.offset
+                   ? fail(kUsage, "orvanta-cli: --offset " + *options.offset + ": " + problem)
+                   : fail(kJobFailed, JobFailureMessage(options.video, problem));
+    }
     if (options.dryRun) {
         const CommandLine line =
             BuildSoundReplacementCommandLine(replacement, *video, *span, outputPath, EncoderPath());

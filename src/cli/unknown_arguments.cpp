@@ -50,6 +50,9 @@ std::optional<std::string> UnknownArgumentMessage(const CLI::App& app) {
     }
     for (const CLI::App* command : given) {
         for (const std::string& word : command->remaining()) {
+            if (word == "--") {
+                break;  // what follows it is no option, whatever it looks like
+            }
             if (word.starts_with("-") && word.size() > 1) {
                 // "--delay-vidoe=3" names the option before its "=".
                 return message("option", word.substr(0, word.find('=')), optionNames(*command));

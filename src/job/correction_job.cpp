@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "job/container_ending.h"
 #include "job/job_command.h"
 #include "media/list_content.h"
 #include "media/probe.h"
@@ -34,30 +35,42 @@ struct ReadBack {
     double seconds = 0;
 };
 
-// The job always writes a picture and a sound track, and an encoder that says it succeeded may
-// still have written nothing of them, or not all: a full disk is named as the cause. An encoder
-// that ended well after describing the output it wrote with both, and whose time reached the
-// length expected, has said all a probe would; any other output is read back with a probe, whose
+bool diskLooksFull(const std::string& path, const std::string& encoderWords) {
+    std::error_code error;
+    const std::filesystem::space_info space =
+        std::filesystem::space(std::filesystem::path(path).parent_path(), error);
+    return LooksLikeAFullDisk(error ? std::numeric_limits<std::uintmax_t>::max() : space.available,
+                              encoderWords);
+}
+
+// An encoder that says it succeeded may still have written nothing, or not all: ffmpeg ends
+// with status 0 when a full disk kept it from closing the file. Its words on writing, and the
+// container's own layout where it shows the close (MP4's index, Matroska's and AVI's sizes),
+// are read on every job; they cost a few reads of the file's headers. An output whose layout
+// shows it whole, and whose encoder described it with both tracks and reached the length
+// expected, has said all a probe would; any other output is read back with a probe, whose
 // length is the one the output really has.
 ReadBack readBack(const std::string& path, const JobOutcome& outcome, double expectedSeconds,
                   const MessagePump& pump) {
+    WrittenOutput facts;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    const bool wroteSomething = !error && size != 0;
-    if (wroteSomething && outcome.describedPictureAndSound &&
+    facts.wroteSomething = !error && size != 0;
+    facts.writeError = outcome.outputWriteError;
+    const ContainerEnding ending =
+        facts.wroteSomething ? CheckContainerEnding(path) : ContainerEnding::Unknown;
+    facts.cut = ending == ContainerEnding::Cut;
+    const bool written = facts.wroteSomething && !facts.cut && facts.writeError.empty();
+    if (written && ending == ContainerEnding::Whole && outcome.describedPictureAndSound &&
         outcome.lastProgressSeconds >= kShortOutputShare * expectedSeconds) {
         return {{}, outcome.lastProgressSeconds};
     }
-    MediaInfo written;
-    const bool readsBack = wroteSomething && ProbeMediaInfo(path, written, pump).ok &&
-                           written.hasVideo && written.hasAudio;
-    const std::filesystem::space_info space =
-        std::filesystem::space(std::filesystem::path(path).parent_path(), error);
-    const bool diskFull =
-        LooksLikeAFullDisk(error ? std::numeric_limits<std::uintmax_t>::max() : space.available,
-                           outcome.reportedError);
-    return {ReadBackProblemText(wroteSomething, readsBack, diskFull),
-            readsBack ? ReadTimeCode(written.duration).value_or(0.0) : 0.0};
+    MediaInfo probed;
+    facts.readsBack =
+        written && ProbeMediaInfo(path, probed, pump).ok && probed.hasVideo && probed.hasAudio;
+    facts.diskFull = !facts.readsBack && diskLooksFull(path, outcome.outputWriteError);
+    return {ReadBackProblemText(facts),
+            facts.readsBack ? ReadTimeCode(probed.duration).value_or(0.0) : 0.0};
 }
 
 // The request's facts that follow from its source: the total, what the source lacks, the output's
@@ -71,7 +84,7 @@ void describeSource(JobRequest& request, const CorrectionSettings& settings, con
     request.missingTrack = MissingTrackText(info);
     request.expectedSeconds = ExpectedOutputSeconds(settings, duration, testStart);
     request.expectedIsSourceLength = !testStart && request.expectedSeconds == duration;
-    request.leftOutTracks = LeftOutTracksText(settings, info);
+    request.successNote = LeftOutTracksText(settings, info);
 }
 
 JobResult declined(SafeOutput& output) {
@@ -86,18 +99,14 @@ JobResult declined(SafeOutput& output) {
 JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
                            const CancelQuery& shouldCancel, const MessagePump& pump) {
     const bool unprobed = static_cast<bool>(request.readSource);
-    // The encoder's readers would follow a list to the files it names, into the output.
-    if (std::string problem = ListContentProblem(request.sourcePath); !problem.empty()) {
+    // Before anything opens it: a named pipe would hold the job for good, and the encoder's
+    // readers would follow a list to the files it names, into the output.
+    if (std::string problem = SourceFileProblem(request.sourcePath); !problem.empty()) {
         if (unprobed) {
             return declined(request.output);
         }
         request.output.discard();
         return {JobVerdict::Failed, std::move(problem)};
-    }
-    // A pipe or a device could keep the encoder waiting before it describes anything.
-    if (std::error_code error;
-        unprobed && !std::filesystem::is_regular_file(request.sourcePath, error)) {
-        return declined(request.output);
     }
     bool described = false;
     InputHook onInputDescribed;
@@ -115,6 +124,15 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
         (unprobed && !described && outcome.verdict == JobVerdict::Failed)) {
         return declined(request.output);
     }
+    if (outcome.verdict == JobVerdict::Failed && !outcome.outputWriteError.empty() &&
+        outcome.containerRefusal.empty() && request.missingTrack.empty()) {
+        // The encoder's last words would be "Conversion failed!" or the trailer's failure.
+        WrittenOutput facts;
+        facts.writeError = outcome.outputWriteError;
+        facts.diskFull = diskLooksFull(request.output.pendingPath(), outcome.outputWriteError);
+        request.output.discard();
+        return {JobVerdict::Failed, ReadBackProblemText(facts)};
+    }
     if (outcome.verdict != JobVerdict::Succeeded) {
         request.output.discard();
         const bool explained =
@@ -128,6 +146,12 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
     }
     ReadBack written =
         readBack(request.output.pendingPath(), outcome, request.expectedSeconds, pump);
+    // The length is the one the output has: the encoder's last progress time can stand far from
+    // it when streams are copied. An output that does not say its length is not judged by it.
+    if (written.problem.empty() && written.seconds > 0) {
+        written.problem = ShortOutputText(written.seconds, request.expectedSeconds,
+                                          request.expectedIsSourceLength);
+    }
     if (!written.problem.empty()) {
         request.output.discard();
         return {JobVerdict::Failed, std::move(written.problem)};
@@ -138,13 +162,9 @@ JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
                                         *failure + "); it is kept as \"" + request.output.keep() +
                                         "\"."};
     }
-    // The length is the one the output has: the encoder's last progress time can stand far from
-    // it when streams are copied. An output that does not say its length is not judged by it.
-    std::string notice =
-        SuccessNotice(written.seconds, written.seconds > 0 ? request.expectedSeconds : 0,
-                      request.expectedIsSourceLength, outcome.reportedError);
-    if (!request.leftOutTracks.empty()) {
-        notice += (notice.empty() ? "" : "\n") + request.leftOutTracks;
+    std::string notice = SuccessNotice(outcome.reportedError);
+    if (!request.successNote.empty()) {
+        notice += (notice.empty() ? "" : "\n") + request.successNote;
     }
     return {JobVerdict::Succeeded, {}, std::move(notice)};
 }
@@ -193,20 +213,24 @@ double ExpectedOutputSeconds(const CorrectionSettings& settings, double duration
     return testStartSeconds ? std::min(length, kTestFixSeconds) : length;
 }
 
-std::string SuccessNotice(double outputSeconds, double expectedSeconds, bool expectedIsSourceLength,
-                          const std::string& reportedError) {
-    if (expectedSeconds > 0 && outputSeconds < kShortOutputShare * expectedSeconds) {
-        const std::string expected = expectedIsSourceLength
-                                         ? "the source " + seconds(expectedSeconds)
-                                         : seconds(expectedSeconds) + " were expected";
-        return "The output is " + seconds(outputSeconds) + " long, " + expected +
-               ": the source may be damaged.";
+std::string ShortOutputText(double outputSeconds, double expectedSeconds,
+                            bool expectedIsSourceLength) {
+    if (expectedSeconds <= 0 || outputSeconds >= kShortOutputShare * expectedSeconds) {
+        return {};
     }
-    if (!reportedError.empty()) {
-        return "The encoder reported errors decoding the source (" + reportedError +
-               "): the output may show them.";
+    const std::string expected = expectedIsSourceLength
+                                     ? "the source " + seconds(expectedSeconds)
+                                     : seconds(expectedSeconds) + " were expected";
+    return "The output is " + seconds(outputSeconds) + " long, " + expected +
+           ": the source may be damaged, or it changed while it was read.";
+}
+
+std::string SuccessNotice(const std::string& reportedError) {
+    if (reportedError.empty()) {
+        return {};
     }
-    return {};
+    return "The encoder reported errors decoding the source (" + reportedError +
+           "): the output may show them.";
 }
 
 std::string LeftOutTracksText(const CorrectionSettings& settings, const MediaInfo& info) {
@@ -244,15 +268,21 @@ bool LooksLikeAFullDisk(std::uintmax_t availableBytes, const std::string& report
     return availableBytes < kNearlyFull || lower.find("no space left") != std::string::npos;
 }
 
-std::string ReadBackProblemText(bool wroteSomething, bool readsBack, bool diskFull) {
-    if (wroteSomething && readsBack) {
+std::string ReadBackProblemText(const WrittenOutput& output) {
+    if (output.wroteSomething && output.readsBack && !output.cut && output.writeError.empty()) {
         return {};
     }
-    if (diskFull) {
+    if (output.diskFull) {
         return "The disk is full: the corrected video could not be written whole.";
     }
-    if (!wroteSomething) {
+    if (!output.writeError.empty()) {
+        return "The corrected video could not be written whole: " + output.writeError;
+    }
+    if (!output.wroteSomething) {
         return "The encoder ended without writing the corrected video.";
+    }
+    if (output.cut) {
+        return "The encoder did not finish the corrected video's file: it is not whole.";
     }
     return "The encoder's output cannot be read back as a video with sound.";
 }

@@ -28,11 +28,12 @@ struct JobRequest {
     // MissingTrackText; empty when it lacks nothing.
     std::string missingTrack = {};
     // The output's length when all goes well, and whether that is the source's length; an
-    // output clearly shorter is reported with the success. 0 when unknown.
+    // output clearly shorter fails the job. 0 when unknown.
     double expectedSeconds = {};
     bool expectedIsSourceLength = {};
-    // Said with the success: the source's tracks the job leaves out, from LeftOutTracksText.
-    std::string leftOutTracks = {};
+    // Said with the success: the source's tracks the job leaves out (LeftOutTracksText), or
+    // where a new sound leaves the picture silent (CoverageText).
+    std::string successNote = {};
     // For a job started before its source was probed: reads the encoder's description of its
     // input and fills in the fields above from it, or says no to end the job there.
     std::function<bool(const std::string& description, JobRequest& request)> readSource = {};
@@ -43,8 +44,8 @@ struct JobResult {
     // For a failure: the message's second line (the marker, the runner's code, the encoder's last
     // line, or why the finished output could not take the target's place).
     std::string failureText;
-    // For a success: more lines for the message when the output may be damaged (shorter than
-    // expected, or the encoder reported errors decoding the source) or leaves tracks out; empty
+    // For a success: more lines for the message when the output may be damaged (the encoder
+    // reported errors decoding the source) or leaves tracks out; empty
     // when all is well.
     std::string notice = {};
     // For a failure of a job started before its source was probed: the source was not described,
@@ -72,17 +73,22 @@ JobRequest PrepareCopyJobBeforeProbe(const CorrectionSettings& settings,
 double ExpectedOutputSeconds(const CorrectionSettings& settings, double durationSeconds,
                              std::optional<double> testStartSeconds);
 
-// The success's second line: "The output is 3.8 s long, the source 10.0 s: the source may be
-// damaged." for an output under 95 % of its expected length, else the encoder's reported error,
-// else empty.
-std::string SuccessNotice(double outputSeconds, double expectedSeconds, bool expectedIsSourceLength,
-                          const std::string& reportedError);
+// Why an output is too short to stand for what it was made from: "The output is 3.8 s long, the
+// source 10.0 s: the source may be damaged, or it changed while it was read." for an output under
+// 95 % of its expected length, else empty (as it is when nothing is expected).
+std::string ShortOutputText(double outputSeconds, double expectedSeconds,
+                            bool expectedIsSourceLength);
+
+// The success's second line: the encoder's reported error on decoding the source, or empty.
+std::string SuccessNotice(const std::string& reportedError);
 
 using ProgressHook = std::function<void(const JobProgress&)>;
 
 // Runs the job to its verdict. Only a successful job's output replaces the target, and only when
-// it is not empty and holds a video with sound (as the encoder described what it wrote, else as
-// the output reads back); when the move fails the job fails and the output is kept, under a name
+// it was written whole (the encoder reported no failure to write or close it, and its container's
+// layout, where it shows one, is finished), holds a video with sound (as the encoder described
+// what it wrote, else as the output reads back) and is not clearly shorter than expected; when
+// the move fails the job fails and the output is kept, under a name
 // the failure text gives. A failed or cancelled job leaves nothing behind and an existing target
 // untouched.
 JobResult RunCorrectionJob(JobRequest request, const ProgressHook& onProgress,
@@ -98,8 +104,18 @@ std::string LeftOutTracksText(const CorrectionSettings& settings, const MediaInf
 // wrote, or the encoder said so.
 bool LooksLikeAFullDisk(std::uintmax_t availableBytes, const std::string& reportedError);
 
-// Why a finished output cannot take the target's place, or empty when it can.
-std::string ReadBackProblemText(bool wroteSomething, bool readsBack, bool diskFull);
+// What is known of a finished output.
+struct WrittenOutput {
+    bool wroteSomething = false;  // the file is not empty
+    bool cut = false;             // its container's layout shows it unfinished
+    bool readsBack = false;       // a probe reads a picture and a sound in it
+    bool diskFull = false;   // next to no room left where it was written, or the encoder said so
+    std::string writeError;  // the encoder's words on failing to write or close it
+};
+
+// Why a finished output cannot take the target's place, or empty when it can: "The disk is full:
+// the corrected video could not be written whole." first of all.
+std::string ReadBackProblemText(const WrittenOutput& output);
 
 // "This video has no sound track to shift." when the probe saw no sound, "This video has no
 // picture to shift." when it saw no picture, else empty: a job on such a source cannot succeed,

@@ -118,8 +118,16 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
                    int soundInput, const std::vector<std::string>& pictureOptions) {
     const std::string picture = std::to_string(pictureInput);
     const std::string sound = std::to_string(soundInput);
-    line.bare("-map").bare(picture + ":v").bare("-map").bare(sound + ":a");
-    line.bare("-map").bare(sound + ":s?");
+    // A cover has no time of its own: where options move the picture's timestamps, they are for
+    // the moving pictures alone, mapped first, and the covers follow them untouched.
+    const bool coversApart = !pictureOptions.empty() && !info.coverStreams.empty();
+    line.bare("-map").bare(picture + (coversApart ? ":V" : ":v"));
+    line.bare("-map").bare(sound + ":a").bare("-map").bare(sound + ":s?");
+    if (coversApart) {
+        for (const int cover : info.coverStreams) {
+            line.bare("-map").bare(picture + ":" + std::to_string(cover));
+        }
+    }
     // Chapters mark moments of the picture: they keep the picture's time.
     line.bare("-map_metadata").bare("0").bare("-map_chapters").bare(picture);
     line.bare("-c:v").bare("copy");
@@ -184,8 +192,17 @@ CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, cons
     std::vector<std::string> pictureOptions;
     if (delay != 0) {
         const std::string shift = (pictureDelayed ? "+" : "-") + WriteDecimal(delay * pictureScale);
-        pictureOptions = {"-time_base:v", "1:" + std::to_string(clock), "-bsf:v",
-                          "setts=pts=PTS" + shift + "/TB:dts=DTS" + shift + "/TB"};
+        const std::string filter = "setts=pts=PTS" + shift + "/TB:dts=DTS" + shift + "/TB";
+        const std::string timeBase = "1:" + std::to_string(clock);
+        if (info.coverStreams.empty()) {
+            pictureOptions = {"-time_base:v", timeBase, "-bsf:v", filter};
+        }
+        // Given to a cover too, the clock and the filter garble the moving picture's times.
+        for (int moving = 0; moving < info.movingPictures && !info.coverStreams.empty(); ++moving) {
+            const std::string stream = ":v:" + std::to_string(moving);
+            pictureOptions.insert(pictureOptions.end(),
+                                  {"-time_base" + stream, timeBase, "-bsf" + stream, filter});
+        }
     }
     addCopyOutput(line, settings, info, outputPath, outputFile, 0, 0, pictureOptions);
     return line;

@@ -14,6 +14,10 @@ std::string CannotWriteMessage(const std::string& outputName) {
     return "Can not write into the folder of " + outputName;
 }
 
+std::string OutputIsAFolderMessage(const std::string& outputName) {
+    return outputName + " is a folder; name the file to write";
+}
+
 std::string RecordingHasNoSoundMessage(const std::string& recordingName) {
     return "The recording has no sound: " + recordingName;
 }

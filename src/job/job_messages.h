@@ -16,6 +16,8 @@ std::string SourceNotFoundMessage(const std::string& sourceName);
 std::string FileLoadErrorMessage(const std::string& probeCode);
 // "Can not write into the folder of out.mp4": the output's temporary file could not be made.
 std::string CannotWriteMessage(const std::string& outputName);
+// "out.mp4 is a folder; name the file to write": refused before any work, which would end there.
+std::string OutputIsAFolderMessage(const std::string& outputName);
 // "The recording has no sound: take.wav"
 std::string RecordingHasNoSoundMessage(const std::string& recordingName);
 

@@ -56,6 +56,21 @@ bool IsEncoderErrorLine(std::string_view line) {
     });
 }
 
+bool IsOutputWriteErrorLine(std::string_view line) {
+    // ffmpeg 5.1's words, and those of the versions after it for the same failures.
+    static constexpr std::array kWriteFailures = {"av_interleaved_write_frame():",
+                                                  "Error writing trailer",
+                                                  "Error closing file",
+                                                  "Error muxing a packet",
+                                                  "Error submitting a packet to the muxer",
+                                                  "No space left on device",
+                                                  "Disk quota exceeded",
+                                                  "File too large"};
+    return std::any_of(kWriteFailures.begin(), kWriteFailures.end(), [line](const char* words) {
+        return line.find(words) != std::string_view::npos;
+    });
+}
+
 std::string MissingStreamText(std::string_view line) {
     // Stream map '1:a' matches no streams.
     constexpr std::string_view opening = "Stream map '";
@@ -147,6 +162,9 @@ void EncoderReport::finishLine() {
         }
         if (containerRefusal_.empty()) {
             containerRefusal_ = ContainerRefusal(complete_);
+        }
+        if (outputWriteError_.empty() && IsOutputWriteErrorLine(complete_)) {
+            outputWriteError_ = complete_;
         }
     }
     partial_.clear();
@@ -242,6 +260,7 @@ JobOutcome RunJob(const CommandLine& commandLine, double totalSeconds,
     outcome.lastProgressSeconds = lastSeconds;
     outcome.reportedError = report.errorLine();
     outcome.describedPictureAndSound = report.describedOutputWithPictureAndSound();
+    outcome.outputWriteError = report.outputWriteError();
     if (outcome.verdict == JobVerdict::Failed) {
         outcome.containerRefusal = report.containerRefusal();
     }

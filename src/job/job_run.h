@@ -27,6 +27,9 @@ struct JobOutcome {
     std::string containerRefusal = {};
     // For a failure: the input hook ended the job on reading the description of its input.
     bool inputDeclined = false;
+    // The encoder's words on failing to write or close its output, whatever its status; empty
+    // when it said nothing of the kind.
+    std::string outputWriteError = {};
 };
 
 // What a job says when its source lacks a track the job shifts.
@@ -40,6 +43,16 @@ inline constexpr const char* kNoPictureText = "This video has no picture to shif
 //
 // The closing "Conversion failed!" is no cause and does not count, nor does a progress line.
 bool IsEncoderErrorLine(std::string_view line);
+
+// Whether a line says the encoder could not write or close its output, as ffmpeg says after
+// a full disk, where its status may still be 0:
+//
+//   av_interleaved_write_frame(): No space left on device
+//   Error writing trailer of out.mp4: No space left on device
+//   Error closing file out.mp4: No space left on device
+//
+// (the names are read past before the line comes here).
+bool IsOutputWriteErrorLine(std::string_view line);
 
 // The missing track a line such as "Stream map '1:a' matches no streams." names: kNoSoundText
 // for a sound stream, kNoPictureText for a picture, else empty.
@@ -83,6 +96,8 @@ public:
     bool describedOutputWithPictureAndSound() const { return outputPicture_ && outputSound_; }
     // What the container cannot hold, from the first line that said so; empty when none did.
     const std::string& containerRefusal() const { return containerRefusal_; }
+    // The first line that said the output could not be written or closed; empty when none did.
+    const std::string& outputWriteError() const { return outputWriteError_; }
 
 private:
     void finishLine();
@@ -95,6 +110,7 @@ private:
     bool outputPicture_ = false;
     bool outputSound_ = false;
     std::string containerRefusal_;
+    std::string outputWriteError_;
 };
 
 // How a job ended, decided in one place: it succeeded only when the encoder ended by itself with

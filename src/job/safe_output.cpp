@@ -1,12 +1,14 @@
 #include "job/safe_output.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <random>
 #include <system_error>
 #include <utility>
 
 #include "platform/new_file.h"
+#include "platform/process_id.h"
 #include "text/file_extension.h"
 
 namespace orvanta {
@@ -18,31 +20,75 @@ namespace {
 // The longest file name most file systems take, in bytes.
 constexpr std::size_t kLongestName = 255;
 
+constexpr std::string_view kPendingMark = ".pending-";
+constexpr std::size_t kTagLength = 6;
+
 std::string randomTag() {
     static std::mt19937 generator{std::random_device{}()};
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     std::string tag;
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < kTagLength; ++i) {
         tag += kLetters[pick(generator)];
     }
     return tag;
 }
 
+bool isTagLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 }  // namespace
+
+long PendingFileOwner(const std::string& name) {
+    // <stem>.pending-<process id>-<tag><extension>: the last mark, then digits, a dash, the tag.
+    const std::size_t mark = name.rfind(kPendingMark);
+    if (mark == std::string::npos) {
+        return 0;
+    }
+    const char* begin = name.data() + mark + kPendingMark.size();
+    const char* end = name.data() + name.size();
+    long id = 0;
+    const auto [stop, error] = std::from_chars(begin, end, id);
+    if (error != std::errc() || stop == begin || id <= 0 || end - stop < 1 + long{kTagLength} ||
+        *stop != '-' || !std::all_of(stop + 1, stop + 1 + kTagLength, isTagLetter)) {
+        return 0;
+    }
+    const std::string_view rest(stop + 1 + kTagLength,
+                                static_cast<std::size_t>(end - stop) - 1 - kTagLength);
+    return rest.empty() || (rest.front() == '.' && rest.find('.', 1) == std::string_view::npos) ? id
+                                                                                                : 0;
+}
+
+void RemoveStalePendingFiles(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const long owner = PendingFileOwner(entry->path().filename().string());
+        std::error_code ignored;
+        if (owner != 0 && owner != CurrentProcessId() && entry->is_regular_file(ignored) &&
+            !ProcessRuns(owner)) {
+            fs::remove(entry->path(), ignored);
+        }
+    }
+}
 
 std::optional<SafeOutput> SafeOutput::Create(const std::string& targetPath) {
     const std::string extension = FileExtension(targetPath);
     std::string stem = targetPath.substr(0, targetPath.size() - extension.size());
-    // The temporary name is longer than the target's by its tag: where that would pass the
-    // longest name, the name's stem gives way, never its folder or extension.
     const std::size_t nameStart = stem.find_last_of("/\\") + 1;
-    const std::size_t pendingLength = stem.size() - nameStart + 15 + extension.size();
+    // What a killed run left in this folder goes now: nothing else would remove it.
+    RemoveStalePendingFiles(fs::path(stem.substr(0, nameStart)));
+    const std::string mark = std::string(kPendingMark) + std::to_string(CurrentProcessId()) + "-";
+    // The temporary name is longer than the target's by its mark and tag: where that would pass
+    // the longest name, the name's stem gives way, never its folder or extension.
+    const std::size_t pendingLength =
+        stem.size() - nameStart + mark.size() + kTagLength + extension.size();
     if (pendingLength > kLongestName) {
         stem.resize(std::max(nameStart + 1, stem.size() - (pendingLength - kLongestName)));
     }
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const std::string pending = stem + ".pending-" + randomTag() + extension;
+        const std::string pending = stem + mark + randomTag() + extension;
         if (CreateNewFile(pending)) {
             return SafeOutput(targetPath, pending);
         }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace orvanta {
 
-// The job writes into a new file beside the target, with the target's extension, and only a
-// finished job moves it over the target. Until then a file already at the target is untouched;
+// The job writes into a new file beside the target, with the target's extension, named
+// "<stem>.pending-<process id>-<tag><extension>", and only a finished job moves it over the
+// target. Until then a file already at the target is untouched;
 // a job that fails or is cancelled leaves nothing behind.
 class SafeOutput {
 public:
@@ -34,6 +36,14 @@ private:
     std::string targetPath_;
     std::string pendingPath_;  // empty once committed or discarded
 };
+
+// The id of the process that made a pending file of this name ("clip Fix.pending-4242-k3j9x0.mp4"
+// gives 4242), or 0 when the name is no pending file's.
+long PendingFileOwner(const std::string& name);
+
+// Removes the pending files in `folder` whose process no longer runs: a run killed outright
+// cannot remove its own.
+void RemoveStalePendingFiles(const std::filesystem::path& folder);
 
 // Whether two paths name the same file: the same text, or the same file through another letter
 // case (where the file system ignores it), a relative form, or a link.

@@ -1,7 +1,9 @@
 #include "job/sound_replacement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -23,34 +25,41 @@ long long samplesAt(double seconds) {
 
 // The encoder and its options for the placed sound in the output's container: AAC at 256 kb/s
 // where MP4's family, MPEG-TS and Flash take it, FLAC in Matroska, Opus in WebM, PCM in AVI,
-// AC-3 in MPEG program streams and WMA in ASF.
-std::vector<std::string> soundCodec(const std::string& outputPath) {
+// AC-3 in MPEG program streams and WMA in ASF. Where the encoder keeps only some channel layouts,
+// they are listed: a recording of another layout is first fitted to the nearest of them (WMA
+// takes two channels at most, Opus refuses 4.0 and 2.1, and FLAC labels them as other layouts).
+struct SoundCodec {
+    std::string encoder;
+    std::string bitrate;  // empty for the encoder's own
+    std::string layouts;  // "mono|stereo|..." for aformat; empty where any layout is kept
+};
+
+SoundCodec soundCodec(const std::string& outputPath) {
     const std::string extension = UpperCased(FileExtension(outputPath));
     if (extension == ".MKV" || extension == ".MKA") {
-        return {"flac"};
+        return {"flac", "", "mono|stereo|3.0|quad|5.0|5.0(side)|5.1|5.1(side)|6.1|7.1"};
     }
     if (extension == ".WEBM") {
-        return {"libopus", "256k"};
+        return {"libopus", "256k", "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1"};
     }
     if (extension == ".AVI") {
-        return {"pcm_s16le"};
+        return {"pcm_s16le", "", ""};
     }
     if (extension == ".MPG" || extension == ".MPEG" || extension == ".VOB") {
-        return {"ac3", "448k"};
+        return {"ac3", "448k", ""};
     }
     if (extension == ".WMV" || extension == ".ASF") {
-        return {"wmav2", "256k"};
+        return {"wmav2", "256k", "mono|stereo"};
     }
-    return {"aac", "256k"};
+    return {"aac", "256k", ""};
 }
 
-void addSoundCodec(CommandLine& line, const std::string& stream, const std::string& outputPath) {
-    const std::vector<std::string> codec = soundCodec(outputPath);
-    line.bare("-c:" + stream).bare(codec[0]);
-    if (codec.size() > 1) {
-        line.bare("-b:" + stream).bare(codec[1]);
+void addSoundCodec(CommandLine& line, const std::string& stream, const SoundCodec& codec) {
+    line.bare("-c:" + stream).bare(codec.encoder);
+    if (!codec.bitrate.empty()) {
+        line.bare("-b:" + stream).bare(codec.bitrate);
     }
-    if (codec[0] == "aac") {
+    if (codec.encoder == "aac") {
         // At high rates the AAC encoder's maintainers find its "fast" coder sounds better than
         // the default one, which takes nearly twice as long.
         line.bare("-aac_coder:" + stream).bare("fast");
@@ -131,7 +140,8 @@ long long StretchedRate(double speed) {
     return std::llround(speed * static_cast<double>(kStretchScale));
 }
 
-std::string PlacedSoundFilter(const SoundReplacement& replacement, const PictureSpan& span) {
+std::string PlacedSoundFilter(const SoundReplacement& replacement, const PictureSpan& span,
+                              const std::string& channelLayouts) {
     const std::string rate = std::to_string(kPlacedSoundRate);
     std::string chain = "[1:a:0]aresample=async=1:first_pts=0,aresample=" + rate;
     double speed = 1 + replacement.driftPercent / 100;
@@ -152,9 +162,67 @@ std::string PlacedSoundFilter(const SoundReplacement& replacement, const Picture
     }
     const long long start = std::max(0LL, samplesAt(span.start));
     const long long end = std::max(start, samplesAt(span.end));
-    chain += ",apad,atrim=start_sample=" + std::to_string(start) +
-             ":end_sample=" + std::to_string(end) + "[sound]";
-    return chain;
+    chain +=
+        ",apad,atrim=start_sample=" + std::to_string(start) + ":end_sample=" + std::to_string(end);
+    if (!channelLayouts.empty()) {
+        chain += ",aformat=channel_layouts=" + channelLayouts;
+    }
+    return chain + "[sound]";
+}
+
+namespace {
+
+std::string secondsText(double seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
+
+}  // namespace
+
+std::optional<RecordingCover> CoveredSpan(const SoundReplacement& replacement,
+                                          const PictureSpan& span) {
+    const double speed = 1 + replacement.driftPercent / 100;
+    if (!(std::abs(replacement.recordingOffset) <= kFarthestOffset) || !(speed > 0)) {
+        return std::nullopt;
+    }
+    // The recording's time r is heard at (r - offset) / speed on the picture's time line; a
+    // recording of unknown length is taken to run to the picture's end.
+    const double start = std::max(span.start, -replacement.recordingOffset / speed);
+    const double end =
+        replacement.recordingSeconds > 0
+            ? std::min(span.end,
+                       (replacement.recordingSeconds - replacement.recordingOffset) / speed)
+            : span.end;
+    return end > start ? std::optional(RecordingCover{start, end}) : std::nullopt;
+}
+
+std::string CoverageText(const RecordingCover& cover, const PictureSpan& span) {
+    const bool silentBefore = cover.start - span.start >= kSilenceUnheard;
+    const bool silentAfter = span.end - cover.end >= kSilenceUnheard;
+    if (!silentBefore && !silentAfter) {
+        return {};
+    }
+    std::string silence;
+    if (silentBefore) {
+        silence = "before " + secondsText(cover.start) + " s";
+    }
+    if (silentAfter) {
+        silence += (silence.empty() ? "" : " and ") + std::string("after ") +
+                   secondsText(cover.end) + " s";
+    }
+    return "The recording covers the picture from " + secondsText(cover.start) + " s to " +
+           secondsText(cover.end) + " s (" + secondsText(cover.end - cover.start) + " of " +
+           secondsText(span.end - span.start) + " s); the sound is silent " + silence + ".";
+}
+
+std::string OffsetProblemText(const SoundReplacement& replacement, const PictureSpan& span) {
+    if (CoveredSpan(replacement, span)) {
+        return {};
+    }
+    return "At this offset the recording (" + secondsText(replacement.recordingSeconds) +
+           " s long) lies wholly outside the picture (" + secondsText(span.start) + " s to " +
+           secondsText(span.end) + " s).";
 }
 
 CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement,
@@ -163,7 +231,10 @@ CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement
                                              const std::string& encoderPath) {
     CommandLine line(encoderPath);
     line.bare("-i").quoted(video.fileName).bare("-i").quoted(replacement.recordingPath);
-    line.bare("-y").bare("-filter_complex").bare(PlacedSoundFilter(replacement, span));
+    const SoundCodec codec = soundCodec(outputPath);
+    line.bare("-y")
+        .bare("-filter_complex")
+        .bare(PlacedSoundFilter(replacement, span, codec.layouts));
     line.bare("-map").bare("0:v").bare("-map").bare("[sound]");
     if (replacement.keepOriginalSound) {
         line.bare("-map").bare("0:a:0");
@@ -172,13 +243,16 @@ CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement
     line.bare("-map_metadata").bare("0").bare("-map_chapters").bare("0");
     // MP4 holds text subtitles in its own form only.
     line.bare("-c:v").bare("copy").bare("-c:s").bare(isMp4Family(outputPath) ? "mov_text" : "copy");
-    addSoundCodec(line, "a:0", outputPath);
+    addSoundCodec(line, "a:0", codec);
     if (replacement.keepOriginalSound) {
         // The camera's own sound goes over as it is where the container stays the same.
         if (UpperCased(FileExtension(outputPath)) == UpperCased(FileExtension(video.fileName))) {
             line.bare("-c:a:1").bare("copy");
         } else {
-            addSoundCodec(line, "a:1", outputPath);
+            addSoundCodec(line, "a:1", codec);
+            if (!codec.layouts.empty()) {
+                line.bare("-filter:a:1").bare("aformat=channel_layouts=" + codec.layouts);
+            }
         }
         // Matroska shows a track's title, MP4 its handler's name.
         line.bare("-metadata:s:a:1").bare(std::string("title=") + kCameraTrackTitle);
@@ -202,6 +276,11 @@ JobRequest PrepareSoundReplacement(const SoundReplacement& replacement, const Me
                        video.hasVideo ? std::string() : std::string(kNoPictureText)};
     request.expectedSeconds = span.end;
     request.expectedIsSourceLength = true;
+    if (replacement.recordingSeconds > 0) {
+        if (const std::optional<RecordingCover> cover = CoveredSpan(replacement, span)) {
+            request.successNote = CoverageText(*cover, span);
+        }
+    }
     return request;
 }
 

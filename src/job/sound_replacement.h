@@ -21,6 +21,9 @@ struct SoundReplacement {
     double driftPercent = 0;
     // The video's own sound follows as a second track, titled "Camera".
     bool keepOriginalSound = false;
+    // The recording's length in seconds, 0 when unknown: where it leaves the picture silent is
+    // said with the success.
+    double recordingSeconds = 0;
 };
 
 // Where the video's first picture runs on the output's time line, in seconds.
@@ -75,6 +78,26 @@ long long StretchedRate(double speed);
 //   atrim=start_sample=0:end_sample=1440000[sound]
 std::string PlacedSoundFilter(const SoundReplacement& replacement, const PictureSpan& span);
 
+// The stretch of the picture's time that the placed recording covers; nothing where it covers
+// none of the picture, or its offset is farther than kFarthestOffset (or no number).
+inline constexpr double kFarthestOffset = 86400;  // s: a day, beyond any one recording's file
+struct RecordingCover {
+    double start = 0;
+    double end = 0;
+};
+std::optional<RecordingCover> CoveredSpan(const SoundReplacement& replacement,
+                                          const PictureSpan& span);
+
+// Where the placed recording leaves the picture silent, said with the success: "The recording
+// covers the picture from 12.0 s to 60.0 s (48.0 of 60.0 s); the sound is silent before
+// 12.0 s."; empty where it covers the whole picture but for less than kSilenceUnheard.
+inline constexpr double kSilenceUnheard = 0.1;  // s: about two frames, a gap no one hears
+std::string CoverageText(const RecordingCover& cover, const PictureSpan& span);
+
+// Why a recording placed at this offset cannot replace the sound, or empty: "At this offset the
+// recording (120.0 s long) lies wholly outside the picture (0.0 s to 60.0 s)."
+std::string OffsetProblemText(const SoundReplacement& replacement, const PictureSpan& span);
+
 // The whole job: the picture and every picture, subtitle and chapter of the video copied, the
 // placed recording as the first sound, encoded for the output's container, and the video's own
 // sound as a second track titled "Camera" when it is kept.
@@ -87,7 +110,8 @@ CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement
                                              const std::string& outputPath,
                                              const std::string& encoderPath);
 
-// The request for the job: through the same temporary output and checks as every job.
+// The request for the job: through the same temporary output and checks as every job, saying
+// with its success where the recording leaves the picture silent.
 JobRequest PrepareSoundReplacement(const SoundReplacement& replacement, const MediaInfo& video,
                                    const PictureSpan& span, SafeOutput output,
                                    const std::string& encoderPath);

@@ -52,7 +52,7 @@ MeasureOutcome DecodeForMeasuring(const MediaInfo& info, const MeasuringSpan& sp
                                   const std::function<void(const JobProgress&)>& onProgress,
                                   const CancelQuery& shouldCancel, const MessagePump& pump) {
     MeasureOutcome outcome;
-    if (outcome.failureText = ListContentProblem(info.fileName); !outcome.failureText.empty()) {
+    if (outcome.failureText = SourceFileProblem(info.fileName); !outcome.failureText.empty()) {
         return outcome;  // the encoder's readers would follow the list to the files it names
     }
     const ScratchFolder scratch("measure");

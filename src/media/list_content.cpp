@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 
 namespace orvanta {
@@ -96,7 +97,14 @@ std::string ListProblemText(const std::string& kind) {
     return "Not a video but a list of other files (" + kind + ").";
 }
 
-std::string ListContentProblem(const std::string& path) {
+std::string SourceFileProblem(const std::string& path) {
+    // Opened, a named pipe would keep the program waiting for a writer, deaf to Ctrl+C; the
+    // encoder could wait on a device for good.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return kNotAFileCode;
+    }
     const std::string kind = ListKind(FileHead(path));
     return kind.empty() ? std::string() : ListProblemText(kind);
 }

@@ -29,9 +29,13 @@ std::string FileHead(const std::string& path);
 // "Not a video but a list of other files (KIND)."
 std::string ListProblemText(const std::string& kind);
 
-// Why `path` is refused before anything reads it, "Not a video but a list of other files (an HLS
-// or M3U playlist).", or empty when its start is no list.
-std::string ListContentProblem(const std::string& path);
+// What a source that exists but is no regular file (a folder, a named pipe, a device) is told.
+inline constexpr const char* kNotAFileCode = "Not a regular file.";
+
+// Why `path` is refused before anything opens it, or empty when it is a regular file whose start
+// is no list: kNotAFileCode, or "Not a video but a list of other files (an HLS or M3U
+// playlist).". Every reader of a source asks this first.
+std::string SourceFileProblem(const std::string& path);
 
 // The demuxers of the encoder that read other files or streams by what a file lists, for the
 // name in the probe's "Input #0, hls, from '...'" line: a list that got past ListKind is still

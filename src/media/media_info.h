@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace orvanta {
 
@@ -24,6 +25,10 @@ struct MediaInfo {
     int audioTracks = 0;        // stream lines that described sound
     int subtitleTracks = 0;     // stream lines that described subtitles
     bool hasChapters = false;   // a "Chapter #0:0: start 0.000000, end 2.000000" line
+    int movingPictures = 0;     // stream lines that described a picture other than a cover
+    // The stream numbers of the pictures attached as covers ("(attached pic)"): a single image
+    // each, without time.
+    std::vector<int> coverStreams;
 
     bool isLoaded() const { return !fileName.empty(); }
 };

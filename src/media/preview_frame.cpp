@@ -73,7 +73,7 @@ PreviewResult ExtractPreviewFrame(const std::string& videoPath, const std::strin
     }
     const int height = PreviewHeight(info.width, info.height, info.displayAspect, width);
     // The encoder's readers would follow a list to the files it names.
-    if (std::string problem = ListContentProblem(videoPath); !problem.empty()) {
+    if (std::string problem = SourceFileProblem(videoPath); !problem.empty()) {
         return {false, std::move(problem)};
     }
     const CommandLine line =

@@ -58,15 +58,9 @@ ProbeResult ProbeMediaInfo(const std::string& videoPath, MediaInfo& info, const 
 
 ProbeResult ProbeSource(const std::string& videoPath, MediaInfo& info, const MessagePump& pump,
                         const CancelQuery& shouldCancel) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(videoPath, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        ProbeResult refused;
-        refused.code = kNotAFileCode;
-        return refused;
-    }
-    // Before the encoder reads it: its reader would open the files a list names.
-    if (std::string problem = ListContentProblem(videoPath); !problem.empty()) {
+    // Before the encoder reads it: it could wait on a pipe for good, and its readers would open
+    // the files a list names.
+    if (std::string problem = SourceFileProblem(videoPath); !problem.empty()) {
         ProbeResult refused;
         refused.code = std::move(problem);
         return refused;

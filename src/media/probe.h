@@ -4,6 +4,7 @@
 
 #include "encoder/command_line.h"
 #include "encoder/run_encoder.h"
+#include "media/list_content.h"
 #include "media/media_info.h"
 
 namespace orvanta {
@@ -30,12 +31,10 @@ std::string ReadInputDescription(const std::string& words, MediaInfo& info);
 ProbeResult ProbeMediaInfo(const std::string& videoPath, MediaInfo& info,
                            const MessagePump& pump = {}, const CancelQuery& shouldCancel = {});
 
-// The probe as loading a video runs it: a source that exists but is no regular file (a folder,
-// a pipe, a device, which could keep the encoder waiting forever) is refused with kNotAFileCode
-// before any encoder runs; a failed probe is tried once more, and the second result stands.
+// The probe as loading a video runs it: a source SourceFileProblem refuses (no regular file, a
+// list) is refused before any encoder runs; a failed probe is tried once more, and the second
+// result stands.
 ProbeResult ProbeSource(const std::string& videoPath, MediaInfo& info, const MessagePump& pump = {},
                         const CancelQuery& shouldCancel = {});
-
-inline constexpr const char* kNotAFileCode = "Not a regular file.";
 
 }  // namespace orvanta

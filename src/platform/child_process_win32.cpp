@@ -163,12 +163,15 @@ ChildProcess::StartResult ChildProcess::start(const ChildCommand& command) {
     std::vector<char> writable(command.text.size() + kCommandBufferSlack, '\0');
     std::copy(command.text.begin(), command.text.end(), writable.begin());
 
+    // Suspended until it has joined its kill-on-close job: run at once, it could start others
+    // outside the job, or outlive a program killed before the job held it.
     PROCESS_INFORMATION started = {};
-    if (!::CreateProcessA(nullptr, writable.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                          &startup, &started)) {
+    if (!::CreateProcessA(nullptr, writable.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                          nullptr, nullptr, &startup, &started)) {
         return {nullptr, StartStep::StartProcess};  // the process object closes the pipe
     }
     process->attach(started);
+    ::ResumeThread(started.hThread);
     return {std::move(process), StartStep::CreatePipe};
 }
 

@@ -123,7 +123,7 @@ void MediaPlayer::open(const std::string& path, double startSeconds,
     setSoundFile(correction.soundFile);
     // The library's readers would follow a list to the files it names; it is refused unread.
     for (const std::string& file : {path, correction.soundFile}) {
-        if (std::string problem = file.empty() ? "" : ListContentProblem(file); !problem.empty()) {
+        if (std::string problem = file.empty() ? "" : SourceFileProblem(file); !problem.empty()) {
             refused_.push_back({PlayerEvent::Kind::Failed, std::move(problem)});
             if (wakeup_) {
                 wakeup_();

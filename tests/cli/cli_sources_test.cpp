@@ -1,6 +1,7 @@
 // Sources that would mislead the encoder: names it would read as a protocol or an option, and
 // files whose content is a list of other files. The real program and the real ffmpeg.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,31 @@ TEST_F(CliSources, AListOfOtherFilesIsRefusedUnread) {
         EXPECT_EQ(reference.status, 3) << row.name;
         EXPECT_EQ(reference.err, refusal) << row.name;
         EXPECT_FALSE(watch.opened()) << row.name << ": the listed video was opened";
+    }
+}
+
+// A named pipe with a video's name has no writer: opened, it would hold every reader for good,
+// deaf to Ctrl+C. It is refused unopened, by every command, with nothing left behind.
+TEST_F(CliSources, ANamedPipeIsRefusedUnopened) {
+    const fs::path pipe = work / "x.mp4";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string refusal = "File load error! Not a regular file.\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"probe", "x.mp4"},
+        {"fix", "x.mp4", "out.mp4", "--copy-video", "--delay-video", "0.5", "-y"},
+        {"fix", "x.mp4", "out.mp4", "-y"},
+        {"suggest", "x.mp4"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        std::vector<std::string> arguments = {
+            "/usr/bin/timeout",         "20",          "/bin/sh",  "-c",
+            "cd \"$0\" && exec \"$@\"", work.string(), ORVANTA_CLI};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        const Finished run = testing::RunProgram(arguments);
+        EXPECT_EQ(run.status, 3) << command[0] << ": " << run.err;
+        EXPECT_EQ(run.err, refusal) << command[0];
+        EXPECT_FALSE(fs::exists(work / "out.mp4")) << command[0];
+        EXPECT_FALSE(testing::PendingFileIn(work)) << command[0];
     }
 }
 

@@ -16,6 +16,7 @@
 #include "support/clips.h"
 #include "support/encoder_folder.h"
 #include "support/files.h"
+#include "support/small_disk.h"
 #include "support/sync_marks.h"
 
 namespace orvanta {
@@ -266,22 +267,59 @@ TEST_F(Cli, MarkersInTheSourcesNameAndTagsDoNotFailTheFix) {
     EXPECT_NEAR(testing::MediaDuration(output.string()), 2, 0.2);
 }
 
-// A source cut short still converts, but the user is told how much came out.
-TEST_F(Cli, ACutShortSourceSucceedsWithANoteOnTheLength) {
+// A source cut short gives an output clearly shorter than the source says it is: that output
+// cannot stand for the source, in either kind of fix, and the earlier file stays.
+TEST_F(Cli, ACutShortSourceFailsAndKeepsTheEarlierFile) {
     const fs::path clip = work / "cut-short.mp4";
     fs::copy_file(MakeClip("cli-whole.mp4",
                            "-f lavfi -i testsrc=size=320x240:rate=25:duration=10 -f lavfi -i "
                            "sine=duration=10 -c:v libx264 -c:a aac -movflags +faststart"),
                   clip);
     fs::resize_file(clip, fs::file_size(clip) * 4 / 10);
-    const fs::path output = work / "from-cut-short.mp4";
-    const Finished run = cli({"fix", clip.string(), output.string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("The process completed successfully!\nThe output is ", 0), 0u)
-        << run.out;
-    EXPECT_NE(run.out.find(" long, the source 10.0 s: the source may be damaged.\n"),
-              std::string::npos)
-        << run.out;
+    for (const std::vector<std::string>& mode :
+         std::vector<std::vector<std::string>>{{}, {"--copy-video", "--delay-video", "0.5"}}) {
+        const fs::path output = work / "from-cut-short.mp4";
+        std::ofstream(output) << "earlier";
+        std::vector<std::string> arguments = {"fix", clip.string(), output.string(), "-y"};
+        arguments.insert(arguments.end(), mode.begin(), mode.end());
+        const Finished run = cli(arguments);
+        EXPECT_EQ(run.status, 5) << run.out;
+        EXPECT_NE(run.err.find(" long, the source 10.0 s: the source may be damaged, or it changed "
+                               "while it was read.\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(FileContents(output), "earlier");
+        EXPECT_FALSE(PendingFileIn(work));
+    }
+}
+
+// Room for the corrected video's media but not for the index an MP4 writes as it closes: ffmpeg
+// ends with status 0, yet the fix fails, names the full disk, and the earlier file stays whole.
+TEST_F(Cli, AFullDiskFailsTheFixAndKeepsTheEarlierFile) {
+    const std::string clip = MakeClip("cli-full-disk.mp4",
+                                      "-f lavfi -i testsrc=size=320x240:rate=25:duration=30 -f "
+                                      "lavfi -i sine=duration=30 -c:v libx264 -c:a aac")
+                                 .string();
+    for (const std::vector<std::string>& mode : std::vector<std::vector<std::string>>{
+             {"--delay-video", "0.5"}, {"--copy-video", "--delay-video", "0.5"}}) {
+        // The same fix where there is room gives the output's size.
+        const fs::path roomy = work / "roomy.mp4";
+        std::vector<std::string> arguments = {"fix", clip, roomy.string(), "-y"};
+        arguments.insert(arguments.end(), mode.begin(), mode.end());
+        ASSERT_EQ(cli(arguments).status, 0);
+        arguments[2] = "DISK/earlier.mp4";
+        arguments.insert(arguments.begin(), ORVANTA_CLI);
+        const testing::SmallDiskRun run =
+            testing::RunOnSmallDisk(testing::RoomWithoutTheIndex(roomy), arguments);
+        EXPECT_EQ(run.finished.status, 5) << mode.size() << run.finished.out;
+        EXPECT_NE(run.finished.err.find(
+                      "The disk is full: the corrected video could not be written whole."),
+                  std::string::npos)
+            << run.finished.err;
+        EXPECT_TRUE(run.earlierFile == "earlier")
+            << "replaced by " << run.earlierFile.size() << " bytes";
+        EXPECT_EQ(run.filesAfter, std::vector<std::string>{"earlier.mp4"});
+    }
 }
 
 // The encoder keeps the source's frame rate after the speed change, choosing frames by their new
@@ -413,6 +451,55 @@ TEST_F(Cli, CopyingThePictureKeepsItsFramesAndEveryTrack) {
         EXPECT_NE(streams.find("Beach"), std::string::npos) << name << streams;
         EXPECT_NE(streams.find("Holiday"), std::string::npos) << name << streams;
         EXPECT_NE(streams.find("subtitle"), std::string::npos) << name << streams;
+    }
+}
+
+// A cover picture has no time: the copying fix moves the moving picture alone, keeps the cover,
+// and the output decodes without an error and in step, from MP4 and from Matroska's attachment.
+TEST_F(Cli, CopyingThePictureKeepsTheCoverAndMovesOnlyTheMovingPicture) {
+    const std::string marked =
+        MakeClip("cli-cover-marks.mp4",
+                 testing::MarkedClipArguments(6, {1, 3, 5}, {1.5, 3.5, 5.5}) + " -g 25")
+            .string();
+    const std::string cover =
+        MakeClip("cli-cover.png", "-f lavfi -i testsrc=size=64x64 -frames:v 1").string();
+    const struct {
+        const char* source;
+        std::string arguments;
+    } rows[] = {
+        {"cli-cover.mp4", "-i " + testing::ShellQuoted(marked) + " -i " +
+                              testing::ShellQuoted(cover) +
+                              " -map 0 -map 1 -c copy -disposition:v:1 attached_pic"},
+        {"cli-attachment.mkv", "-i " + testing::ShellQuoted(marked) + " -map 0 -c copy -attach " +
+                                   testing::ShellQuoted(cover) +
+                                   " -metadata:s:t mimetype=image/png"},
+    };
+    for (const auto& row : rows) {
+        const std::string clip = MakeClip(row.source, row.arguments).string();
+        for (const char* name : {"covered.mp4", "covered.mkv"}) {
+            const fs::path output = work / name;
+            const Finished run =
+                cli({"fix", clip, output.string(), "--copy-video", "--delay-video", "0.5", "-y"});
+            ASSERT_EQ(run.status, 0) << row.source << " into " << name << run.err;
+            const std::string errors = testing::CommandOutput(
+                "ffmpeg -nostdin -v error -i " + testing::ShellQuoted(output.string()) +
+                " -map 0:V -f null -");
+            EXPECT_EQ(errors, "") << row.source << " into " << name;
+            // The flashes moved by the delay, onto the beeps.
+            const std::vector<double> flashes = testing::FlashTimes(output.string());
+            const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
+            ASSERT_EQ(flashes.size(), 3u) << row.source << " into " << name;
+            ASSERT_EQ(distances.size(), 3u) << row.source << " into " << name;
+            for (std::size_t i = 0; i < 3; ++i) {
+                EXPECT_NEAR(flashes[i], 1.5 + 2.0 * static_cast<double>(i), 0.04)
+                    << row.source << " into " << name;
+                EXPECT_LT(std::abs(distances[i]), 0.04) << row.source << " into " << name;
+            }
+            const std::string pictures = testing::CommandOutput(
+                "ffprobe -v error -select_streams v -show_entries stream=codec_name -of csv=p=0 " +
+                testing::ShellQuoted(output.string()));
+            EXPECT_NE(pictures.find("png"), std::string::npos) << row.source << " into " << name;
+        }
     }
 }
 
@@ -572,6 +659,30 @@ TEST_F(Cli, TheEncoderDiesWithAKilledProgram) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_FALSE(encoderMentioning(work.string()));
+    // Its pending file cannot go with it; the next fix into the folder removes it.
+    ASSERT_TRUE(PendingFileIn(work));
+    const Finished next = cli({"fix", kSoundLate, (work / "next.mp4").string(), "--copy-video"});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_FALSE(PendingFileIn(work));
+}
+
+// Ctrl+C and SIGTERM cancel from the first probe on, with the status a cancelled job has.
+TEST_F(Cli, AStopDuringTheFirstProbeCancels) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const fs::path started = folder.encoderFolder() / "started";
+        fs::remove(started);
+        folder.useFakeEncoder("pid started\nhang\n");
+        testing::ChildProcess child({ORVANTA_CLI, "fix", kSoundLate, (work / "out.mp4").string()});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (FileContents(started).empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_FALSE(FileContents(started).empty()) << "the probe should be running";
+        child.signal(signal);
+        EXPECT_EQ(child.wait(), 130) << signal << child.standardError();
+        EXPECT_FALSE(fs::exists(work / "out.mp4"));
+        EXPECT_FALSE(PendingFileIn(work));
+    }
 }
 
 // The output's own length is what a copying job is judged by: a copy's progress time can stand
@@ -778,6 +889,11 @@ TEST_F(Cli, EachFailureHasItsExitStatus) {
          {"fix", kSoundLate, "o.mp4", "--temp=120"},
          2,
          "orvanta-cli: unknown option --temp\nDid you mean --tempo?\n"},
+        // After "--" every word is a name, however it looks: one too many is no option.
+        {"a word too many after --",
+         {"replace-sound", "--", kSoundLate, kSoundLate, "o.mp4", "--dry-run"},
+         2,
+         "The following arguments were not expected: --dry-run"},
         {"mistyped command",
          {"sugest", kSoundLate},
          2,

@@ -9,6 +9,7 @@
 #include "support/encoder_folder.h"
 #include "support/files.h"
 #include "support/recording_corpus.h"
+#include "support/small_disk.h"
 
 namespace orvanta {
 namespace {
@@ -105,6 +106,54 @@ TEST_F(CliReplaceSound, AGivenOffsetSkipsTheMeasuring) {
         cli({video.string(), recording.string(), output.string(), "--offset", "7,5"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("--offset takes seconds"), std::string::npos) << wrong.err;
+    // An offset that leaves the recording outside the picture would write a silent track.
+    for (const char* outside : {"99999", "1e308", "1e20", "-40"}) {
+        const Finished refused =
+            cli({video.string(), recording.string(), output.string(), "--offset", outside});
+        EXPECT_EQ(refused.status, 2) << outside;
+        EXPECT_NE(refused.err.find("lies wholly outside the picture"), std::string::npos)
+            << outside << refused.err;
+        EXPECT_FALSE(fs::exists(output)) << outside;
+    }
+    // One that leaves part of it silent writes the video and says where.
+    const Finished part =
+        cli({video.string(), recording.string(), output.string(), "--offset", "-20", "-y"});
+    EXPECT_EQ(part.status, 0) << part.err;
+    EXPECT_NE(part.out.find("The recording covers the picture from 20.0 s to "), std::string::npos)
+        << part.out;
+    EXPECT_NE(part.out.find("the sound is silent before 20.0 s."), std::string::npos) << part.out;
+}
+
+// A folder with a video's name is refused before anything is measured or written into it.
+TEST_F(CliReplaceSound, AFolderAsTheOutputIsRefusedAtOnce) {
+    const fs::path folderOutput = folder.root() / "dir.mp4";
+    fs::create_directory(folderOutput);
+    const Finished run = cli({video.string(), recording.string(), folderOutput.string(), "-y"});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err,
+              "orvanta-cli: " + folderOutput.string() + " is a folder; name the file to write\n");
+    EXPECT_EQ(run.out, "");  // nothing measured
+    EXPECT_TRUE(fs::is_empty(folderOutput));
+    EXPECT_FALSE(PendingFileIn(folder.root()));
+}
+
+// Room for the new video's media but not for its MP4 index: the job fails, names the full disk,
+// and the earlier file stays whole.
+TEST_F(CliReplaceSound, AFullDiskFailsAndKeepsTheEarlierFile) {
+    std::vector<std::string> arguments = {
+        video.string(), recording.string(), output.string(), "--offset", "7.5", "-y"};
+    ASSERT_EQ(cli(arguments).status, 0);
+    arguments[2] = "DISK/earlier.mp4";
+    arguments.insert(arguments.begin(), {ORVANTA_CLI, "replace-sound"});
+    const SmallDiskRun run = RunOnSmallDisk(RoomWithoutTheIndex(output), arguments);
+    EXPECT_EQ(run.finished.status, 5) << run.finished.out;
+    EXPECT_NE(
+        run.finished.err.find("The disk is full: the corrected video could not be written whole."),
+        std::string::npos)
+        << run.finished.err;
+    EXPECT_TRUE(run.earlierFile == "earlier")
+        << "replaced by " << run.earlierFile.size() << " bytes";
+    EXPECT_EQ(run.filesAfter, std::vector<std::string>{"earlier.mp4"});
 }
 
 }  // namespace

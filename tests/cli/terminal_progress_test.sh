@@ -46,5 +46,18 @@ fi
 if cmp -s <(echo earlier) "$work/fixed.mp4"; then
     echo "FAILED: the answer y should have replaced the output"; failed=1
 fi
+
+# A copying encoder's time stops short of its total; the bar of a fix that succeeded ends full.
+tmux -L "$socket" kill-server
+tmux -L "$socket" new-session -d -x 100 -y 20 \
+    "ORVANTA_WINDIR='$work' '$cli' fix '$work/clip.mp4' '$work/copied.mkv' --copy-video \
+     --delay-audio 0.2; echo \"exit status \$?\"; sleep 600"
+wait_for "exit status 0" 120
+shown="$(screen)"
+echo "$shown"
+if ! grep -qE '^100% \[#{28}\] 00:00:2[0-9]\.[0-9]{2}  elapsed [0-9]+:[0-9]{2}  left 0:00' \
+    <<<"$shown"; then
+    echo "FAILED: the copying fix's bar should end full"; failed=1
+fi
 [ "$failed" -eq 0 ] && echo "the terminal shows one live progress bar"
 exit "$failed"

@@ -64,27 +64,41 @@ TEST_F(CorrectionJob, SuccessReplacesTheTarget) {
 }
 
 // The output is read back with a probe only when the job's own run did not describe it as
-// holding a picture and a sound stream; every run of the encoder leaves a mark.
-TEST_F(CorrectionJob, OnlyAnOutputTheEncoderDidNotDescribeIsReadBack) {
-    const std::string described =
-        "err Output #0, mp4, to 'x.mp4':\\n  Stream #0:0: Video: h264, yuv420p, 320x240\\n"
-        "  Stream #0:1: Audio: aac, 44100 Hz\\n\n";
+// holding a picture and a sound stream, or its layout does not show it whole; an output whose
+// layout shows it unfinished fails unprobed. Every run of the encoder leaves a mark.
+TEST_F(CorrectionJob, OnlyAnOutputNotShownWholeIsReadBack) {
+    const std::string described = std::string(kDescription) +
+                                  "err Output #0, mp4, to 'x.mp4':\\n  Stream #0:0: Video: h264, "
+                                  "yuv420p, 320x240\\n  Stream #0:1: Audio: aac, 44100 Hz\\n\n" +
+                                  kProgressLine;
+    // An MP4's boxes: the file type, then the index the muxer writes as it closes the file.
+    const std::string typeBox = "\\0\\0\\0\\x10ftypisom\\0\\0\\x02\\0";
+    const std::string wholeMp4 = typeBox + "\\0\\0\\0\\x08moov";
+    const std::string unclosedMp4 = typeBox + "\\0\\0\\x10\\0mdat";  // runs past the end
     const struct {
         const char* name;
         std::string script;
         std::size_t runs;
+        JobVerdict verdict;
     } rows[] = {
-        {"described", described + kWritingJob + "mark runs\nexit 0\n", 1},
-        {"not described", kWritingJob + "mark runs\nexit 0\n", 2},
+        {"described, whole", described + "output " + wholeMp4 + "\nmark runs\nexit 0\n", 1,
+         JobVerdict::Succeeded},
+        {"described, layout unknown", described + "output video\nmark runs\nexit 0\n", 2,
+         JobVerdict::Succeeded},
+        {"not described", kWritingJob + "mark runs\nexit 0\n", 2, JobVerdict::Succeeded},
+        {"described, unfinished", described + "output " + unclosedMp4 + "\nmark runs\nexit 0\n", 1,
+         JobVerdict::Failed},
     };
     for (const auto& row : rows) {
         fs::remove(folder.encoderFolder() / "runs");
+        std::ofstream(target, std::ios::binary) << "earlier";
         const JobResult result = run(row.script);
-        EXPECT_EQ(result.verdict, JobVerdict::Succeeded) << row.name << result.failureText;
+        EXPECT_EQ(result.verdict, row.verdict) << row.name << result.failureText;
         const std::string marks = testing::FileContents(folder.encoderFolder() / "runs");
         EXPECT_EQ(static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '\n')), row.runs)
             << row.name;
-        EXPECT_EQ(testing::FileContents(target), "video") << row.name;
+        EXPECT_EQ(testing::FileContents(target) == "earlier", row.verdict == JobVerdict::Failed)
+            << row.name;
     }
 }
 
@@ -122,7 +136,8 @@ TEST_F(CorrectionJob, FailureAndCancelLeaveTheTargetAndNoTemporaryFile) {
              "err av_interleaved_write_frame(): No space left on device\\n\n"
              "err Error writing trailer of x.mp4: No space left on device\\n\n"
              "err Conversion failed!\\n\nexit 1\n",
-         false, JobVerdict::Failed, "Error writing trailer of x.mp4: No space left on device"},
+         false, JobVerdict::Failed,
+         "The disk is full: the corrected video could not be written whole."},
         {"missing stream",
          "err Stream map '1:a' matches no streams.\\n"
          "To ignore this, add a trailing '?' to the map.\\n\nexit 1\n",
@@ -189,15 +204,49 @@ TEST_F(CorrectionJob, TheLengthCheckReadsTheOutputsOwnLength) {
     }
 }
 
-// An encoder that ran out of room may still end with status 0; the read-back then finds no video,
-// and the message names the full disk.
-TEST_F(CorrectionJob, AFullDiskIsNamedWhenTheOutputDoesNotReadBack) {
-    const JobResult result = run(std::string(kProgressLine) +
-                                 "err av_interleaved_write_frame(): No space left on device\\n\n"
-                                 "output partial\nexit 0\n");
+// An encoder that could not write or close its output may still end with status 0, and what it
+// wrote may still read back: its own words fail the job, and name a full disk.
+TEST_F(CorrectionJob, AnOutputNotWrittenWholeFailsWhateverTheStatus) {
+    const struct {
+        const char* name;
+        std::string words;
+        const char* failureText;
+    } rows[] = {
+        {"full disk in the trailer",
+         "err Error writing trailer of x.mp4: No space left on device\\n\n"
+         "err Error closing file x.mp4: No space left on device\\n\n",
+         "The disk is full: the corrected video could not be written whole."},
+        {"full disk on the way", "err av_interleaved_write_frame(): No space left on device\\n\n",
+         "The disk is full: the corrected video could not be written whole."},
+        {"another failure to close", "err Error closing file x.mp4: Input/output error\\n\n",
+         "The corrected video could not be written whole: Error closing file x.mp4: Input/output "
+         "error"},
+    };
+    for (const auto& row : rows) {
+        const JobResult result = run(kWritingJob + row.words + "exit 0\n");
+        EXPECT_EQ(result.verdict, JobVerdict::Failed) << row.name;
+        EXPECT_EQ(result.failureText, row.failureText) << row.name;
+        EXPECT_EQ(testing::FileContents(target), "earlier") << row.name;
+        EXPECT_FALSE(testing::PendingFileIn(folder.root())) << row.name;
+    }
+}
+
+// An output clearly shorter than its source (one overwritten while it was copied, say) fails.
+TEST_F(CorrectionJob, AnOutputClearlyShorterThanExpectedFails) {
+    folder.useFakeEncoder(kWritingJob + "exit 0\n");  // it reads back 10 s long
+    std::optional<SafeOutput> output = SafeOutput::Create(target.string());
+    ASSERT_TRUE(output);
+    CommandLine line(EncoderPath());
+    line.bare("-i").quoted("/videos/holiday.mp4").quoted(output->pendingPath());
+    JobRequest request{line, 60.0, "/videos/holiday.mp4", std::move(*output)};
+    request.expectedSeconds = 60;
+    request.expectedIsSourceLength = true;
+    const JobResult result = RunCorrectionJob(
+        std::move(request), [](const JobProgress&) {}, [] { return false; });
     EXPECT_EQ(result.verdict, JobVerdict::Failed);
     EXPECT_EQ(result.failureText,
-              "The disk is full: the corrected video could not be written whole.");
+              "The output is 10.0 s long, the source 60.0 s: the source may be damaged, or it "
+              "changed while it was read.");
     EXPECT_EQ(testing::FileContents(target), "earlier");
     EXPECT_FALSE(testing::PendingFileIn(folder.root()));
 }
@@ -208,20 +257,28 @@ TEST(JobTexts, ReadBackProblems) {
     EXPECT_TRUE(
         LooksLikeAFullDisk(1 << 30, "[mp4 @ 0x1] Error writing trailer: No space left on device"));
     EXPECT_FALSE(LooksLikeAFullDisk(1 << 30, "Error while decoding stream #0:1"));
+    const std::string full = "The disk is full: the corrected video could not be written whole.";
     const struct {
-        bool wrote;
-        bool readsBack;
-        bool full;
-        const char* text;
+        WrittenOutput output;
+        std::string text;
     } rows[] = {
-        {true, true, true, ""},  // what reads back stands, however little room is left
-        {false, false, false, "The encoder ended without writing the corrected video."},
-        {true, false, false, "The encoder's output cannot be read back as a video with sound."},
-        {true, false, true, "The disk is full: the corrected video could not be written whole."},
-        {false, false, true, "The disk is full: the corrected video could not be written whole."},
+        // what reads back whole stands, however little room is left
+        {{true, false, true, true, ""}, ""},
+        {{false, false, false, false, ""},
+         "The encoder ended without writing the corrected video."},
+        {{true, false, false, false, ""},
+         "The encoder's output cannot be read back as a video with sound."},
+        {{true, false, false, true, ""}, full},
+        {{false, false, false, true, ""}, full},
+        // a file that reads back but whose close failed, or whose layout is unfinished
+        {{true, false, true, false, "Error closing file : Input/output error"},
+         "The corrected video could not be written whole: Error closing file : Input/output error"},
+        {{true, true, true, false, ""},
+         "The encoder did not finish the corrected video's file: it is not whole."},
+        {{true, true, false, true, "Error writing trailer of : No space left on device"}, full},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(ReadBackProblemText(row.wrote, row.readsBack, row.full), row.text) << row.text;
+        EXPECT_EQ(ReadBackProblemText(row.output), row.text) << row.text;
     }
 }
 
@@ -258,16 +315,19 @@ TEST(JobTexts, TracksAnEncodingJobLeavesOut) {
     EXPECT_EQ(LeftOutTracksText(copying, tracks(3, 2)), "");
 }
 
-TEST(JobTexts, SuccessNoticeForShortOutputOrDecodingErrors) {
-    EXPECT_EQ(SuccessNotice(9.6, 10, true, ""), "");
-    EXPECT_EQ(SuccessNotice(3.8, 10, true, ""),
-              "The output is 3.8 s long, the source 10.0 s: the source may be damaged.");
-    EXPECT_EQ(SuccessNotice(3.8, 60, false, "x"),
-              "The output is 3.8 s long, 60.0 s were expected: the source may be damaged.");
-    EXPECT_EQ(SuccessNotice(10, 10, true, "[h264 @ 0x1] error while decoding MB 1 2"),
+TEST(JobTexts, ShortOutputAndDecodingErrors) {
+    EXPECT_EQ(ShortOutputText(9.6, 10, true), "");
+    EXPECT_EQ(ShortOutputText(3.8, 10, true),
+              "The output is 3.8 s long, the source 10.0 s: the source may be damaged, or it "
+              "changed while it was read.");
+    EXPECT_EQ(ShortOutputText(3.8, 60, false),
+              "The output is 3.8 s long, 60.0 s were expected: the source may be damaged, or it "
+              "changed while it was read.");
+    EXPECT_EQ(ShortOutputText(1, 0, false), "");  // nothing expected: nothing to compare
+    EXPECT_EQ(SuccessNotice("[h264 @ 0x1] error while decoding MB 1 2"),
               "The encoder reported errors decoding the source ([h264 @ 0x1] error while "
               "decoding MB 1 2): the output may show them.");
-    EXPECT_EQ(SuccessNotice(1, 0, false, ""), "");  // nothing expected: nothing to compare
+    EXPECT_EQ(SuccessNotice(""), "");
 }
 
 TEST(JobTexts, ExpectedLengthFollowsTheSlowerSpeedAndTheTestsMinute) {

@@ -1,6 +1,10 @@
 #include "job/safe_output.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -67,6 +71,48 @@ TEST_F(SafeOutputTest, FailedMoveKeepsThePendingFileAndSaysWhy) {
     EXPECT_FALSE(failure->empty());
     EXPECT_TRUE(fs::exists(output->pendingPath()));
 }
+
+TEST(PendingFileOwner, ItsNameTellsTheProcessThatMadeIt) {
+    const std::pair<const char*, long> rows[] = {
+        {"fixed.pending-4242-k3j9x0.mp4", 4242},
+        {"my.holiday Fix.pending-1-000000.mkv", 1},
+        {"noextension.pending-77-abcdef", 77},
+        {"fixed.pending-k3j9x0.mp4", 0},  // made before names held the process
+        {"fixed.pending-4242-K3J9X0.mp4", 0},
+        {"fixed.pending-4242-k3j9.mp4", 0},
+        {"fixed.pending-4242-k3j9x0.mp4.part", 0},
+        {"fixed.pending-0-k3j9x0.mp4", 0},
+        {"fixed.mp4", 0},
+    };
+    for (const auto& [name, owner] : rows) {
+        EXPECT_EQ(PendingFileOwner(name), owner) << name;
+    }
+}
+
+#ifndef _WIN32
+// A run killed outright leaves its pending file; the next output made in that folder removes
+// it, and only it: not one whose process runs, nor a file that merely looks alike.
+TEST_F(SafeOutputTest, APendingFileOfAProcessThatEndedGoesWithTheNextOutput) {
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = "fixed.pending-" + std::to_string(ended) + "-abc123.mp4";
+    const std::string alive = "other.pending-" + std::to_string(::getppid()) + "-abc123.mp4";
+    const std::string alike = "fixed.pending-" + std::to_string(ended) + "-abc123.mp4.txt";
+    for (const std::string& name : {dead, alive, alike}) {
+        std::ofstream(scratch.root() / name) << "partial";
+    }
+    std::optional<SafeOutput> output = SafeOutput::Create(target.string());
+    ASSERT_TRUE(output);
+    EXPECT_FALSE(fs::exists(scratch.root() / dead));
+    EXPECT_TRUE(fs::exists(scratch.root() / alive));
+    EXPECT_TRUE(fs::exists(scratch.root() / alike));
+    EXPECT_EQ(PendingFileOwner(fs::path(output->pendingPath()).filename().string()), ::getpid());
+}
+#endif
 
 TEST_F(SafeOutputTest, NewFileIsCreatedOnlyWhereNothingStands) {
     EXPECT_TRUE(CreateNewFile(target.string()));

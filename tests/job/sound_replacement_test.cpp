@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -37,6 +38,20 @@ std::vector<std::string> picturePackets(const fs::path& video) {
         }
     }
     return packets;
+}
+
+// The channel layout of the first sound, as the encoder describes it:
+//   Stream #0:1(und): Audio: flac, 48000 Hz, 5.1(side), s16 (default)
+std::string firstSoundLayout(const fs::path& file) {
+    const std::string description =
+        CommandOutput(RealFfmpeg() + " -nostdin -hide_banner -i " + ShellQuoted(file.string()));
+    const std::size_t sound = description.find(": Audio: ");
+    if (sound == std::string::npos) {
+        return {};
+    }
+    const std::size_t rate = description.find(" Hz, ", sound);
+    const std::size_t end = description.find_first_of(",\r\n", rate + 5);
+    return rate == std::string::npos ? std::string() : description.substr(rate + 5, end - rate - 5);
 }
 
 MediaInfo probed(const fs::path& path) {
@@ -143,6 +158,77 @@ TEST_F(SoundReplacementJob, PlacesTheRecordingWithinAMillisecondFromFirstToLastF
     }
 }
 
+// A recording at 44.1 kHz in stereo lands within a millisecond as a mono one does; one of more
+// channels is fitted to a layout each container's sound encoder keeps and labels right (WMA takes
+// two channels at most, Opus refuses 2.1 and 4.0, FLAC would label them as other layouts).
+TEST_F(SoundReplacementJob, RecordingsOfOtherRatesAndLayoutsFitEachContainer) {
+    CameraTake take{7.5, 48000, 12};
+    const fs::path camera = CameraClip(clean, "cam-layouts.mp4", take, true);
+    const std::vector<float> truth = DecodedSound(clean, kRate);
+    const struct {
+        const char* layout;
+        const char* filters;
+    } recordings[] = {
+        {"stereo", ",aresample=44100,aformat=channel_layouts=stereo"},
+        {"5.1", ",aformat=channel_layouts=5.1"},
+        {"2.1", ",aformat=channel_layouts=2.1"},
+        {"4.0", ",aformat=channel_layouts=4.0"},
+    };
+    // WebM holds only its own pictures: its camera's is VP8.
+    const fs::path vp8Camera =
+        MakeClip("cam-layouts.webm", "-i " + ShellQuoted(camera.string()) +
+                                         " -c:v libvpx -deadline realtime -b:v 500k -c:a libopus");
+    // Placed within a millisecond are the sounds of MP4 and Matroska; WMA and Opus are not yet
+    // (20 to 30 ms and 7 ms off here).
+    const struct {
+        const char* output;
+        std::vector<std::string> layouts;  // what its encoder keeps; empty: any
+        bool placedToTheMillisecond;
+    } outputs[] = {
+#ifndef _WIN32  // the Windows encoder has neither WMA nor Opus
+        {"layouts.wmv", {"mono", "stereo"}, false},
+        {"layouts.webm", {"mono", "stereo", "3.0", "quad", "5.0", "5.1", "6.1", "7.1"}, false},
+#endif
+        {"layouts.mkv",
+         {"mono", "stereo", "3.0", "quad", "5.0", "5.0(side)", "5.1", "5.1(side)", "6.1", "7.1"},
+         true},
+        {"layouts.mp4", {}, true},
+    };
+    for (const auto& recordingRow : recordings) {
+        double start = 0;
+        const fs::path recording =
+            RecordingOf(clean, std::string("desk-") + recordingRow.layout + ".wav", start, 40,
+                        recordingRow.filters);
+        for (const auto& outputRow : outputs) {
+            const std::string name = std::string(recordingRow.layout) + " into " + outputRow.output;
+            const fs::path target = folder.root() / outputRow.output;
+            const MediaInfo info =
+                probed(fs::path(outputRow.output).extension() == ".webm" ? vp8Camera : camera);
+            const PictureSpanOutcome listed = MeasurePictureSpan(info, EncoderPath(), {}, {});
+            ASSERT_TRUE(listed.span) << listed.failureText;
+            const SoundReplacement replacement{recording.string(), take.start - start, 0, false};
+            const JobResult result = RunCorrectionJob(
+                PrepareSoundReplacement(replacement, info, *listed.span,
+                                        *SafeOutput::Create(target.string()), EncoderPath()),
+                [](const JobProgress&) {}, {});
+            ASSERT_EQ(result.verdict, JobVerdict::Succeeded) << name << ": " << result.failureText;
+            const std::string layout = firstSoundLayout(target);
+            const std::vector<std::string>& kept = outputRow.layouts;
+            EXPECT_TRUE(kept.empty() ? layout == recordingRow.layout
+                                     : std::find(kept.begin(), kept.end(), layout) != kept.end())
+                << name << " gave " << layout;
+            if (std::string(recordingRow.layout) == "stereo" && outputRow.placedToTheMillisecond) {
+                const std::vector<float> placed = DecodedSound(target, kRate);
+                for (const double at : {0.5, 6.0, 11.5}) {
+                    EXPECT_NEAR(PlacementError(placed, truth, kRate, take.start, take.speed(), at),
+                                0, 0.001)
+                        << name << " at " << at << " s";
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SoundReplacementJob, CancelLeavesNothingBehind) {
     CameraTake take{5, 48000, 30};
     const fs::path video = CameraClip(clean, "cam-cancel.mp4", take, true);
@@ -190,6 +276,55 @@ TEST(PictureSpan, ReadsTheEarliestTimeAndTheLatestEnd) {
 
 // Whole rates alone are off by up to 10 ppm, 36 ms an hour; the corpus's camera clocks, made of
 // two, stay within 0.01 ppm.
+// Where a recording placed at an offset lies on the picture's 60 s: wholly inside it, leaving
+// silence before or after it, or outside it, which is refused.
+TEST(RecordingCover, SaysWhereTheRecordingLeavesSilenceAndRefusesNone) {
+    const PictureSpan span{0, 60};
+    const struct {
+        double offset;
+        double drift;
+        double length;
+        const char* coverage;  // nullptr: refused
+    } rows[] = {
+        {7.5, 0, 120, ""},  // it starts before the picture and ends after it
+        {0.05, 0, 60, ""},  // 50 ms short at the end: not heard as silence
+        {-12, 0, 120,
+         "The recording covers the picture from 12.0 s to 60.0 s (48.0 of 60.0 s); the sound is "
+         "silent before 12.0 s."},
+        {10, 0, 35,
+         "The recording covers the picture from 0.0 s to 25.0 s (25.0 of 60.0 s); the sound is "
+         "silent after 25.0 s."},
+        {-5, 0, 30,
+         "The recording covers the picture from 5.0 s to 35.0 s (30.0 of 60.0 s); the sound is "
+         "silent before 5.0 s and after 35.0 s."},
+        {0, 100, 60,  // twice as fast: its minute plays in the picture's first half minute
+         "The recording covers the picture from 0.0 s to 30.0 s (30.0 of 60.0 s); the sound is "
+         "silent after 30.0 s."},
+        {0, 0, 0, ""},  // a recording of unknown length is taken to run to the end
+        {99999, 0, 120, nullptr},
+        {-60, 0, 120, nullptr},
+        {1e308, 0, 120, nullptr},
+        {1e20, 0, 0, nullptr},
+        {-1e308, 0, 0, nullptr},
+        {std::nan(""), 0, 120, nullptr},
+    };
+    for (const auto& row : rows) {
+        const SoundReplacement replacement{"desk.wav", row.offset, row.drift, false, row.length};
+        const std::optional<RecordingCover> cover = CoveredSpan(replacement, span);
+        const std::string problem = OffsetProblemText(replacement, span);
+        if (!row.coverage) {
+            EXPECT_FALSE(cover) << row.offset;
+            EXPECT_NE(problem.find("lies wholly outside the picture (0.0 s to 60.0 s)"),
+                      std::string::npos)
+                << row.offset << problem;
+            continue;
+        }
+        ASSERT_TRUE(cover) << row.offset;
+        EXPECT_EQ(problem, "") << row.offset;
+        EXPECT_EQ(CoverageText(*cover, span), row.coverage) << row.offset;
+    }
+}
+
 TEST(ClockRatePair, MakesUpEveryDriftToAHundredthOfAPartPerMillion) {
     for (const double speed :
          {1.000145, 1 - 0.000145, 1.00005, 1.001, 0.999, 1.0000003, 25 / (24000 / 1001.0)}) {

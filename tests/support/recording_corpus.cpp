@@ -146,8 +146,8 @@ fs::path SoundOfPieces(const std::string& name, const std::vector<fs::path>& pie
     return MakeClip(name, arguments.str());
 }
 
-fs::path RecordingOf(const fs::path& clean, const std::string& name, double& start,
-                     double seconds) {
+fs::path RecordingOf(const fs::path& clean, const std::string& name, double& start, double seconds,
+                     const std::string& filters) {
     const long first = std::lround(start * kCorpusRate);
     start = static_cast<double>(first) / kCorpusRate;
     const std::string extension = fs::path(name).extension().string();
@@ -158,7 +158,7 @@ fs::path RecordingOf(const fs::path& clean, const std::string& name, double& sta
     std::ostringstream arguments;
     arguments.precision(10);
     arguments << "-i " << quotedPath(clean) << " -af atrim=start_sample=" << first
-              << ",asetpts=PTS-STARTPTS -t " << seconds << " -c:a " << codec;
+              << ",asetpts=PTS-STARTPTS" << filters << " -t " << seconds << " -c:a " << codec;
     return MakeClip(name, arguments.str());
 }
 

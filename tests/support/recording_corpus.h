@@ -47,9 +47,10 @@ std::filesystem::path SoundOfPieces(const std::string& name,
 std::filesystem::path RealCleanSound(const std::string& name);
 
 // A recording of the clean sound from `start` for `seconds`, in the format the name's extension
-// says (wav, flac, mp3, m4a). `start` is rounded to a sample and returned so.
+// says (wav, flac, mp3, m4a), after `filters` when given (",aresample=44100", say). `start` is
+// rounded to a sample and returned so.
 std::filesystem::path RecordingOf(const std::filesystem::path& clean, const std::string& name,
-                                  double& start, double seconds);
+                                  double& start, double seconds, const std::string& filters = {});
 
 // A file's first sound stream, mono at `rate`, from time 0 as the encoder places it.
 std::vector<float> DecodedSound(const std::filesystem::path& file, int rate);

@@ -370,10 +370,10 @@ TEST_F(FixJob, FailuresShowTheSourceAndWhatWentWrongAndLeaveNoOutput) {
         const char* script;
         const char* secondLine;
     } rows[] = {
-        // A progress line, then an error exit: not a success.
+        // A progress line, then an error exit: not a success, and the full disk said in words.
         {"err frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s\\r\n"
          "err Error writing trailer: No space left on device\\n\nexit 1\n",
-         "Error writing trailer: No space left on device"},
+         "The disk is full: the corrected video could not be written whole."},
         {"err frame=1 size=1kB time=00:00:00.50 bitrate=1kbits/s\\r\ncrash\n",
          "The encoder was ended by signal 6 (Aborted)."},
         {"err x.mp4: No such f\npause 100\nerr ile or directory\\n\nhang\n", "No such file"},
