@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "text/number_text.h"
 
@@ -98,6 +99,26 @@ std::optional<double> ReadFinePercent(std::string_view text) {
 
 double ClampedPercent(double percent) {
     return std::clamp(percent, static_cast<double>(kMinPercent), static_cast<double>(kMaxPercent));
+}
+
+std::string HeldCorrectionText(const CorrectionSettings& settings) {
+    std::vector<std::string> parts;
+    if (ReadDecimal(settings.selectedDelayText()).value_or(0.0) != 0) {
+        parts.push_back(std::string(settings.delayMode == DelayMode::DelayAudio ? "Delay Audio "
+                                                                                : "Delay Video ") +
+                        settings.selectedDelayText() + " s");
+    }
+    if (settings.tempoPercent != 100) {
+        parts.push_back("Stretch Audio " + WriteDecimal(settings.tempoPercent) + " %");
+    }
+    if (settings.motionPercent != 100) {
+        parts.push_back("Stretch Video " + WriteDecimal(settings.motionPercent) + " %");
+    }
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : ", ") + part;
+    }
+    return text;
 }
 
 }  // namespace orvanta

@@ -26,6 +26,10 @@ struct CorrectionSettings {
     }
 };
 
+// The correction the settings hold in the controls' words, "Delay Video 0.41 s, Stretch Audio
+// 102 %"; empty when they hold none (no delay, both speeds 100 %).
+std::string HeldCorrectionText(const CorrectionSettings& settings);
+
 inline constexpr char kBackspace = 8;
 inline constexpr int kMinPercent = 20;
 inline constexpr int kMaxPercent = 800;

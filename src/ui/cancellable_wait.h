@@ -7,19 +7,19 @@
 #include "encoder/run_encoder.h"
 #include "ui/busy_window.h"
 
-class QPushButton;
+class QWidget;
 
 namespace orvanta {
 
 // A wait for the encoder that the user can end. The window takes no input meanwhile; once the
-// wait has lasted two seconds a small "Cancel" appears at the bottom of the window, and it, or
-// Escape at any time, ends the wait: the cancel query then says yes and the runner ends the
-// encoder.
+// wait has lasted two seconds a small panel appears at the bottom of the window, saying what is
+// awaited ("Reading holiday.mp4...") beside a "Cancel", and it, or Escape at any time, ends the
+// wait: the cancel query then says yes and the runner ends the encoder.
 class CancellableWait : public QObject {
     Q_OBJECT
 
 public:
-    CancellableWait(QWidget* window, Qt::CursorShape cursor);
+    CancellableWait(QWidget* window, Qt::CursorShape cursor, QString awaited);
     ~CancellableWait() override;
 
     bool cancelled() const { return cancelled_; }
@@ -40,7 +40,8 @@ private:
     QWidget* window_;
     BusyWindow busy_;
     QTimer delay_;
-    std::unique_ptr<QPushButton> cancel_;
+    QString awaited_;
+    std::unique_ptr<QWidget> panel_;  // the text and the "Cancel", once shown
     bool cancelled_ = false;
 };
 

@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace orvanta {
 
 std::string ToPathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    // Absolute, so that the encoder reads the file meant, whatever its folder or name looks like.
+    return path.isEmpty() ? std::string()
+                          : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
 }
 
 QString FromPathBytes(const std::string& bytes) {

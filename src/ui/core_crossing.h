@@ -8,6 +8,7 @@
 // else.
 namespace orvanta {
 
+// The path made absolute (against the working folder), as the file system's bytes.
 std::string ToPathBytes(const QString& path);
 QString FromPathBytes(const std::string& bytes);
 

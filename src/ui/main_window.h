@@ -155,6 +155,7 @@ private:
     QPushButton* fixButton;       // " Fix"
     QPushButton* testFixButton;   // "Test Fix (One Minute)"
     QTimer* successMessageTimer;  // shows the success message once the progress dialog has gone
+    QAction* replaceSoundAction = nullptr;  // "Replace the Sound from a Recording...": once loaded
 
     bool placed_ = false;
     AboutBox* about_ = nullptr;

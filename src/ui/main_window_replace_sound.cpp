@@ -88,7 +88,8 @@ void MainWindow::onReplaceSoundClicked() {
     if (PlayerInThisBuild()) {
         question.otherText = QStringLiteral("Play...");
     }
-    SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100, false};
+    SoundReplacement replacement{recordingPath, alignment.offset, alignment.drift * 100, false,
+                                 ReadTimeCode(recording.duration).value_or(0.0)};
     BoxAnswer answer = ShowBox(question);
     // Heard first as often as the user likes, then asked again.
     for (; answer == BoxAnswer::Other; answer = ShowBox(question)) {

@@ -44,10 +44,12 @@ void MainWindow::buildMenu() {
 
     // " Sound ", after " Help ", so that nothing before it moves.
     QMenu* soundMenu = menuBar()->addMenu(QStringLiteral(" Sound "));
-    soundMenu
-        ->addAction(QStringLiteral("Replace the Sound from a Recording..."), this,
-                    Guarded(this, [this] { onReplaceSoundClicked(); }))
-        ->setObjectName(QStringLiteral("replaceSoundAction"));
+    replaceSoundAction =
+        soundMenu->addAction(QStringLiteral("Replace the Sound from a Recording..."), this,
+                             Guarded(this, [this] { onReplaceSoundClicked(); }));
+    replaceSoundAction->setObjectName(QStringLiteral("replaceSoundAction"));
+    // It has a video's sound to replace once one is loaded.
+    replaceSoundAction->setEnabled(false);
 }
 
 void MainWindow::onAboutTriggered() {

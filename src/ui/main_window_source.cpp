@@ -23,6 +23,13 @@
 
 namespace orvanta {
 
+namespace {
+
+constexpr char kUnreadableNameText[] =
+    "The file's name holds bytes that are not text in this system's encoding; rename it.";
+
+}  // namespace
+
 QString MainWindow::PreviewBitmapPath() {
     return PreviewBitmapPathIn(QCoreApplication::applicationDirPath());
 }
@@ -57,10 +64,20 @@ void MainWindow::loadVideoFile(const QString& path) {
     const auto loaded = qScopeGuard([this] {
         playButton->setEnabled(sourceInfo_.isLoaded() && PlayerInThisBuild());
         suggestButton->setEnabled(sourceInfo_.isLoaded());
+        replaceSoundAction->setEnabled(sourceInfo_.isLoaded());
     });
-    CancellableWait wait(this, Qt::BusyCursor);
+    CancellableWait wait(this, Qt::BusyCursor,
+                         QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()));
     const MediaInfo previous = sourceInfo_;
     sourceInfo_ = MediaInfo();
+    // A name whose bytes are not in the system's encoding reached Qt with a letter replaced:
+    // there is no such file to read, and "No duration!" would not say why.
+    if (path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path)) {
+        wait.end();
+        ShowBox({this, FromEncoderText(FileLoadErrorMessage(kUnreadableNameText)), QString(),
+                 BoxIcon::Error, BoxButtons::Ok});
+        return;
+    }
     const std::string file = ToPathBytes(path);
     const ProbeResult probe = ProbeSource(file, sourceInfo_, PumpEvents, wait.query());
     wait.end();
@@ -97,7 +114,9 @@ std::optional<MediaInfo> MainWindow::chooseAndProbe(const QString& filter, const
     }
     MediaInfo info;
     const std::string file = ToPathBytes(chosen->first());
-    CancellableWait wait(this, Qt::BusyCursor);
+    CancellableWait wait(
+        this, Qt::BusyCursor,
+        QStringLiteral("Reading %1...").arg(QFileInfo(chosen->first()).fileName()));
     const ProbeResult probe = ProbeSource(file, info, PumpEvents, wait.query());
     wait.end();
     if (probe.cancelled) {
@@ -115,8 +134,10 @@ void MainWindow::onSliderChanged() {
     if (!sourceInfo_.isLoaded()) {
         return;
     }
-    CancellableWait wait(this, Qt::WaitCursor);
     const std::string timeText = SecondsToTimeCode(slider->value() / 100.0);
+    CancellableWait wait(
+        this, Qt::WaitCursor,
+        QStringLiteral("Taking the picture at %1...").arg(FromEncoderText(timeText)));
     // As many pixels as the screen shows in the picture's 429, so a dense screen gets it sharp.
     const int width = qRound(kPreviewWidth * previewView->devicePixelRatioF());
     const QString bitmap = PreviewBitmapPath();

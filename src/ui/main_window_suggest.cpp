@@ -74,7 +74,26 @@ void MainWindow::onSuggestClicked() {
         return;
     }
     if (NothingToFix(suggestion)) {
-        ShowBox({this, text, kTitle, BoxIcon::None, BoxButtons::Ok});
+        // A correction still held from an earlier video would put this one out of step.
+        const std::string held = HeldCorrectionText(currentSettings());
+        if (held.empty()) {
+            ShowBox({this, text, kTitle, BoxIcon::None, BoxButtons::Ok});
+            return;
+        }
+        BoxRequest clear{this,
+                         text + QStringLiteral("\nThe window still holds ") +
+                             FromEncoderText(held) +
+                             QStringLiteral(", which Fix would write into it. Clear it?"),
+                         kTitle, BoxIcon::Question, BoxButtons::YesNo};
+        clear.yesText = QStringLiteral("Clear It");
+        clear.noText = QStringLiteral("Keep It");
+        if (ShowBox(clear) == BoxAnswer::Yes) {
+            CorrectionSettings none;
+            none.delayMode = currentSettings().delayMode;
+            setDelay(none);
+            tempoSpin->setValue(100);
+            motionSpin->setValue(100);
+        }
         return;
     }
     // The stretch controls take whole percents: a smaller drift is only told.

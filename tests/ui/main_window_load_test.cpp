@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -156,10 +157,12 @@ TEST_F(MainWindowLoad, AWaitThatNeverEndsCanBeCancelled) {
     window.loadVideoFile(loaded);
     ASSERT_TRUE(window.sourceInfo().isLoaded());
     folder.useFakeEncoder("pid encoder.pid\nhang\n");
-    const auto cancelButton = [] {
+    QString waitText;
+    const auto cancelButton = [&waitText] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == "cancelWait" && widget->isVisible()) {
-                return qobject_cast<QPushButton*>(widget);
+            if (widget->objectName() == "waitPanel" && widget->isVisible()) {
+                waitText = widget->findChild<QLabel*>("waitText")->text();
+                return widget->findChild<QPushButton*>("cancelWait");
             }
         }
         return static_cast<QPushButton*>(nullptr);
@@ -185,6 +188,8 @@ TEST_F(MainWindowLoad, AWaitThatNeverEndsCanBeCancelled) {
     });
     emit ui.slider->changed();
     EXPECT_NE(shown, nullptr);
+    // It says what it waits for, not only how to stop it.
+    EXPECT_TRUE(waitText.startsWith("Taking the picture at 00:")) << waitText.toStdString();
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_EQ(cancelButton(), nullptr);
     EXPECT_FALSE(testing::ProcessExists(folder.readEncoderFile("encoder.pid")));
@@ -212,7 +217,7 @@ TEST_F(MainWindowLoad, TheMessageAfterALongWaitGetsEscapeAndNoCancel) {
         cancelShown = false;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             cancelShown =
-                cancelShown || (widget->objectName() == "cancelWait" && widget->isVisible());
+                cancelShown || (widget->objectName() == "waitPanel" && widget->isVisible());
         }
         QWidget box;
         KeyCounter counter;
@@ -224,6 +229,27 @@ TEST_F(MainWindowLoad, TheMessageAfterALongWaitGetsEscapeAndNoCancel) {
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_FALSE(cancelShown);
     EXPECT_EQ(escapesReceived, 1);
+}
+
+// A name relative to the working folder reaches the encoder whole, "take2:final.mp4" as a file;
+// one whose bytes are no text in this system's encoding is said to be so.
+TEST_F(MainWindowLoad, NamesReachTheCoreWholeOrAreSaidUnreadable) {
+    const std::filesystem::path clip = redThenBlueClip().toStdString();
+    const std::filesystem::path odd = folder.root() / "take2:final.mp4";
+    std::filesystem::copy_file(clip, odd);
+    const std::filesystem::path earlier = std::filesystem::current_path();
+    std::filesystem::current_path(folder.root());
+    window.loadVideoFile("take2:final.mp4");
+    std::filesystem::current_path(earlier);
+    EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
+    EXPECT_EQ(window.sourceInfo().fileName, odd.string());
+
+    const std::filesystem::path latin1 = folder.root() / "caf\xe9.mp4";  // "café" in Latin-1
+    std::filesystem::copy_file(clip, latin1);
+    window.loadVideoFile(QFile::decodeName(QByteArray::fromStdString(latin1.string())));
+    EXPECT_EQ(seams.boxTexts(),
+              QStringList{"File load error! The file's name holds bytes that are not text in "
+                          "this system's encoding; rename it."});
 }
 
 TEST_F(MainWindowLoad, TypedNameOfAMissingFileHasNoDuration) {

@@ -70,10 +70,16 @@ TEST_F(ReplaceSound, IsAMenuOfItsOwnAfterHelp) {
     EXPECT_EQ(menus[2]->text(), " Sound ");
     EXPECT_EQ(menus[2]->menu()->actions(), QList<QAction*>{ui.replaceSoundAction});
     EXPECT_EQ(ui.replaceSoundAction->text(), "Replace the Sound from a Recording...");
-    // Without a video it says so, as Fix does.
+    // Without a video there is no sound to replace: the item waits for one, and a load that
+    // fails leaves it waiting.
+    EXPECT_FALSE(ui.replaceSoundAction->isEnabled());
     replace();
-    EXPECT_EQ(seams.boxTexts(), QStringList{"Please load file at first!"});
+    EXPECT_TRUE(seams.boxes.empty());
     EXPECT_TRUE(seams.dialogs.empty());
+    window.loadVideoFile(QString::fromStdString((folder.root() / "missing.mp4").string()));
+    EXPECT_FALSE(ui.replaceSoundAction->isEnabled());
+    load(video);
+    EXPECT_TRUE(ui.replaceSoundAction->isEnabled());
 }
 
 TEST_F(ReplaceSound, SaysHowTheRecordingLinesUpAndSavesTheVideoWithIt) {

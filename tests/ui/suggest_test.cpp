@@ -124,6 +124,33 @@ TEST_F(Suggest, InStepSaysNothingToFix) {
     EXPECT_EQ(ui.delayVideoEdit->text(), "0.00");
 }
 
+// A correction left from an earlier video would put one in step out of it: the answer offers to
+// clear it, and clears it only when asked.
+TEST_F(Suggest, InStepOffersToClearACorrectionStillHeld) {
+    load(master);
+    const QString copy = QString::fromStdString(DegradedCopy(master, "window-copy.mp4").string());
+    for (const BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
+        seams.boxes.clear();
+        ui.delayVideoRadio->setChecked(true);
+        ui.delayVideoEdit->setText("0.41");
+        ui.tempoSpin->setValue(102);
+        seams.answerBox(BoxAnswer::No);  // against a copy
+        seams.answerDialog(QStringList{copy});
+        seams.answerBox(answer);
+        ui.suggestButton->click();
+        ASSERT_EQ(seams.boxes.size(), 2u) << seams.boxTexts().join("\n").toStdString();
+        EXPECT_EQ(seams.boxes[1].text,
+                  "Sound and picture are in step; nothing to fix.\nThe window still holds Delay "
+                  "Video 0.41 s, Stretch Audio 102 %, which Fix would write into it. Clear it?");
+        EXPECT_EQ(seams.boxes[1].yesText, "Clear It");
+        EXPECT_EQ(seams.boxes[1].noText, "Keep It");
+        const bool cleared = answer == BoxAnswer::Yes;
+        EXPECT_EQ(ui.delayVideoEdit->text(), cleared ? "0.00" : "0.41");
+        EXPECT_EQ(ui.tempoSpin->value(), cleared ? 100 : 102);
+        EXPECT_TRUE(ui.delayVideoRadio->isChecked());
+    }
+}
+
 TEST_F(Suggest, ARefusalSaysWhyAndChangesNothing) {
     load(MakeClip(
         "window-silent.mp4",
