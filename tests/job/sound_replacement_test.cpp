@@ -174,10 +174,14 @@ TEST_F(SoundReplacementJob, RecordingsOfOtherRatesAndLayoutsFitEachContainer) {
         {"2.1", ",aformat=channel_layouts=2.1"},
         {"4.0", ",aformat=channel_layouts=4.0"},
     };
+#ifndef _WIN32  // the Windows encoder has neither WMA nor Opus, nor VP8
     // WebM holds only its own pictures: its camera's is VP8.
     const fs::path vp8Camera =
         MakeClip("cam-layouts.webm", "-i " + ShellQuoted(camera.string()) +
                                          " -c:v libvpx -deadline realtime -b:v 500k -c:a libopus");
+#else
+    const fs::path vp8Camera = camera;
+#endif
     // Placed within a millisecond are the sounds of MP4 and Matroska; WMA and Opus are not yet
     // (20 to 30 ms and 7 ms off here).
     const struct {
@@ -185,7 +189,7 @@ TEST_F(SoundReplacementJob, RecordingsOfOtherRatesAndLayoutsFitEachContainer) {
         std::vector<std::string> layouts;  // what its encoder keeps; empty: any
         bool placedToTheMillisecond;
     } outputs[] = {
-#ifndef _WIN32  // the Windows encoder has neither WMA nor Opus
+#ifndef _WIN32
         {"layouts.wmv", {"mono", "stereo"}, false},
         {"layouts.webm", {"mono", "stereo", "3.0", "quad", "5.0", "5.1", "6.1", "7.1"}, false},
 #endif
