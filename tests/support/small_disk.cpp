@@ -1,6 +1,7 @@
 #include "support/small_disk.h"
 
-#include <fstream>
+#include <unistd.h>
+
 #include <sstream>
 #include <stdexcept>
 
@@ -19,7 +20,8 @@ constexpr char kEarlier[] = "earlier";
 
 SmallDiskRun RunOnSmallDisk(std::uint64_t bytes, std::vector<std::string> arguments) {
     const fs::path disk =
-        fs::temp_directory_path() / ("orvanta-small-disk-" + std::to_string(bytes));
+        fs::temp_directory_path() /
+        ("orvanta-small-disk-" + std::to_string(::getpid()) + "-" + std::to_string(bytes));
     fs::create_directories(disk);
     for (std::string& argument : arguments) {
         if (argument.rfind("DISK/", 0) == 0) {
