@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 
 #include "encoder/encoder_echo.h"
 #include "job/input_description.h"
@@ -153,8 +154,93 @@ void EncoderReport::readOutputDescription(const std::string& line) {
     outputSound_ = outputSound_ || line.find(": Audio: ") != std::string::npos;
 }
 
+namespace {
+
+// The stream's number in "#I:N" at `at` in a line, as in "Stream #0:1(eng): Audio: opus"; the
+// input's number I is passed over: a job's inputs are the same source.
+std::optional<int> streamNumberAt(const std::string& line, std::size_t at) {
+    if (at >= line.size() || line[at] != '#') {
+        return std::nullopt;
+    }
+    const std::size_t colon = line.find(':', at);
+    if (colon == std::string::npos) {
+        return std::nullopt;
+    }
+    int number = 0;
+    const char* begin = line.data() + colon + 1;
+    const auto [stop, error] = std::from_chars(begin, line.data() + line.size(), number);
+    return error == std::errc() && stop != begin ? std::optional(number) : std::nullopt;
+}
+
+}  // namespace
+
+// The source's streams and where they went, as in
+//
+//   Input #0, matroska,webm, from 'clip.webm':
+//     Stream #0:1: Audio: opus, 48000 Hz, mono, fltp (default)
+//   Could not write header for output file #0 (incorrect codec parameters ?): Operation not
+//   permitted Error initializing output stream 0:1 -- Stream mapping:
+//     Stream #0:1 -> #0:1 (copy)
+void EncoderReport::readStreamNumbers(const std::string& line) {
+    if (line.starts_with("Input #")) {
+        inInput_ = true;
+        return;
+    }
+    if (!line.empty() && !line.starts_with(" ")) {
+        inInput_ = false;
+    }
+    const std::string trimmedLine = trimmed(line);
+    if (inInput_ && trimmedLine.starts_with("Stream #")) {
+        const std::optional<int> number = streamNumberAt(trimmedLine, 7);
+        const std::size_t kind = trimmedLine.find(": ", 9);
+        const std::size_t codec =
+            kind == std::string::npos ? kind : trimmedLine.find(": ", kind + 2);
+        if (number && codec != std::string::npos) {
+            const std::string rest = trimmedLine.substr(codec + 2);
+            sourceCodecs_[*number] = rest.substr(0, rest.find_first_of(" ,"));
+        }
+        return;
+    }
+    if (trimmedLine.starts_with("Could not write header for output file #0")) {
+        headerRefused_ = true;
+    }
+    constexpr std::string_view initializing = "Error initializing output stream 0:";
+    if (trimmedLine.starts_with(initializing) && trimmedLine.ends_with("--") &&
+        !refusedOutputStream_) {
+        int number = 0;
+        const char* begin = trimmedLine.data() + initializing.size();
+        const auto [stop, error] =
+            std::from_chars(begin, trimmedLine.data() + trimmedLine.size(), number);
+        if (error == std::errc() && stop != begin) {
+            refusedOutputStream_ = number;
+        }
+    }
+    if (const std::size_t arrow = trimmedLine.find(" -> ");
+        trimmedLine.starts_with("Stream #") && arrow != std::string::npos) {
+        const std::optional<int> source = streamNumberAt(trimmedLine, 7);
+        const std::optional<int> output = streamNumberAt(trimmedLine, arrow + 4);
+        if (source && output) {
+            sourceOfOutputStream_[*output] = *source;
+        }
+    }
+}
+
+std::string EncoderReport::containerRefusal() const {
+    if (!containerRefusal_.empty() || !headerRefused_ || !refusedOutputStream_) {
+        return containerRefusal_;
+    }
+    const auto source = sourceOfOutputStream_.find(*refusedOutputStream_);
+    if (source == sourceOfOutputStream_.end()) {
+        return {};
+    }
+    const auto codec = sourceCodecs_.find(source->second);
+    return codec == sourceCodecs_.end() ? std::string()
+                                        : "the source's " + codec->second + " track";
+}
+
 void EncoderReport::finishLine() {
     readOutputDescription(partial_);
+    readStreamNumbers(partial_);
     if (!isBlankLine(partial_)) {
         complete_ = trimmed(partial_);
         if (IsEncoderErrorLine(complete_)) {

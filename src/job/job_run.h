@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,14 +95,17 @@ public:
     std::string lastLine() const;
     const std::string& errorLine() const { return errorLine_; }
     bool describedOutputWithPictureAndSound() const { return outputPicture_ && outputSound_; }
-    // What the container cannot hold, from the first line that said so; empty when none did.
-    const std::string& containerRefusal() const { return containerRefusal_; }
+    // What the container cannot hold, from the first line that said so; else, where the muxer
+    // refused the header without a word and the encoder named only the output stream, that
+    // stream's track as the source described it; empty when neither.
+    std::string containerRefusal() const;
     // The first line that said the output could not be written or closed; empty when none did.
     const std::string& outputWriteError() const { return outputWriteError_; }
 
 private:
     void finishLine();
     void readOutputDescription(const std::string& line);
+    void readStreamNumbers(const std::string& line);
 
     std::string partial_;   // the line being written
     std::string complete_;  // the last finished non-empty line
@@ -111,11 +115,19 @@ private:
     bool outputSound_ = false;
     std::string containerRefusal_;
     std::string outputWriteError_;
+    // For a header the muxer refused unexplained ("Could not write header ... Operation not
+    // permitted", then "Error initializing output stream 0:1 -- "): the output stream named, the
+    // source stream mapped to it, and each source stream's codec.
+    bool headerRefused_ = false;
+    std::optional<int> refusedOutputStream_;
+    std::map<int, int> sourceOfOutputStream_;
+    std::map<int, std::string> sourceCodecs_;
+    bool inInput_ = false;  // between "Input #0" and the next line that is not indented
 };
 
-// How a job ended, decided in one place: it succeeded only when the encoder ended by itself with
-// status 0 after at least one progress line. A failure says why in the encoder's own words: the
-// signal that ended it, the missing track, its last error line, else its last line.
+// How a job ended, decided in one place: it succeeded only when the encoder ended by itself
+// with status 0 after at least one progress line. A failure says why in the encoder's own
+// words: the signal that ended it, the missing track, its last error line, else its last line.
 JobOutcome DecideJobOutcome(const RunResult& run, bool sawProgress,
                             const std::string& failureMarker, const EncoderReport& report);
 
@@ -124,9 +136,9 @@ JobOutcome DecideJobOutcome(const RunResult& run, bool sawProgress,
 using InputHook = std::function<std::optional<double>(const std::string& description)>;
 
 // Runs the job's command line with the code prefix "03", reporting each progress reading. The
-// names the encoder was given (source, output) are not its words: they are read past, as are the
-// source's tags. With an input hook, the total is the one the hook gives once the encoder has
-// described its input.
+// names the encoder was given (source, output) are not its words: they are read past, as are
+// the source's tags. With an input hook, the total is the one the hook gives once the encoder
+// has described its input.
 JobOutcome RunJob(const CommandLine& commandLine, double totalSeconds,
                   const std::vector<std::string>& echoedNames,
                   const std::function<void(const JobProgress&)>& onProgress,

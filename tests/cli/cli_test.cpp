@@ -836,6 +836,11 @@ TEST_F(Cli, AContainerThatCannotHoldATrackSaysWhich) {
                  "-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 "
                  "-c:v libvpx -deadline realtime -c:a libvorbis")
             .string();
+    const std::string opus =
+        MakeClip("cli-refused-opus.webm",
+                 "-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 "
+                 "-c:v libvpx -deadline realtime -c:a libopus")
+            .string();
     const std::string mp4 =
         MakeClip("cli-refused.mp4",
                  "-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 "
@@ -856,6 +861,8 @@ TEST_F(Cli, AContainerThatCannotHoldATrackSaysWhich) {
          "A .webm file cannot hold the source's tracks other than VP8, VP9 or AV1 pictures, "
          "Vorbis or Opus sound and WebVTT subtitles."},
         {subtitled, "into.avi", "A .avi file cannot hold the source's subtitles."},
+        // The muxer refuses this one without a word: the track is named from the source.
+        {opus, "into.avi", "A .avi file cannot hold the source's opus track."},
     };
     for (const auto& row : rows) {
         const Finished run = cli({"fix", row.source, (work / row.output).string(), "--copy-video"});
