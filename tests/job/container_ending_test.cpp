@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/clips.h"
+#include "support/encoder_folder.h"
 #include "support/files.h"
 
 namespace orvanta {
@@ -86,6 +87,7 @@ TEST(ContainerEnding, ReadsEachContainersLayout) {
 // What the real encoder writes reads as whole; the same file without its last bytes, as a full
 // disk leaves it, does not.
 TEST(ContainerEnding, RealOutputsWholeAndCut) {
+    ORVANTA_SKIP_WITHOUT_REAL_FFMPEG();
     for (const char* extension : {".mp4", ".mov", ".mkv", ".avi"}) {
         const fs::path clip = testing::MakeClip(
             std::string("ending") + extension,
