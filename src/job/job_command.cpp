@@ -196,12 +196,13 @@ CommandLine buildOneReadCopyCommandLine(const CorrectionSettings& settings, cons
         const std::string timeBase = "1:" + std::to_string(clock);
         if (info.coverStreams.empty()) {
             pictureOptions = {"-time_base:v", timeBase, "-bsf:v", filter};
-        }
-        // Given to a cover too, the clock and the filter garble the moving picture's times.
-        for (int moving = 0; moving < info.movingPictures && !info.coverStreams.empty(); ++moving) {
-            const std::string stream = ":v:" + std::to_string(moving);
-            pictureOptions.insert(pictureOptions.end(),
-                                  {"-time_base" + stream, timeBase, "-bsf" + stream, filter});
+        } else {
+            // Given to a cover too, the clock and the filter garble the moving picture's times.
+            for (int moving = 0; moving < info.movingPictures; ++moving) {
+                const std::string stream = ":v:" + std::to_string(moving);
+                pictureOptions.insert(pictureOptions.end(),
+                                      {"-time_base" + stream, timeBase, "-bsf" + stream, filter});
+            }
         }
     }
     addCopyOutput(line, settings, info, outputPath, outputFile, 0, 0, pictureOptions);
