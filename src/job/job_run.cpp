@@ -174,12 +174,13 @@ std::optional<int> streamNumberAt(const std::string& line, std::size_t at) {
 
 }  // namespace
 
-// The source's streams and where they went, as in
+// The source's streams and where they went, as in (the long line cut here)
 //
 //   Input #0, matroska,webm, from 'clip.webm':
 //     Stream #0:1: Audio: opus, 48000 Hz, mono, fltp (default)
-//   Could not write header for output file #0 (incorrect codec parameters ?): Operation not
-//   permitted Error initializing output stream 0:1 -- Stream mapping:
+//   Could not write header for output file #0 (incorrect codec parameters ?): ...
+//   Error initializing output stream 0:1 --
+//   Stream mapping:
 //     Stream #0:1 -> #0:1 (copy)
 void EncoderReport::readStreamNumbers(const std::string& line) {
     if (line.starts_with("Input #")) {
