@@ -5,8 +5,12 @@
 set -euo pipefail
 cli="$1"
 work="$(mktemp -d)"
+# Each session has its own server: a new session on a server that is still shutting down after
+# kill-server dies with "server exited unexpectedly".
 socket="orvanta-test-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+copy_socket="orvanta-test-copy-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true
+      tmux -L "$copy_socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 mkdir -p "$work/serviceqmpx493"
 ln -s /usr/bin/ffmpeg "$work/serviceqmpx493/client.exe"
@@ -49,6 +53,7 @@ fi
 
 # A copying encoder's time stops short of its total; the bar of a fix that succeeded ends full.
 tmux -L "$socket" kill-server
+socket="$copy_socket"
 tmux -L "$socket" new-session -d -x 100 -y 20 \
     "ORVANTA_WINDIR='$work' '$cli' fix '$work/clip.mp4' '$work/copied.mkv' --copy-video \
      --delay-audio 0.2; echo \"exit status \$?\"; sleep 600"
