@@ -5,6 +5,7 @@
 //   same change made by starting playback again where it stands.
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "encoder/encoder_path.h"
@@ -124,43 +127,50 @@ int main(int argc, char** argv) {
     // Nudges alternately later and earlier, so that the delay stays near zero.
     bench::Comparison nudge;
     bool nudgesHeard = false;
+    std::string nudgeFailure = "the player did not come up for the nudges";
     QTimer::singleShot(0, &window, [&] {
         auto* player = window.findChild<PlayerWindow*>();
         if (player == nullptr) {
             return;
         }
+        // A run that is not heard in time (under load) throws; thrown through Qt's event loop it
+        // would leave the player open and the bench waiting for good.
+        const auto closePlayer = qScopeGuard([player] { player->reject(); });
         QTest::qWait(1500);  // playing steadily
         bool later = true;
-        nudge = bench::CompareAlternatingTimes(
-            kRepeats,
-            [&] {
-                MediaPlayer& engine = *player->player();
-                const double target = soundBehind(engine) + (later ? 0.1 : -0.1);
-                const Clock::time_point start = Clock::now();
-                QTest::keyClick(player, later ? Qt::Key_Up : Qt::Key_Down);
-                later = !later;
-                return untilSoundBehind(engine, target, start);
-            },
-            [&] {
-                MediaPlayer& engine = *player->player();
-                const double step = later ? 0.1 : -0.1;
-                const double target = soundBehind(engine) + step;
-                PlaybackCorrection correction = PlaybackFor(player->settings());
-                correction.soundDelay += step;
-                later = !later;
-                const Clock::time_point start = Clock::now();
-                engine.open(window.sourceInfo().fileName, engine.position().value_or(0),
-                            correction);
-                const std::optional<double> heard = untilSoundBehind(engine, target, start);
-                player->nudge(step);  // the window's setting catches up; the sound stays
-                return heard;
-            });
-        nudgesHeard = true;
-        player->reject();
+        try {
+            nudge = bench::CompareAlternatingTimes(
+                kRepeats,
+                [&] {
+                    MediaPlayer& engine = *player->player();
+                    const double target = soundBehind(engine) + (later ? 0.1 : -0.1);
+                    const Clock::time_point start = Clock::now();
+                    QTest::keyClick(player, later ? Qt::Key_Up : Qt::Key_Down);
+                    later = !later;
+                    return untilSoundBehind(engine, target, start);
+                },
+                [&] {
+                    MediaPlayer& engine = *player->player();
+                    const double step = later ? 0.1 : -0.1;
+                    const double target = soundBehind(engine) + step;
+                    PlaybackCorrection correction = PlaybackFor(player->settings());
+                    correction.soundDelay += step;
+                    later = !later;
+                    const Clock::time_point start = Clock::now();
+                    engine.open(window.sourceInfo().fileName, engine.position().value_or(0),
+                                correction);
+                    const std::optional<double> heard = untilSoundBehind(engine, target, start);
+                    player->nudge(step);  // the window's setting catches up; the sound stays
+                    return heard;
+                });
+            nudgesHeard = true;
+        } catch (const std::exception& error) {
+            nudgeFailure = std::string("the nudges: ") + error.what();
+        }
     });
     playButton->click();
     if (!nudgesHeard) {
-        std::fprintf(stderr, "the player did not come up for the nudges\n");
+        std::fprintf(stderr, "%s\n", nudgeFailure.c_str());
         return 1;
     }
     bench::PrintRow("Nudge of 0.1 s to the sound heard moved, against starting playback again",
