@@ -8,6 +8,7 @@
 #include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 #include "job/job_messages.h"
+#include "platform/path_bytes.h"
 #include "platform/stop_signals.h"
 
 namespace orvanta::cli {
@@ -43,7 +44,7 @@ std::optional<MediaInfo> ProbedFile(const std::string& typed, EncoderCheckOnce& 
                                     int& status) {
     const std::string path = FileNameForEncoder(typed);
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (!std::filesystem::exists(PathFromBytes(path), error)) {
         if (encoder.answers()) {
             std::fprintf(stderr, "%s\n", SourceNotFoundMessage(typed).c_str());
             status = kProbeFailed;

@@ -19,6 +19,7 @@
 #include "job/safe_output.h"
 #include "media/probe.h"
 #include "media/time_code.h"
+#include "platform/path_bytes.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal.h"
 
@@ -33,12 +34,12 @@ int fail(int status, const std::string& message) {
 
 bool exists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::exists(path, error);
+    return std::filesystem::exists(PathFromBytes(path), error);
 }
 
 bool isFolder(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_directory(path, error);
+    return std::filesystem::is_directory(PathFromBytes(path), error);
 }
 
 // The copying fix of the whole source, started before the source is probed: the encoder's start

@@ -10,6 +10,7 @@
 #include "cli/suggest_command.h"
 #include "cli/unknown_arguments.h"
 #include "platform/child_signals.h"
+#include "platform/command_arguments.h"
 
 namespace {
 
@@ -128,8 +129,14 @@ int main(int argc, char** argv) {
                                   "Replace an existing OUTPUT without asking");
     replaceSoundCommand->footer(kReplaceSoundExample);
 
+    // Whole names on Windows too, as UTF-8: see CommandArguments.
+    std::vector<std::string> arguments = orvanta::CommandArguments(argc, argv);
+    std::vector<char*> argumentPointers;
+    for (std::string& argument : arguments) {
+        argumentPointers.push_back(argument.data());
+    }
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
     } catch (const CLI::ParseError& error) {
         // A mistyped word is the cause to name, before whatever it left missing.
         if (const std::optional<std::string> unknown = UnknownArgumentMessage(app)) {

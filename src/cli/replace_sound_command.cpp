@@ -23,6 +23,7 @@
 #include "measure/recording_measurement.h"
 #include "media/probe.h"
 #include "media/time_code.h"
+#include "platform/path_bytes.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal.h"
 #include "text/number_text.h"
@@ -38,7 +39,7 @@ int fail(int status, const std::string& message) {
 
 bool exists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::exists(path, error);
+    return std::filesystem::exists(PathFromBytes(path), error);
 }
 
 // The number as JSON writes it after rounding to `places` decimals: 12.345, not 12.3449999.
@@ -98,7 +99,7 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
         return fail(kUsage, refusal->message);
     }
     // Found now, not once the whole measurement has run into it.
-    if (std::error_code error; std::filesystem::is_directory(outputPath, error)) {
+    if (std::error_code error; std::filesystem::is_directory(PathFromBytes(outputPath), error)) {
         return fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
     }
 

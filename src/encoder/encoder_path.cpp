@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "platform/windows_api.h"
+#ifdef _WIN32
+#include "platform/utf16.h"
+#endif
 
 namespace orvanta {
 
@@ -21,12 +24,12 @@ constexpr const char* kDefaultSystemFolder = ORVANTA_ENCODER_FOLDER;
 
 std::string EncoderSystemFolder() {
 #ifdef _WIN32
-    char buffer[256] = {};
-    const UINT length = ::GetWindowsDirectoryA(buffer, sizeof buffer);
-    if (length == 0 || length >= sizeof buffer) {
+    wchar_t buffer[MAX_PATH] = {};
+    const UINT length = ::GetWindowsDirectoryW(buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
         return "C:\\Windows";  // No usable answer: fall back to the usual place.
     }
-    return buffer;  // the text before the first NUL
+    return Utf8FromWide(std::wstring(buffer, length));
 #else
     const char* configured = std::getenv("ORVANTA_WINDIR");
     if (configured != nullptr && *configured != '\0') {

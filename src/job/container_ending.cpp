@@ -5,6 +5,8 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/path_bytes.h"
+
 namespace orvanta {
 
 namespace {
@@ -142,8 +144,8 @@ ContainerEnding ReadContainerEnding(std::uint64_t size, const ByteReader& read) 
 
 ContainerEnding CheckContainerEnding(const std::string& path) {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::ifstream file(path, std::ios::binary);
+    const std::uintmax_t size = std::filesystem::file_size(PathFromBytes(path), error);
+    std::ifstream file(PathFromBytes(path), std::ios::binary);
     if (error || !file) {
         return ContainerEnding::Unknown;
     }

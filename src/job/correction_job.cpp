@@ -14,6 +14,7 @@
 #include "media/list_content.h"
 #include "media/probe.h"
 #include "media/time_code.h"
+#include "platform/path_bytes.h"
 
 namespace orvanta {
 
@@ -38,7 +39,7 @@ struct ReadBack {
 bool diskLooksFull(const std::string& path, const std::string& encoderWords) {
     std::error_code error;
     const std::filesystem::space_info space =
-        std::filesystem::space(std::filesystem::path(path).parent_path(), error);
+        std::filesystem::space(PathFromBytes(path).parent_path(), error);
     return LooksLikeAFullDisk(error ? std::numeric_limits<std::uintmax_t>::max() : space.available,
                               encoderWords);
 }
@@ -54,7 +55,7 @@ ReadBack readBack(const std::string& path, const JobOutcome& outcome, double exp
                   const MessagePump& pump) {
     WrittenOutput facts;
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::uintmax_t size = std::filesystem::file_size(PathFromBytes(path), error);
     facts.wroteSomething = !error && size != 0;
     facts.writeError = outcome.outputWriteError;
     const ContainerEnding ending =

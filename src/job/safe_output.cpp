@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/new_file.h"
+#include "platform/path_bytes.h"
 #include "platform/process_id.h"
 #include "text/file_extension.h"
 
@@ -64,7 +65,7 @@ void RemoveStalePendingFiles(const fs::path& folder) {
     std::error_code error;
     for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end;
          !error && entry != end; entry.increment(error)) {
-        const long owner = PendingFileOwner(entry->path().filename().string());
+        const long owner = PendingFileOwner(BytesFromPath(entry->path().filename()));
         std::error_code ignored;
         if (owner != 0 && owner != CurrentProcessId() && entry->is_regular_file(ignored) &&
             !ProcessRuns(owner)) {
@@ -78,7 +79,7 @@ std::optional<SafeOutput> SafeOutput::Create(const std::string& targetPath) {
     std::string stem = targetPath.substr(0, targetPath.size() - extension.size());
     const std::size_t nameStart = stem.find_last_of("/\\") + 1;
     // What a killed run left in this folder goes now: nothing else would remove it.
-    RemoveStalePendingFiles(fs::path(stem.substr(0, nameStart)));
+    RemoveStalePendingFiles(PathFromBytes(stem.substr(0, nameStart)));
     const std::string mark = std::string(kPendingMark) + std::to_string(CurrentProcessId()) + "-";
     // The temporary name is longer than the target's by its mark and tag: where that would pass
     // the longest name, the name's stem gives way, never its folder or extension.
@@ -110,16 +111,18 @@ SafeOutput::~SafeOutput() {
 
 std::optional<std::string> SafeOutput::commit() {
     std::error_code error;
+    const fs::path target = PathFromBytes(targetPath_);
+    const fs::path pending = PathFromBytes(pendingPath_);
     // A file that is replaced keeps who may read it, and whose it is.
-    if (fs::is_regular_file(targetPath_, error)) {
-        const fs::perms mode = fs::status(targetPath_, error).permissions();
+    if (fs::is_regular_file(target, error)) {
+        const fs::perms mode = fs::status(target, error).permissions();
         if (!error) {
-            fs::permissions(pendingPath_, mode, error);
+            fs::permissions(pending, mode, error);
         }
         CopyOwner(targetPath_, pendingPath_);
     }
     error.clear();
-    fs::rename(pendingPath_, targetPath_, error);
+    fs::rename(pending, target, error);
     if (error) {
         return error.message();
     }
@@ -130,7 +133,7 @@ std::optional<std::string> SafeOutput::commit() {
 void SafeOutput::discard() {
     if (!pendingPath_.empty()) {
         std::error_code ignored;
-        fs::remove(pendingPath_, ignored);
+        fs::remove(PathFromBytes(pendingPath_), ignored);
         pendingPath_.clear();
     }
 }
@@ -144,15 +147,15 @@ bool IsSameFile(const std::string& first, const std::string& second) {
         return true;
     }
     std::error_code error;
-    if (fs::equivalent(first, second, error) && !error) {
+    if (fs::equivalent(PathFromBytes(first), PathFromBytes(second), error) && !error) {
         return true;
     }
     // A target that does not exist yet can still be the source by another spelling.
-    const fs::path a = fs::weakly_canonical(first, error);
+    const fs::path a = fs::weakly_canonical(PathFromBytes(first), error);
     if (error) {
         return false;
     }
-    const fs::path b = fs::weakly_canonical(second, error);
+    const fs::path b = fs::weakly_canonical(PathFromBytes(second), error);
     return !error && a == b;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <random>
 
+#include "platform/path_bytes.h"
 #include "platform/process_id.h"
 
 namespace orvanta {
@@ -34,7 +35,7 @@ void RemoveStaleScratchFolders(const fs::path& folder) {
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        const long owner = ScratchFolderOwner(entry->path().filename().string());
+        const long owner = ScratchFolderOwner(BytesFromPath(entry->path().filename()));
         std::error_code ignored;
         if (owner != 0 && owner != CurrentProcessId() && entry->is_directory(ignored) &&
             !ProcessRuns(owner)) {

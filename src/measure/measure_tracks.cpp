@@ -12,6 +12,7 @@
 #include "measure/scratch_files.h"
 #include "media/list_content.h"
 #include "media/time_code.h"
+#include "platform/path_bytes.h"
 #include "text/number_text.h"
 
 namespace orvanta {
@@ -60,8 +61,8 @@ MeasureOutcome DecodeForMeasuring(const MediaInfo& info, const MeasuringSpan& sp
         outcome.failureText = "No temporary folder can be written.";
         return outcome;
     }
-    const std::string sound = (scratch.path() / "sound.f32").string();
-    const std::string picture = (scratch.path() / "picture.grey").string();
+    const std::string sound = BytesFromPath(scratch.path() / "sound.f32");
+    const std::string picture = BytesFromPath(scratch.path() / "picture.grey");
     // The encoder's progress counts from the span's start.
     const double total =
         std::max(0.0, std::min(span.end, ReadTimeCode(info.duration).value_or(0.0)) - span.start);
@@ -72,8 +73,8 @@ MeasureOutcome DecodeForMeasuring(const MediaInfo& info, const MeasuringSpan& sp
     outcome.verdict = run.verdict;
     outcome.failureText = run.failureText;
     if (run.verdict == JobVerdict::Succeeded) {
-        outcome.decoded.sound = ReadScratchSamples(sound);
-        outcome.decoded.frames = ReadScratchBytes(picture);
+        outcome.decoded.sound = ReadScratchSamples(PathFromBytes(sound));
+        outcome.decoded.frames = ReadScratchBytes(PathFromBytes(picture));
     }
     return outcome;
 }

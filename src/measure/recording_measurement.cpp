@@ -5,6 +5,7 @@
 #include "job/scratch_folder.h"
 #include "measure/scratch_files.h"
 #include "media/time_code.h"
+#include "platform/path_bytes.h"
 
 namespace orvanta {
 
@@ -58,11 +59,11 @@ RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string&
     const fs::path pictureList = video.hasVideo ? scratch.path() / "picture.txt" : fs::path();
     const JobOutcome run = RunJob(
         BuildRecordingDecodeCommandLine(encoderPath, video.fileName, recordingPath,
-                                        videoSound.string(), recordingSound.string(),
-                                        pictureList.string()),
+                                        BytesFromPath(videoSound), BytesFromPath(recordingSound),
+                                        BytesFromPath(pictureList)),
         totalSeconds,
-        {video.fileName, recordingPath, videoSound.string(), recordingSound.string(),
-         pictureList.string()},
+        {video.fileName, recordingPath, BytesFromPath(videoSound), BytesFromPath(recordingSound),
+         BytesFromPath(pictureList)},
         onProgress ? onProgress : [](const JobProgress&) {}, shouldCancel, pump);
     measurement.verdict = run.verdict;
     measurement.failureText = run.failureText;
@@ -91,8 +92,8 @@ PictureSpanOutcome MeasurePictureSpan(const MediaInfo& video, const std::string&
     }
     const fs::path list = scratch.path() / "picture.txt";
     const JobOutcome run = RunJob(
-        BuildPictureListCommandLine(encoderPath, video.fileName, list.string()),
-        ReadTimeCode(video.duration).value_or(0.0), {video.fileName, list.string()},
+        BuildPictureListCommandLine(encoderPath, video.fileName, BytesFromPath(list)),
+        ReadTimeCode(video.duration).value_or(0.0), {video.fileName, BytesFromPath(list)},
         [](const JobProgress&) {}, shouldCancel, pump);
     outcome.verdict = run.verdict;
     outcome.failureText = run.failureText;

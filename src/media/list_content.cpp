@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/path_bytes.h"
+
 namespace orvanta {
 
 namespace {
@@ -77,7 +79,7 @@ std::string ListKind(std::string_view head) {
 }
 
 std::string FileHead(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromBytes(path), std::ios::binary);
     std::string head(kListHeadBytes, '\0');
     file.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
@@ -101,7 +103,7 @@ std::string SourceFileProblem(const std::string& path) {
     // Opened, a named pipe would keep the program waiting for a writer, deaf to Ctrl+C; the
     // encoder could wait on a device for good.
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::file_status status = std::filesystem::status(PathFromBytes(path), error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         return kNotAFileCode;
     }

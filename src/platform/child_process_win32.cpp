@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/child_process.h"
+#include "platform/utf16.h"
 #include "platform/windows_api.h"
 
 namespace orvanta {
@@ -152,21 +153,23 @@ ChildProcess::StartResult ChildProcess::start(const ChildCommand& command) {
         throw;
     }
 
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
 
-    // CreateProcessA may write into the command line, so it gets a copy of its own.
-    std::vector<char> writable(command.text.size() + kCommandBufferSlack, '\0');
-    std::copy(command.text.begin(), command.text.end(), writable.begin());
+    // The wide API, so that every name reaches the child whole (ffmpeg.exe reads its arguments
+    // as UTF-16); it may write into the command line, so it gets a copy of its own.
+    const std::wstring wide = WideFromUtf8(command.text);
+    std::vector<wchar_t> writable(wide.size() + kCommandBufferSlack, L'\0');
+    std::copy(wide.begin(), wide.end(), writable.begin());
 
     // Suspended until it has joined its kill-on-close job: run at once, it could start others
     // outside the job, or outlive a program killed before the job held it.
     PROCESS_INFORMATION started = {};
-    if (!::CreateProcessA(nullptr, writable.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+    if (!::CreateProcessW(nullptr, writable.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                           nullptr, nullptr, &startup, &started)) {
         return {nullptr, StartStep::StartProcess};  // the process object closes the pipe
     }

@@ -9,4 +9,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// The lean windows.h leaves it out; it needs windows.h first.
+#include <shellapi.h>
 #endif

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "media/list_content.h"
+#include "platform/path_bytes.h"
 #include "text/number_text.h"
 
 namespace orvanta {
@@ -132,7 +133,7 @@ void MediaPlayer::open(const std::string& path, double startSeconds,
         }
     }
     // Absolute, so that no name is taken for one of the library's own protocols ("av://...").
-    command({"loadfile", std::filesystem::absolute(path).string(), "replace"});
+    command({"loadfile", BytesFromPath(std::filesystem::absolute(PathFromBytes(path))), "replace"});
     path_ = path;
     startSeconds_ = startSeconds;
     correction_ = correction;
@@ -180,7 +181,8 @@ bool MediaPlayer::soundOutputMissing() const {
 
 void MediaPlayer::setSoundFile(const std::string& path) {
     // A list of its own rather than the option's text, which would split a name at ':' or ','.
-    std::string absolute = path.empty() ? path : std::filesystem::absolute(path).string();
+    std::string absolute =
+        path.empty() ? path : BytesFromPath(std::filesystem::absolute(PathFromBytes(path)));
     mpv_node name{};
     name.format = MPV_FORMAT_STRING;
     name.u.string = absolute.data();

@@ -4,8 +4,8 @@
 #include <string>
 
 // Where Qt's text and the core's bytes meet. The core knows paths as the bytes the file system
-// uses and the encoder's text in the local 8-bit encoding; the windows convert here and nowhere
-// else.
+// uses and the encoder's text in the local 8-bit encoding (both UTF-8 on Windows); the windows
+// convert here and nowhere else.
 namespace orvanta {
 
 // The path made absolute (against the working folder), as the file system's bytes.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf16.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
 #include "support/files.h"
@@ -30,7 +31,8 @@ struct Finished {
     std::string errors;  // and on stderr: the progress and the messages
 };
 
-// Runs orvanta-cli.exe through cmd.exe, as a Windows script would.
+// Runs orvanta-cli.exe through cmd.exe, as a Windows script would, with a wide command line:
+// ARGUMENTS are UTF-8.
 Finished cli(const std::string& arguments) {
     const fs::path output = ClipFolder() / "cli-output.txt";
     const fs::path errors = ClipFolder() / "cli-errors.txt";
@@ -38,7 +40,7 @@ Finished cli(const std::string& arguments) {
     const std::string command = "\"" + ShellQuoted(ORVANTA_CLI) + " " + arguments + " > " +
                                 ShellQuoted(output.string()) + " 2> " +
                                 ShellQuoted(errors.string()) + "\"";
-    const int status = std::system(command.c_str());
+    const int status = ::_wsystem(WideFromUtf8(command).c_str());
     return {status, FileContents(output), FileContents(errors)};
 }
 
@@ -99,6 +101,24 @@ TEST_F(WindowsCli, CopyingThePictureMovesItToTheMillisecond) {
             EXPECT_NEAR(beeps[i] - flashes[i], sourceBeeps[i] - sourceFlashes[i] - 0.4, 0.001)
                 << name << ": beep " << i + 1;
         }
+    }
+}
+
+// Names whose letters the ANSI code page lacks (wine's is 1252) reach the encoder whole, as the
+// source and as the output.
+TEST_F(WindowsCli, NamesOutsideTheCodePageReachTheEncoderWhole) {
+    const fs::path source = work / u8"\u00dcberraschung \u6771\u4eac.mp4";
+    fs::copy_file(soundLate, source, fs::copy_options::overwrite_existing);
+    const fs::path output = work / u8"\u6771\u4eac \u00fcbermorgen.mp4";
+    const std::string sourceName = ShellQuoted(Utf8FromWide(source.wstring()));
+    const std::string outputName = ShellQuoted(Utf8FromWide(output.wstring()));
+    for (const char* mode : {"", " --copy-video"}) {
+        const Finished run =
+            cli("fix " + sourceName + " " + outputName + " --delay-video 0.4 -y" + mode);
+        ASSERT_EQ(run.status, 0) << mode << "\n" << run.errors;
+        const Finished probe = cli("probe " + outputName);
+        ASSERT_EQ(probe.status, 0) << mode << "\n" << probe.errors;
+        EXPECT_EQ(probe.output.rfind("Duration: 00:00:0", 0), 0u) << mode << "\n" << probe.output;
     }
 }
 
