@@ -7,6 +7,7 @@
 
 #include "encoder/encoder_echo.h"
 #include "job/input_description.h"
+#include "media/probe_parser.h"
 #include "platform/child_signals.h"
 #include "text/file_extension.h"
 
@@ -154,26 +155,6 @@ void EncoderReport::readOutputDescription(const std::string& line) {
     outputSound_ = outputSound_ || line.find(": Audio: ") != std::string::npos;
 }
 
-namespace {
-
-// The stream's number in "#I:N" at `at` in a line, as in "Stream #0:1(eng): Audio: opus"; the
-// input's number I is passed over: a job's inputs are the same source.
-std::optional<int> streamNumberAt(const std::string& line, std::size_t at) {
-    if (at >= line.size() || line[at] != '#') {
-        return std::nullopt;
-    }
-    const std::size_t colon = line.find(':', at);
-    if (colon == std::string::npos) {
-        return std::nullopt;
-    }
-    int number = 0;
-    const char* begin = line.data() + colon + 1;
-    const auto [stop, error] = std::from_chars(begin, line.data() + line.size(), number);
-    return error == std::errc() && stop != begin ? std::optional(number) : std::nullopt;
-}
-
-}  // namespace
-
 // The source's streams and where they went, as in (the long line cut here)
 //
 //   Input #0, matroska,webm, from 'clip.webm':
@@ -192,7 +173,7 @@ void EncoderReport::readStreamNumbers(const std::string& line) {
     }
     const std::string trimmedLine = trimmed(line);
     if (inInput_ && trimmedLine.starts_with("Stream #")) {
-        const std::optional<int> number = streamNumberAt(trimmedLine, 7);
+        const std::optional<int> number = StreamNumber(std::string_view(trimmedLine).substr(7));
         const std::size_t kind = trimmedLine.find(": ", 9);
         const std::size_t codec =
             kind == std::string::npos ? kind : trimmedLine.find(": ", kind + 2);
@@ -218,8 +199,9 @@ void EncoderReport::readStreamNumbers(const std::string& line) {
     }
     if (const std::size_t arrow = trimmedLine.find(" -> ");
         trimmedLine.starts_with("Stream #") && arrow != std::string::npos) {
-        const std::optional<int> source = streamNumberAt(trimmedLine, 7);
-        const std::optional<int> output = streamNumberAt(trimmedLine, arrow + 4);
+        const std::optional<int> source = StreamNumber(std::string_view(trimmedLine).substr(7));
+        const std::optional<int> output =
+            StreamNumber(std::string_view(trimmedLine).substr(arrow + 4));
         if (source && output) {
             sourceOfOutputStream_[*output] = *source;
         }

@@ -154,19 +154,6 @@ std::string numberBefore(std::string_view line, std::string_view unit) {
     return {};
 }
 
-// The stream's number in the input from its line, as in "Stream #0:2[0x0](eng): Video: ...".
-std::optional<int> streamNumber(std::string_view line) {
-    const std::size_t colon = line.find(':');
-    if (colon == npos) {
-        return std::nullopt;
-    }
-    int number = 0;
-    const char* begin = line.data() + colon + 1;
-    const char* end = line.data() + line.size();
-    const auto [stop, error] = std::from_chars(begin, end, number);
-    return error == std::errc() && stop != begin ? std::optional(number) : std::nullopt;
-}
-
 // The stream lines, each starting its line: which kinds of stream there are, and the first
 // picture's display aspect ("  Stream #0:0: Video: ... 720x576 [SAR 64:45 DAR 16:9], ...").
 void parseStreams(std::string_view transcript, MediaInfo& info) {
@@ -199,7 +186,7 @@ void parseStreams(std::string_view transcript, MediaInfo& info) {
         info.hasVideo = true;
         if (line.find("(attached pic)") != npos) {
             // "Stream #0:2[0x0]: Video: png, rgb24(pc), 64x64, 90k tbr, 90k tbn (attached pic)"
-            if (const std::optional<int> number = streamNumber(line)) {
+            if (const std::optional<int> number = StreamNumber(line)) {
                 info.coverStreams.push_back(*number);
             }
         } else {
@@ -253,6 +240,18 @@ std::string InputReaderNames(const std::string& transcript) {
 
 bool HasUsableDuration(const MediaInfo& info) {
     return !trimmed(info.duration).empty() && info.duration != "0" && info.duration != "N/A";
+}
+
+std::optional<int> StreamNumber(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    int number = 0;
+    const char* begin = text.data() + colon + 1;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(begin, end, number);
+    return error == std::errc() && stop != begin ? std::optional(number) : std::nullopt;
 }
 
 }  // namespace orvanta

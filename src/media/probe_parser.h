@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "media/media_info.h"
 
@@ -31,6 +33,10 @@ void ParseProbeTranscript(const std::string& transcript, MediaInfo& info);
 // and empty when no such line starts a line. Read it with the file's name taken out (from ''):
 // the name could say anything.
 std::string InputReaderNames(const std::string& transcript);
+
+// A stream's number N in the first "I:N" of its text, as in "Stream #0:2[0x0](eng): Video: ..."
+// or "#0:1 (copy)" after a mapping's arrow; the input's number I is passed over.
+std::optional<int> StreamNumber(std::string_view text);
 
 // The probe's success test: a duration that is neither empty, "0" nor "N/A".
 bool HasUsableDuration(const MediaInfo& info);
