@@ -35,12 +35,8 @@ inline constexpr char kRecordingLacksSoundText[] =
     "The recording does not contain this video's sound.";
 
 // Lines up `other` against `reference`, both mono at `sampleRate` (8000 or more gives lags to a
-// tenth of a millisecond). Either may start up to its whole length before or after the other:
-// a coarse search over loudness contours finds where stretches of the reference lie in the
-// other, then GCC-PHAT finds the exact lag of short windows along the whole overlap, and the
-// windows that agree along one straight line give the offset and the drift. Windows of silence
-// or of repeating sound, whose lag is unclear, do not vote. Refuses with
-// kRecordingLacksSoundText when too few windows agree.
+// tenth of a millisecond), with SoundLine: either may start up to its whole length before or
+// after the other. Refuses with kRecordingLacksSoundText when too few windows agree.
 SoundAlignment AlignSounds(const std::vector<float>& reference, const std::vector<float>& other,
                            int sampleRate, const SoundAlignmentOptions& options = {});
 

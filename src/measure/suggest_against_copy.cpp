@@ -7,6 +7,7 @@
 #include "measure/correlation.h"
 #include "measure/envelopes.h"
 #include "measure/picture_cells.h"
+#include "measure/sound_line.h"
 #include "measure/suggestion.h"
 
 namespace orvanta {
@@ -31,9 +32,6 @@ constexpr char kCopyOutOfStep[] =
 constexpr double kCopySpeeds[] = {1, 25 / 24.0, 24 / 25.0, 25 / (24000 / 1001.0),
                                   (24000 / 1001.0) / 25};
 constexpr double kLargestResidualSpeed = 0.01;
-// The source's sound may drift against its picture by at most this much (25 against 23.976
-// frames a second is 4.3 %); a copy whose picture and sound part faster is not in step.
-constexpr double kLargestDrift = 0.05;
 // How far the source's sound may stand from its picture, either way, in seconds.
 constexpr double kLongestOffset = 10;
 constexpr double kShortestWindow = 4;
@@ -50,88 +48,8 @@ constexpr double kShortestRepeat = 0.25;
 // rates still change in the same samples.
 constexpr int kChangeSpan = 4;
 
-double seconds(const std::vector<float>& samples, int rate) {
-    return static_cast<double>(samples.size()) / rate;
-}
-
 bool agreesEnough(const std::optional<LagLine>& line) {
     return line && line->agreeing >= 1 && line->agreeingShare() >= kLeastAgreeingShare;
-}
-
-// The copy's sound level read `speed` times as fast, and the line found in it turned back into
-// one in the copy's own time.
-LagLine unsped(const LagLine& line, double speed) {
-    LagLine result = line;
-    result.start = line.start * speed;
-    result.slope = (1 + line.slope) * speed - 1;
-    return result;
-}
-
-// The changes of both sounds' levels, which the sounds are lined up by and their repeats told by.
-struct SoundLevels {
-    std::vector<float> source;
-    std::vector<float> copy;
-};
-
-// Where the copy's sound lies against the source's: first by the sounds' levels over the whole
-// overlap (the copy may start minutes earlier or later, and run faster or slower as a whole),
-// then to the sample by the waveforms along that line.
-std::optional<LagLine> soundLine(const MeasuredTracks& source, const MeasuredTracks& copy,
-                                 const SoundLevels& levels) {
-    const Channels sourceLevels{levels.source};
-    const std::vector<float>& copyLevels = levels.copy;
-    WindowSearch coarse;
-    coarse.windowSeconds = 5;
-    coarse.stepSeconds = 2.5;
-    coarse.lowestLag = -seconds(source.sound, source.sampleRate);
-    coarse.whiten = true;
-    // A video that repeats itself matches every repeat equally well: enough candidates that the
-    // true one is among them.
-    coarse.candidates = 8;
-    coarse.quietest = 0.1;  // dB squared: a level that hardly moves
-    std::optional<LagLine> rough;
-    double roughSupport = 0;
-    for (const double speed : kCopySpeeds) {
-        LagLine sped;
-        sped.slope = speed - 1;
-        const Channels spedLevels{
-            AlongLine(copyLevels, kEnvelopeRate, sped,
-                      static_cast<std::size_t>(static_cast<double>(copyLevels.size()) / speed))};
-        coarse.highestLag = static_cast<double>(spedLevels[0].size()) / kEnvelopeRate;
-        const std::optional<LagLine> line =
-            ConsensusLine(WindowLagCandidates(sourceLevels, spedLevels, kEnvelopeRate, coarse),
-                          {0.03, kLargestResidualSpeed, 0, 0, coarse.highestLag});
-        if (line && line->agreeing * line->weight > roughSupport) {
-            roughSupport = line->agreeing * line->weight;
-            rough = unsped(*line, speed);
-            rough->agreeing = line->agreeing;
-            rough->informative = line->informative;
-        }
-    }
-    if (!agreesEnough(rough)) {
-        return std::nullopt;
-    }
-    const Channels sourceSound{source.sound};
-    const Channels copySound{AlongLine(copy.sound, copy.sampleRate, *rough, source.sound.size())};
-    WindowSearch fine;
-    fine.windowSeconds = 4;
-    fine.stepSeconds = 5;
-    fine.lowestLag = -0.05;
-    fine.highestLag = 0.05;
-    fine.candidates = 1;
-    fine.exclusion = 0.002;
-    fine.whiten = true;
-    // Two sounds that are one stand out at one lag; two that are not give a peak like any other.
-    fine.leastClarity = 0.25;
-    const std::optional<LagLine> exact = ConsensusLine(
-        WindowLagCandidates(sourceSound, copySound, source.sampleRate, fine), {0.002, 0.005, 0});
-    if (!agreesEnough(exact)) {
-        return std::nullopt;
-    }
-    LagLine line = *exact;
-    line.start += rough->start;
-    line.slope += rough->slope;
-    return line;
 }
 
 // Whether the copy's sound, read along `line`, matches the source's nearly as well when shifted
@@ -143,7 +61,7 @@ bool soundRepeatsWithin(const SoundLevels& levels, const LagLine& line, double l
                         double highest) {
     const std::vector<float>& sourceLevels = levels.source;
     const std::vector<float> copyLevels =
-        AlongLine(levels.copy, kEnvelopeRate, line, sourceLevels.size());
+        AlongLine(levels.other, kEnvelopeRate, line, sourceLevels.size());
     const int maxLag =
         static_cast<int>(std::ceil(std::max(std::abs(lowest), std::abs(highest)) * kEnvelopeRate));
     const std::vector<double> correlation =
@@ -176,7 +94,10 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     }
     const SoundLevels levels{SoundLevelChanges(source.sound, source.sampleRate),
                              SoundLevelChanges(copy.sound, copy.sampleRate)};
-    const std::optional<LagLine> sound = soundLine(source, copy, levels);
+    // Where the copy's sound lies against the source's, the copy at its own speed as a whole.
+    const std::optional<LagLine> sound =
+        SoundLine(source.sound, copy.sound, source.sampleRate, levels,
+                  {{std::begin(kCopySpeeds), std::end(kCopySpeeds)}, kLargestResidualSpeed});
     if (!sound) {
         return RefusedSuggestion(kNoMatch, true);
     }
@@ -207,7 +128,7 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
         {std::max(frame / 2, 0.02), 0.5, 0, copyFrom, copyTo});
     // A picture that runs away from its own sound blurs most windows' match; the few that still
     // find it are enough to tell why the copy cannot serve.
-    const bool steep = picture && std::abs(picture->slope) > kLargestDrift;
+    const bool steep = picture && std::abs(picture->slope) > kLargestSoundDrift;
     if (steep && picture->agreeing >= kFewestToTellASlope) {
         return RefusedSuggestion(kCopyOutOfStep, true);
     }

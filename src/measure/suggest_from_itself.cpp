@@ -24,8 +24,7 @@ constexpr double kLeastClarity = 0.35;
 constexpr int kPeakExclusion = 15;
 // Of the rarer kind of moment, at least this share must find its partner.
 constexpr double kLeastMatchedShare = 0.6;
-// Drifts searched from the video alone: up to 5 % either way (25 fps against 23.976 is 4.3 %).
-constexpr double kLargestDrift = 5;
+// Drifts are searched up to kLargestSoundDrift either way, in steps of these many percent.
 constexpr double kFinestDriftStep = 0.02;
 constexpr double kCoarsestDriftStep = 0.25;
 
@@ -125,7 +124,7 @@ Alignment alignTrains(const std::vector<double>& sounds, const std::vector<doubl
     // Steps fine enough that the next one is at most 0.05 s off at the end of the file.
     const double step = std::clamp(10 / seconds, kFinestDriftStep, kCoarsestDriftStep);
     Alignment best;
-    for (double percent = 0; percent <= kLargestDrift + step / 2; percent += step) {
+    for (double percent = 0; percent <= kLargestSoundDrift * 100 + step / 2; percent += step) {
         for (const double candidate : {percent, -percent}) {
             std::vector<double> undrifted;
             for (const double sound : sounds) {

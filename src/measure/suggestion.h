@@ -31,6 +31,11 @@ struct Suggestion {
     double driftPercent = 0;
 };
 
+// The most the sound may drift against its picture, as a share, from either measurement: a film's
+// 23.976 frames a second played at 25 is 4.3 %. A copy whose picture and sound part faster is out
+// of step with itself.
+inline constexpr double kLargestSoundDrift = 0.05;
+
 inline constexpr char kNothingToFixText[] = "Sound and picture are in step; nothing to fix.";
 
 inline constexpr char kNoClearMomentsText[] =

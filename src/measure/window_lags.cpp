@@ -160,9 +160,12 @@ std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const 
     const std::size_t step =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(search.stepSeconds * rate)));
     const auto lagSamples = [&](double seconds) { return std::lround(seconds * rate); };
-    const std::size_t span =
-        2 * window + static_cast<std::size_t>(lagSamples(search.highestLag - search.lowestLag));
-    Transforms transforms(fftSize(window + span));
+    // The part of `other` a window is matched in is at most the window and the lags searched
+    // long; every lag searched reads the window inside that part, so a transform as long as the
+    // part correlates without wrapping around, and whitening weighs no more bins than it needs.
+    const std::size_t part =
+        window + static_cast<std::size_t>(lagSamples(search.highestLag - search.lowestLag)) + 2;
+    Transforms transforms(fftSize(part));
     std::vector<std::complex<double>> cross(transforms.bins());
     std::vector<std::complex<double>> sourceSpectrum(transforms.bins());
     const std::size_t exclusion = static_cast<std::size_t>(std::lround(search.exclusion * rate));

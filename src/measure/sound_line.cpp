@@ -1,0 +1,133 @@
+#include "measure/sound_line.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "measure/envelopes.h"
+#include "measure/window_lags.h"
+
+namespace orvanta {
+
+namespace {
+
+// The coarse search: windows of level changes, each against the whole other sound.
+constexpr double kCoarseWindowSeconds = 5;  // long enough to be unique, short enough for drift
+// At most this many windows, spread evenly over the source: a line needs a few dozen, and each
+// costs a transform as long as the other sound, so an hour's search stays within seconds.
+constexpr int kMostCoarseWindows = 120;
+// A video that repeats itself matches every repeat equally well: enough candidates that the true
+// one is among them.
+constexpr int kCoarseCandidates = 8;
+constexpr double kCoarseTolerance = 0.03;  // seconds: three level samples
+constexpr double kFlatLevel = 0.1;         // dB squared a sample: a level that hardly moves
+
+// The fine search: windows of the waveforms, a quarter apart, either side of the coarse line and
+// then either side of the first fine one; the narrower the margin, the fewer the peaks that can
+// rival the true one, so windows of a poor copy that were unclear at first vote the second time.
+// Short, so that what the coarse line's slope misses (a few parts in ten thousand) and a room's
+// echo do not smear the peak: a poor camera's sound that is unclear in most 4-s windows is clear
+// in nearly every 1.5-s one.
+constexpr double kFineWindowSeconds = 1.5;
+constexpr int kMostFineWindows = 120;  // spread evenly: enough for a line, cheap for an hour
+constexpr double kFirstMargin = 0.05;  // seconds either side: the coarse line's error and more
+constexpr double kSecondMargin = 0.012;
+constexpr double kFineTolerance = 0.002;
+constexpr double kFineLargestSlope = 0.005;  // what the coarse line's slope may still miss
+// Two sounds that are one stand out at one lag; two that are not give a peak like any other.
+constexpr double kLeastFineClarity = 0.25;
+constexpr double kFinePeakExclusion = 0.002;
+
+// Of the windows that could see a match, at least this share must agree.
+constexpr double kLeastAgreeingShare = 0.5;
+
+bool agreesEnough(const std::optional<LagLine>& line) {
+    return line && line->agreeing >= 1 && line->agreeingShare() >= kLeastAgreeingShare;
+}
+
+// A line found in the other signal read `speed` times as fast, turned back into one in the
+// other's own time.
+LagLine unsped(const LagLine& line, double speed) {
+    LagLine result = line;
+    result.start = line.start * speed;
+    result.slope = (1 + line.slope) * speed - 1;
+    return result;
+}
+
+std::optional<LagLine> coarseLine(const SoundLevels& levels, const SoundLineSearch& search) {
+    const Channels sourceLevels{levels.source};
+    const double sourceSeconds = static_cast<double>(levels.source.size()) / kEnvelopeRate;
+    WindowSearch coarse;
+    coarse.windowSeconds = kCoarseWindowSeconds;
+    coarse.stepSeconds = std::max(kCoarseWindowSeconds / 2, (sourceSeconds - kCoarseWindowSeconds) /
+                                                                (kMostCoarseWindows - 1));
+    coarse.lowestLag = -sourceSeconds;
+    coarse.whiten = true;
+    coarse.candidates = kCoarseCandidates;
+    coarse.quietest = kFlatLevel;
+    std::optional<LagLine> best;
+    double bestSupport = 0;
+    for (const double speed : search.speeds) {
+        LagLine sped;
+        sped.slope = speed - 1;
+        const Channels spedLevels{
+            AlongLine(levels.other, kEnvelopeRate, sped,
+                      static_cast<std::size_t>(static_cast<double>(levels.other.size()) / speed))};
+        coarse.highestLag = static_cast<double>(spedLevels[0].size()) / kEnvelopeRate;
+        const std::optional<LagLine> line =
+            ConsensusLine(WindowLagCandidates(sourceLevels, spedLevels, kEnvelopeRate, coarse),
+                          {kCoarseTolerance, search.largestResidualSpeed, 0, 0, coarse.highestLag});
+        if (line && line->agreeing * line->weight > bestSupport) {
+            bestSupport = line->agreeing * line->weight;
+            best = unsped(*line, speed);
+        }
+    }
+    return best;
+}
+
+// The line of `rough` corrected by the waveforms' lags within `margin` of it.
+std::optional<LagLine> fineLine(const std::vector<float>& source, const std::vector<float>& other,
+                                int rate, const LagLine& rough, double margin) {
+    const double sourceSeconds = static_cast<double>(source.size()) / rate;
+    const Channels sourceSound{source};
+    const Channels otherSound{AlongLine(other, rate, rough, source.size())};
+    WindowSearch fine;
+    fine.windowSeconds = kFineWindowSeconds;
+    fine.stepSeconds = std::max(kFineWindowSeconds / 4,
+                                (sourceSeconds - kFineWindowSeconds) / (kMostFineWindows - 1));
+    fine.lowestLag = -margin;
+    fine.highestLag = margin;
+    fine.candidates = 1;
+    fine.exclusion = kFinePeakExclusion;
+    fine.whiten = true;
+    fine.leastClarity = kLeastFineClarity;
+    const std::optional<LagLine> exact =
+        ConsensusLine(WindowLagCandidates(sourceSound, otherSound, rate, fine),
+                      {kFineTolerance, kFineLargestSlope, 0});
+    if (!agreesEnough(exact)) {
+        return std::nullopt;
+    }
+    // The other was read along the rough line: source time t met it at t + exact(t), which is
+    // the other's t + exact(t) + rough(t + exact(t)).
+    LagLine line = *exact;
+    line.start = rough.start + (1 + rough.slope) * exact->start;
+    line.slope = rough.slope + (1 + rough.slope) * exact->slope;
+    return line;
+}
+
+}  // namespace
+
+std::optional<LagLine> SoundLine(const std::vector<float>& source, const std::vector<float>& other,
+                                 int rate, const SoundLevels& levels,
+                                 const SoundLineSearch& search) {
+    if (source.empty() || other.empty() || rate <= 0 || search.speeds.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<LagLine> rough = coarseLine(levels, search);
+    if (!agreesEnough(rough)) {
+        return std::nullopt;
+    }
+    const std::optional<LagLine> first = fineLine(source, other, rate, *rough, kFirstMargin);
+    return first ? fineLine(source, other, rate, *first, kSecondMargin) : std::nullopt;
+}
+
+}  // namespace orvanta

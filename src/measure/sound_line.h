@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "measure/lag_line.h"
+
+namespace orvanta {
+
+// How one sound is looked for in another.
+struct SoundLineSearch {
+    // The clock rates of the other sound against the source's that the search starts from, as
+    // factors, each looked for on its own because a few percent blur a window's match:
+    // 25 / (24000 / 1001) finds a film sped up for PAL.
+    std::vector<double> speeds = {1.0};
+    // How far the clocks may differ around each of those speeds, as a share.
+    double largestResidualSpeed = 0.01;
+};
+
+// Both sounds' level changes (SoundLevelChanges), which the first, coarse search lines up.
+struct SoundLevels {
+    std::vector<float> source;
+    std::vector<float> other;
+};
+
+// Where `other` lies against `source`, both mono at `rate`, as the line of the seconds the other
+// runs behind the source (other's time = source's time + the line there). First by the sounds'
+// level changes over the whole overlap: the other may start up to its whole length before or
+// after, and run at any of the speeds searched. Then to the sample by GCC-PHAT of the waveforms,
+// the other read along that first line so that a drift does not smear a window. Windows of
+// silence or of repeating sound, whose lag is unclear, do not vote. Nothing when less than half
+// of the windows that could see a match agree, at either step.
+std::optional<LagLine> SoundLine(const std::vector<float>& source, const std::vector<float>& other,
+                                 int rate, const SoundLevels& levels,
+                                 const SoundLineSearch& search);
+
+}  // namespace orvanta
