@@ -40,7 +40,11 @@ std::string WriteDecimal(double value, int significantDigits) {
     // the remaining significant digits go after the point.
     const int integerDigits =
         value == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
-    const int decimals = std::max(0, significantDigits - integerDigits);
+    return WriteFixedDecimal(value, std::max(0, significantDigits - integerDigits));
+}
+
+std::string WriteFixedDecimal(double value, int decimals) {
+    // The largest double has 309 digits before the point.
     char buffer[400];
     const auto [stop, error] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);

@@ -28,6 +28,12 @@ std::optional<long long> ReadInteger(std::string_view text);
 // digits, without exponent and without trailing zeros: 2, 1.005, 0.7, 0.666666666666667.
 std::string WriteDecimal(double value, int significantDigits = 15);
 
+// Writes a number rounded to `decimals` decimals, without exponent, trailing zeros or "-0"; to
+// three: 612.48, 0.3 for 0.1 + 0.2, 1 for 1.0005 (held as 1.000499...), 0 for -0.0001. It rounds
+// the value held, not value * 10^decimals, so that reading the text back and writing it again gives
+// the same text, for any finite value.
+std::string WriteFixedDecimal(double value, int decimals);
+
 // Writes whole milliseconds (not negative) as seconds with three decimals, or with two rounded
 // half up: 1125 gives "1.125", or "1.13" with two.
 std::string WriteMillisecondsAsSeconds(long long milliseconds, bool thousandths);
