@@ -53,7 +53,9 @@ LagLine unsped(const LagLine& line, double speed) {
     return result;
 }
 
-std::optional<LagLine> coarseLine(const SoundLevels& levels, const SoundLineSearch& search) {
+}  // namespace
+
+std::optional<LagLine> CoarseSoundLine(const SoundLevels& levels, const SoundLineSearch& search) {
     const Channels sourceLevels{levels.source};
     const double sourceSeconds = static_cast<double>(levels.source.size()) / kEnvelopeRate;
     WindowSearch coarse;
@@ -84,16 +86,26 @@ std::optional<LagLine> coarseLine(const SoundLevels& levels, const SoundLineSear
     return best;
 }
 
-// The line of `rough` corrected by the waveforms' lags within `margin` of it.
+namespace {
+
+// The line of `rough` corrected by the waveforms' lags within `margin` of it, over source samples
+// [first, first + count).
 std::optional<LagLine> fineLine(const std::vector<float>& source, const std::vector<float>& other,
-                                int rate, const LagLine& rough, double margin) {
-    const double sourceSeconds = static_cast<double>(source.size()) / rate;
-    const Channels sourceSound{source};
-    const Channels otherSound{AlongLine(other, rate, rough, source.size())};
+                                int rate, const LagLine& rough, std::size_t first,
+                                std::size_t count, double margin) {
+    const double from = static_cast<double>(first) / rate;
+    const double seconds = static_cast<double>(count) / rate;
+    // The stretch as a signal of its own, whose time 0 is the source's `from`; the other read
+    // along the rough line from there.
+    const auto begin = source.begin() + static_cast<std::ptrdiff_t>(first);
+    const Channels stretch{std::vector<float>(begin, begin + static_cast<std::ptrdiff_t>(count))};
+    LagLine shifted = rough;
+    shifted.start = from + rough.at(from);
+    const Channels otherSound{AlongLine(other, rate, shifted, count)};
     WindowSearch fine;
     fine.windowSeconds = kFineWindowSeconds;
-    fine.stepSeconds = std::max(kFineWindowSeconds / 4,
-                                (sourceSeconds - kFineWindowSeconds) / (kMostFineWindows - 1));
+    fine.stepSeconds =
+        std::max(kFineWindowSeconds / 4, (seconds - kFineWindowSeconds) / (kMostFineWindows - 1));
     fine.lowestLag = -margin;
     fine.highestLag = margin;
     fine.candidates = 1;
@@ -101,20 +113,38 @@ std::optional<LagLine> fineLine(const std::vector<float>& source, const std::vec
     fine.whiten = true;
     fine.leastClarity = kLeastFineClarity;
     const std::optional<LagLine> exact =
-        ConsensusLine(WindowLagCandidates(sourceSound, otherSound, rate, fine),
+        ConsensusLine(WindowLagCandidates(stretch, otherSound, rate, fine),
                       {kFineTolerance, kFineLargestSlope, 0});
     if (!agreesEnough(exact)) {
         return std::nullopt;
     }
-    // The other was read along the rough line: source time t met it at t + exact(t), which is
-    // the other's t + exact(t) + rough(t + exact(t)).
+    // Stretch time τ met the other at τ + exact(τ), which is the other's own time
+    // from + τ + exact(τ) + rough(from + τ + exact(τ)).
     LagLine line = *exact;
-    line.start = rough.start + (1 + rough.slope) * exact->start;
     line.slope = rough.slope + (1 + rough.slope) * exact->slope;
+    line.start = rough.at(from) + (1 + rough.slope) * exact->start - line.slope * from;
     return line;
 }
 
 }  // namespace
+
+std::optional<LagLine> ExactSoundLine(const std::vector<float>& source,
+                                      const std::vector<float>& other, int rate,
+                                      const LagLine& rough, double from, double to) {
+    const auto sampleAt = [&](double seconds) {
+        return std::min(source.size(),
+                        static_cast<std::size_t>(std::max(0.0, std::round(seconds * rate))));
+    };
+    const std::size_t first = sampleAt(from);
+    const std::size_t count = sampleAt(to) - std::min(sampleAt(to), first);
+    if (count == 0 || other.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<LagLine> closer =
+        fineLine(source, other, rate, rough, first, count, kFirstMargin);
+    return closer ? fineLine(source, other, rate, *closer, first, count, kSecondMargin)
+                  : std::nullopt;
+}
 
 std::optional<LagLine> SoundLine(const std::vector<float>& source, const std::vector<float>& other,
                                  int rate, const SoundLevels& levels,
@@ -122,12 +152,12 @@ std::optional<LagLine> SoundLine(const std::vector<float>& source, const std::ve
     if (source.empty() || other.empty() || rate <= 0 || search.speeds.empty()) {
         return std::nullopt;
     }
-    const std::optional<LagLine> rough = coarseLine(levels, search);
+    const std::optional<LagLine> rough = CoarseSoundLine(levels, search);
     if (!agreesEnough(rough)) {
         return std::nullopt;
     }
-    const std::optional<LagLine> first = fineLine(source, other, rate, *rough, kFirstMargin);
-    return first ? fineLine(source, other, rate, *first, kSecondMargin) : std::nullopt;
+    return ExactSoundLine(source, other, rate, *rough, 0,
+                          static_cast<double>(source.size()) / rate);
 }
 
 }  // namespace orvanta

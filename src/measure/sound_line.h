@@ -34,4 +34,16 @@ std::optional<LagLine> SoundLine(const std::vector<float>& source, const std::ve
                                  int rate, const SoundLevels& levels,
                                  const SoundLineSearch& search);
 
+// The first step of SoundLine alone: the line that the most windows of level changes agree on,
+// at the speed searched that the most agree with, however few they are; nothing when no window
+// had anything to match. A sound out of step in pieces gives the line of its largest piece.
+std::optional<LagLine> CoarseSoundLine(const SoundLevels& levels, const SoundLineSearch& search);
+
+// The second step alone: `rough` corrected to the sample by the waveforms' windows from source
+// time `from` to `to` (seconds), within a few hundredths of a second of it. Nothing when less
+// than half of the windows that found a clear lag agree.
+std::optional<LagLine> ExactSoundLine(const std::vector<float>& source,
+                                      const std::vector<float>& other, int rate,
+                                      const LagLine& rough, double from, double to);
+
 }  // namespace orvanta

@@ -6,7 +6,7 @@
 
 #include "measure/correlation.h"
 #include "measure/envelopes.h"
-#include "measure/picture_cells.h"
+#include "measure/picture_lag.h"
 #include "measure/sound_line.h"
 #include "measure/suggestion.h"
 
@@ -32,10 +32,6 @@ constexpr char kCopyOutOfStep[] =
 constexpr double kCopySpeeds[] = {1, 25 / 24.0, 24 / 25.0, 25 / (24000 / 1001.0),
                                   (24000 / 1001.0) / 25};
 constexpr double kLargestResidualSpeed = 0.01;
-// How far the source's sound may stand from its picture, either way, in seconds.
-constexpr double kLongestOffset = 10;
-constexpr double kShortestWindow = 4;
-constexpr double kLongestWindow = 10;
 // Of the windows that had something to match, at least this share must agree.
 constexpr double kLeastAgreeingShare = 0.5;
 constexpr int kFewestToTellASlope = 3;
@@ -44,9 +40,6 @@ constexpr int kFewestToTellASlope = 3;
 constexpr double kRepeatShare = 0.8;
 // Shifts nearer than this belong to the match itself.
 constexpr double kShortestRepeat = 0.25;
-// A cell's change is taken over this many samples (40 ms), so that two pictures at other frame
-// rates still change in the same samples.
-constexpr int kChangeSpan = 4;
 
 bool agreesEnough(const std::optional<LagLine>& line) {
     return line && line->agreeing >= 1 && line->agreeingShare() >= kLeastAgreeingShare;
@@ -103,29 +96,10 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     }
     // The copy's picture read at the times its sound says match the source's sound: what lag
     // is left against the source's picture is how late the source's sound comes.
-    const std::size_t length = source.pictureCells[0].size();
-    // Where the copy's picture lies in the source's time, read along that line.
-    const double copySeconds = static_cast<double>(copy.pictureCells[0].size()) / kEnvelopeRate;
-    const double copyFrom = -sound->start / (1 + sound->slope);
-    const double copyTo = (copySeconds - sound->start) / (1 + sound->slope);
-    Channels copyLevels;
-    for (const std::vector<float>& cell : copy.pictureCells) {
-        copyLevels.push_back(AlongLine(cell, kEnvelopeRate, *sound, length));
-    }
-    // Windows short enough that a short video still has a few to tell a slope by.
-    const double span = static_cast<double>(length) / kEnvelopeRate;
-    WindowSearch search;
-    search.windowSeconds = std::clamp(span / 3, kShortestWindow, kLongestWindow);
-    search.stepSeconds = search.windowSeconds / 2;
-    search.lowestLag = -kLongestOffset;
-    search.highestLag = kLongestOffset;
-    search.quietest = 1e-4;
+    const double span = static_cast<double>(source.pictureCells[0].size()) / kEnvelopeRate;
+    const PictureLag lag = PictureLagAlong(source, copy, *sound, 0, span);
+    const std::optional<LagLine>& picture = lag.line;
     const double frame = source.frameSeconds;
-    // Steep lines are looked for too, so that a copy out of step with itself is told as such.
-    const std::optional<LagLine> picture = ConsensusLine(
-        WindowLagCandidates(CellChanges(source.pictureCells, kChangeSpan),
-                            CellChanges(copyLevels, kChangeSpan), kEnvelopeRate, search),
-        {std::max(frame / 2, 0.02), 0.5, 0, copyFrom, copyTo});
     // A picture that runs away from its own sound blurs most windows' match; the few that still
     // find it are enough to tell why the copy cannot serve.
     const bool steep = picture && std::abs(picture->slope) > kLargestSoundDrift;
@@ -134,7 +108,7 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     }
     // Windows that overlap can agree on one change both of them hold: the picture must match in
     // stretches that share nothing.
-    if (!agreesEnough(picture) || steep || picture->agreeingSpan < search.windowSeconds) {
+    if (!agreesEnough(picture) || steep || picture->agreeingSpan < lag.windowSeconds) {
         return RefusedSuggestion(kNoMatch, true);
     }
     // Two offsets that fit as well: taking either would be a guess.
@@ -144,8 +118,8 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     // Had the copy's sound been lined up a repeat further on, by some seconds, the picture would
     // have answered that much less: where that too would be an offset within reach, which one is
     // true cannot be told.
-    if (soundRepeatsWithin(levels, *sound, picture->start - kLongestOffset,
-                           picture->start + kLongestOffset)) {
+    if (soundRepeatsWithin(levels, *sound, picture->start - kLongestPictureLag,
+                           picture->start + kLongestPictureLag)) {
         return RefusedSuggestion(kSoundRepeats, true);
     }
     if (picture->spread > frame || sound->spread > frame) {
