@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace orvanta {
@@ -24,8 +25,8 @@ struct Line {
 };
 
 // Each window's best candidate within the tolerance of `line`, or none.
-std::vector<const LagCandidate*> voters(const std::vector<WindowCandidates>& windows,
-                                        const Line& line, double tolerance) {
+std::vector<const LagCandidate*> voters(std::span<const WindowCandidates> windows, const Line& line,
+                                        double tolerance) {
     std::vector<const LagCandidate*> chosen;
     for (const WindowCandidates& window : windows) {
         const LagCandidate* best = nullptr;
@@ -44,7 +45,7 @@ std::vector<const LagCandidate*> voters(const std::vector<WindowCandidates>& win
 
 // The windows with any candidate that `line` puts inside the other signal: those that could have
 // agreed with it.
-int informativeWindows(const std::vector<WindowCandidates>& windows, const Line& line,
+int informativeWindows(std::span<const WindowCandidates> windows, const Line& line,
                        const ConsensusRule& rule) {
     int count = 0;
     for (const WindowCandidates& window : windows) {
@@ -84,6 +85,31 @@ Line fitted(const std::vector<const LagCandidate*>& chosen, double largestSlope)
     }
     const double slope = std::clamp((n * sxy - sx * sy) / spread, -largestSlope, largestSlope);
     return {(sy - slope * sx) / n, slope};
+}
+
+// `line` and how the windows agree with it: every field but `rivalled`.
+LagLine described(std::span<const WindowCandidates> windows, const Line& line,
+                  const ConsensusRule& rule) {
+    const std::vector<const LagCandidate*> chosen = voters(windows, line, rule.tolerance);
+    LagLine result;
+    result.start = line.start;
+    result.slope = line.slope;
+    result.agreeing = static_cast<int>(chosen.size());
+    result.informative = std::max(informativeWindows(windows, line, rule), result.agreeing);
+    double squares = 0;
+    for (const LagCandidate* candidate : chosen) {
+        const double miss = candidate->lag - line.at(candidate->time);
+        squares += miss * miss;
+    }
+    result.spread = chosen.empty() ? 0 : std::sqrt(squares / static_cast<double>(chosen.size()));
+    result.weight = chosen.empty() ? 0 : support(chosen) / static_cast<double>(chosen.size());
+    if (!chosen.empty()) {
+        const auto [earliest, latest] = std::minmax_element(
+            chosen.begin(), chosen.end(),
+            [](const LagCandidate* a, const LagCandidate* b) { return a->time < b->time; });
+        result.agreeingSpan = (*latest)->time - (*earliest)->time;
+    }
+    return result;
 }
 
 }  // namespace
@@ -162,12 +188,7 @@ std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& window
             best = &candidate;
         }
     }
-    const std::vector<const LagCandidate*> chosen = voters(windows, best->line, rule.tolerance);
-    LagLine result;
-    result.start = best->line.start;
-    result.slope = best->line.slope;
-    result.agreeing = static_cast<int>(chosen.size());
-    result.informative = std::max(informativeWindows(windows, best->line, rule), result.agreeing);
+    LagLine result = described(windows, best->line, rule);
     // A rival is a line apart from the one taken that is as well supported (the choice among
     // them went by the preferred lag alone), or that agrees with as large a share of the windows
     // that could see it, and with enough of them to count: at a lag where less of the other
@@ -185,20 +206,16 @@ std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& window
         return agreeing >= std::max(2, (result.agreeing + 1) / 2) &&
                agreeing >= kRivalShare * result.agreeingShare() * informative;
     });
-    double squares = 0;
-    for (const LagCandidate* candidate : chosen) {
-        const double miss = candidate->lag - best->line.at(candidate->time);
-        squares += miss * miss;
-    }
-    result.spread = chosen.empty() ? 0 : std::sqrt(squares / static_cast<double>(chosen.size()));
-    result.weight = chosen.empty() ? 0 : support(chosen) / static_cast<double>(chosen.size());
-    if (!chosen.empty()) {
-        const auto [earliest, latest] = std::minmax_element(
-            chosen.begin(), chosen.end(),
-            [](const LagCandidate* a, const LagCandidate* b) { return a->time < b->time; });
-        result.agreeingSpan = (*latest)->time - (*earliest)->time;
-    }
     return result;
+}
+
+LagLine RefitLine(std::span<const WindowCandidates> windows, const LagLine& line,
+                  const ConsensusRule& rule) {
+    const std::vector<const LagCandidate*> chosen =
+        voters(windows, {line.start, line.slope}, rule.tolerance);
+    return described(
+        windows, chosen.empty() ? Line{line.start, line.slope} : fitted(chosen, rule.largestSlope),
+        rule);
 }
 
 }  // namespace orvanta

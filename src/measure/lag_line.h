@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace orvanta {
@@ -58,5 +59,13 @@ struct ConsensusRule {
 // window has a candidate.
 std::optional<LagLine> ConsensusLine(const std::vector<WindowCandidates>& windows,
                                      const ConsensusRule& rule);
+
+// `line` fitted again by least squares to each window's best candidate within the tolerance of
+// it, and how the windows agree with the result: every field but `rivalled`, which only a search
+// among lines tells. In time linear in the windows, where ConsensusLine takes their square: for a
+// line found otherwise, or to tell how many windows one line keeps. `line` itself, agreed with by
+// none, when no window has a candidate near it.
+LagLine RefitLine(std::span<const WindowCandidates> windows, const LagLine& line,
+                  const ConsensusRule& rule);
 
 }  // namespace orvanta
