@@ -98,6 +98,12 @@ int main(int argc, char** argv) {
     CLI::Option* referenceOption = suggestCommand->add_option(
         "--reference", reference, "Measure against COPY, a version of the video in step");
     suggestCommand->add_flag("--json", suggest.json, "One JSON object instead of plain words");
+    std::string mapPath;
+    CLI::Option* mapOption =
+        suggestCommand
+            ->add_option("--map", mapPath,
+                         "Measure the offset piece by piece against COPY and write the map to MAP")
+            ->needs(referenceOption);
 
     ReplaceSoundOptions replaceSound;
     std::string recordingOffset;
@@ -160,6 +166,9 @@ int main(int argc, char** argv) {
         if (suggestCommand->parsed()) {
             if (referenceOption->count() > 0) {
                 suggest.reference = reference;
+            }
+            if (mapOption->count() > 0) {
+                suggest.mapPath = mapPath;
             }
             return RunSuggest(suggest);
         }

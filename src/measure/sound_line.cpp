@@ -55,6 +55,11 @@ LagLine unsped(const LagLine& line, double speed) {
 
 }  // namespace
 
+SoundLineSearch CopySpeedsSearch() {
+    // Looked for one by one because a few percent blur a window's match.
+    return {{1, 25 / 24.0, 24 / 25.0, 25 / (24000 / 1001.0), (24000 / 1001.0) / 25}, 0.01};
+}
+
 std::optional<LagLine> CoarseSoundLine(const SoundLevels& levels, const SoundLineSearch& search) {
     const Channels sourceLevels{levels.source};
     const double sourceSeconds = static_cast<double>(levels.source.size()) / kEnvelopeRate;

@@ -34,6 +34,11 @@ std::optional<LagLine> SoundLine(const std::vector<float>& source, const std::ve
                                  int rate, const SoundLevels& levels,
                                  const SoundLineSearch& search);
 
+// The speeds a copy of a video may run at as a whole: its own, and a film's 24 or 23.976 frames a
+// second played at 25 or back (a PAL transfer); between and beside them a clock's drift of up to
+// 1 %.
+SoundLineSearch CopySpeedsSearch();
+
 // The first step of SoundLine alone: the line that the most windows of level changes agree on,
 // at the speed searched that the most agree with, however few they are; nothing when no window
 // had anything to match. A sound out of step in pieces gives the line of its largest piece.

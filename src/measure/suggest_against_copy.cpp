@@ -14,9 +14,6 @@ namespace orvanta {
 
 namespace {
 
-constexpr char kNoMatch[] =
-    "The copy cannot be lined up with this video: its sound or its picture does not match. "
-    "Use Play to judge by eye.";
 constexpr char kPictureRepeats[] =
     "The picture repeats itself too evenly to tell which repeat lines up. Use Play to judge by "
     "eye.";
@@ -26,12 +23,6 @@ constexpr char kSoundRepeats[] =
 constexpr char kCopyOutOfStep[] =
     "The copy's picture and sound do not keep the same time; it cannot serve as a reference.";
 
-// The speeds at which a copy may run as a whole: its own, and a film's 24 or 23.976 frames a
-// second played at 25 or back (a PAL transfer), looked for one by one because a few percent
-// blur a window's match. Between them, and besides them, a clock's drift of up to 1 %.
-constexpr double kCopySpeeds[] = {1, 25 / 24.0, 24 / 25.0, 25 / (24000 / 1001.0),
-                                  (24000 / 1001.0) / 25};
-constexpr double kLargestResidualSpeed = 0.01;
 // Of the windows that had something to match, at least this share must agree.
 constexpr double kLeastAgreeingShare = 0.5;
 constexpr int kFewestToTellASlope = 3;
@@ -83,16 +74,15 @@ bool soundRepeatsWithin(const SoundLevels& levels, const LagLine& line, double l
 Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks& copy) {
     if (source.sound.empty() || copy.sound.empty() || source.sampleRate != copy.sampleRate ||
         source.pictureCells.empty() || copy.pictureCells.size() != source.pictureCells.size()) {
-        return RefusedSuggestion(kNoMatch, true);
+        return RefusedSuggestion(kCopyDoesNotMatchText, true);
     }
     const SoundLevels levels{SoundLevelChanges(source.sound, source.sampleRate),
                              SoundLevelChanges(copy.sound, copy.sampleRate)};
     // Where the copy's sound lies against the source's, the copy at its own speed as a whole.
     const std::optional<LagLine> sound =
-        SoundLine(source.sound, copy.sound, source.sampleRate, levels,
-                  {{std::begin(kCopySpeeds), std::end(kCopySpeeds)}, kLargestResidualSpeed});
+        SoundLine(source.sound, copy.sound, source.sampleRate, levels, CopySpeedsSearch());
     if (!sound) {
-        return RefusedSuggestion(kNoMatch, true);
+        return RefusedSuggestion(kCopyDoesNotMatchText, true);
     }
     // The copy's picture read at the times its sound says match the source's sound: what lag
     // is left against the source's picture is how late the source's sound comes.
@@ -109,7 +99,7 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     // Windows that overlap can agree on one change both of them hold: the picture must match in
     // stretches that share nothing.
     if (!agreesEnough(picture) || steep || picture->agreeingSpan < lag.windowSeconds) {
-        return RefusedSuggestion(kNoMatch, true);
+        return RefusedSuggestion(kCopyDoesNotMatchText, true);
     }
     // Two offsets that fit as well: taking either would be a guess.
     if (picture->rivalled) {

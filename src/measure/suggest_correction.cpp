@@ -42,15 +42,17 @@ std::string MeasuringPassWords(std::size_t pass, std::size_t passes) {
            WriteDecimal(kLongestMeasuredSeconds / 60) + " minutes...";
 }
 
-SuggestOutcome SuggestCorrection(const MediaInfo& source, const std::optional<MediaInfo>& copy,
-                                 const std::string& encoderPath,
-                                 const std::function<void(const SuggestProgress&)>& onProgress,
-                                 const CancelQuery& shouldCancel, const MessagePump& pump) {
-    const std::vector<MeasuringSpan> passes = MeasuringPasses(durationOf(source));
-    std::vector<const MediaInfo*> videos{&source};
-    if (copy) {
-        videos.push_back(&*copy);
-    }
+namespace {
+
+// Decodes the videos pass by pass, each pass joined on to the ones before, and after each pass
+// hands their tracks so far to `answers` until it says they answer; the gauge runs once over
+// every run that may come. The verdict is the runs': a failure names its video's fileName.
+SuggestOutcome decodeInPasses(const std::vector<const MediaInfo*>& videos,
+                              const std::vector<MeasuringSpan>& passes,
+                              const std::string& encoderPath,
+                              const std::function<void(const SuggestProgress&)>& onProgress,
+                              const CancelQuery& shouldCancel, const MessagePump& pump,
+                              const std::function<bool(std::vector<MeasuredTracks>)>& answers) {
     double allSeconds = 0;
     for (const MeasuringSpan& span : passes) {
         for (const MediaInfo* video : videos) {
@@ -96,16 +98,56 @@ SuggestOutcome SuggestCorrection(const MediaInfo& source, const std::optional<Me
         }
         // The last pass hands its decoding over; an earlier one keeps it for the rest to join.
         const bool last = pass + 1 == passes.size();
-        const auto tracksOf = [&](std::size_t video) {
-            return TracksToMeasure(last ? std::move(decoded[video]) : decoded[video],
-                                   ReadDecimal(videos[video]->frameRate).value_or(0.0));
-        };
-        outcome.suggestion =
-            copy ? SuggestAgainstCopy(tracksOf(0), tracksOf(1)) : SuggestFromItself(tracksOf(0));
-        if (outcome.suggestion.found) {
+        std::vector<MeasuredTracks> tracks;
+        for (std::size_t video = 0; video < videos.size(); ++video) {
+            tracks.push_back(TracksToMeasure(last ? std::move(decoded[video]) : decoded[video],
+                                             ReadDecimal(videos[video]->frameRate).value_or(0.0)));
+        }
+        if (answers(std::move(tracks))) {
             break;
         }
     }
+    return outcome;
+}
+
+}  // namespace
+
+SuggestOutcome SuggestCorrection(const MediaInfo& source, const std::optional<MediaInfo>& copy,
+                                 const std::string& encoderPath,
+                                 const std::function<void(const SuggestProgress&)>& onProgress,
+                                 const CancelQuery& shouldCancel, const MessagePump& pump) {
+    std::vector<const MediaInfo*> videos{&source};
+    if (copy) {
+        videos.push_back(&*copy);
+    }
+    Suggestion suggestion;
+    SuggestOutcome outcome =
+        decodeInPasses(videos, MeasuringPasses(durationOf(source)), encoderPath, onProgress,
+                       shouldCancel, pump, [&](std::vector<MeasuredTracks> tracks) {
+                           suggestion = copy ? SuggestAgainstCopy(tracks[0], tracks[1])
+                                             : SuggestFromItself(tracks[0]);
+                           return suggestion.found;
+                       });
+    outcome.suggestion = std::move(suggestion);
+    return outcome;
+}
+
+MapOutcome SuggestMapCorrection(const MediaInfo& source, const MediaInfo& copy,
+                                const std::string& encoderPath,
+                                const std::function<void(const SuggestProgress&)>& onProgress,
+                                const CancelQuery& shouldCancel, const MessagePump& pump) {
+    // The whole of both, in one pass: a jump may come anywhere.
+    const MeasuringSpan whole{0, std::max(durationOf(source), durationOf(copy))};
+    MapOutcome outcome;
+    const SuggestOutcome runs =
+        decodeInPasses({&source, &copy}, {whole}, encoderPath, onProgress, shouldCancel, pump,
+                       [&](std::vector<MeasuredTracks> tracks) {
+                           outcome.map = SuggestMapAgainstCopy(tracks[0], tracks[1]);
+                           return true;
+                       });
+    outcome.verdict = runs.verdict;
+    outcome.failureText = runs.failureText;
+    outcome.failedFile = runs.failedFile;
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "job/job_run.h"
+#include "measure/map_against_copy.h"
 #include "measure/measure_tracks.h"
 #include "measure/suggestion.h"
 #include "media/media_info.h"
@@ -45,5 +46,19 @@ SuggestOutcome SuggestCorrection(const MediaInfo& source, const std::optional<Me
                                  const std::string& encoderPath,
                                  const std::function<void(const SuggestProgress&)>& onProgress,
                                  const CancelQuery& shouldCancel, const MessagePump& pump);
+
+struct MapOutcome {
+    JobVerdict verdict = JobVerdict::Failed;  // of the measuring runs
+    std::string failureText;                  // the encoder's words on why a run failed
+    std::string failedFile;                   // the fileName of the file whose run failed
+    MapSuggestion map;                        // when the runs succeeded
+};
+
+// Measures the whole of the source and of the copy in step and suggests the correction as a map of
+// pieces (SuggestMapAgainstCopy). Progress, cancel and pump as for SuggestCorrection.
+MapOutcome SuggestMapCorrection(const MediaInfo& source, const MediaInfo& copy,
+                                const std::string& encoderPath,
+                                const std::function<void(const SuggestProgress&)>& onProgress,
+                                const CancelQuery& shouldCancel, const MessagePump& pump);
 
 }  // namespace orvanta

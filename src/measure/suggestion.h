@@ -42,6 +42,10 @@ inline constexpr char kNoClearMomentsText[] =
     "No clear moments where sound and picture change together (a clap, a hit, a flash). Use Play "
     "to judge by eye.";
 
+inline constexpr char kCopyDoesNotMatchText[] =
+    "The copy cannot be lined up with this video: its sound or its picture does not match. "
+    "Use Play to judge by eye.";
+
 // What a measurement covered: one frame of the source's picture, and the seconds measured.
 struct MeasuredSpan {
     double frameSeconds = 0.04;

@@ -1,0 +1,270 @@
+#include "measure/map_against_copy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "measure/envelopes.h"
+#include "measure/lag_pieces.h"
+#include "measure/picture_lag.h"
+#include "measure/sound_line.h"
+#include "measure/window_lags.h"
+
+namespace orvanta {
+
+namespace {
+
+// The farthest a piece may stand from the sound's largest piece, either way, in seconds: a few
+// hundred milliseconds lost at a dropout, up to two seconds where a break was cut badly.
+constexpr double kLargestJump = 2.5;
+// Windows of the sounds' level changes along the largest piece's line: long enough to be
+// unique, half overlapping, so that a jump is placed to a window's step before the waveforms
+// place it exactly.
+constexpr double kLevelWindowSeconds = 5;
+constexpr double kLevelStepSeconds = 2.5;
+constexpr int kLevelCandidates = 3;
+constexpr double kFlatLevel = 0.1;  // dB squared a sample: a level that hardly moves
+// A piece's windows may miss its line by three level samples.
+constexpr double kLevelTolerance = 0.03;
+// Where the waveforms tell the jump: short windows on either side of the level windows' cut,
+// each voting for the piece whose lag its own lies nearer, within a margin of a few milliseconds.
+constexpr double kJumpWindowSeconds = 0.5;
+constexpr double kJumpStepSeconds = 0.1;
+constexpr double kJumpMargin = 0.01;
+// Of the picture's windows in a piece, at least this share must agree for it to tell the piece.
+constexpr double kLeastPictureShare = 0.5;
+
+// `inner` found in a signal that was read along `outer`, as one line in the signal's own time.
+LagLine composed(const LagLine& outer, const LagLine& inner) {
+    LagLine line = inner;
+    line.start = outer.start + (1 + outer.slope) * inner.start;
+    line.slope = outer.slope + (1 + outer.slope) * inner.slope;
+    return line;
+}
+
+// Where between `from` and `to` (the source's seconds) the sound stops lying on `before` and
+// starts lying on `after`: short windows of the waveforms, each voting for the line its lag is
+// nearer to, and the cut that the most votes agree with.
+double jumpTime(const std::vector<float>& source, const std::vector<float>& copy, int rate,
+                const LagLine& before, const LagLine& after, double from, double to) {
+    const std::size_t first = static_cast<std::size_t>(std::max(0.0, from * rate));
+    const std::size_t last =
+        std::min(source.size(), static_cast<std::size_t>(std::max(0.0, to * rate)));
+    if (last <= first) {
+        return (from + to) / 2;
+    }
+    // The stretch, and the copy read along `before` from its start.
+    const double start = static_cast<double>(first) / rate;
+    LagLine shifted = before;
+    shifted.start = start + before.at(start);
+    const Channels stretch{std::vector<float>(source.begin() + static_cast<std::ptrdiff_t>(first),
+                                              source.begin() + static_cast<std::ptrdiff_t>(last))};
+    const Channels along{AlongLine(copy, rate, shifted, last - first)};
+    // How far the later line lies off the earlier one here, in the copy read along it.
+    const double apart = (after.at(start) - before.at(start)) / (1 + before.slope);
+    WindowSearch search;
+    search.windowSeconds = kJumpWindowSeconds;
+    search.stepSeconds = kJumpStepSeconds;
+    search.lowestLag = std::min(0.0, apart) - kJumpMargin;
+    search.highestLag = std::max(0.0, apart) + kJumpMargin;
+    search.candidates = 1;
+    search.exclusion = kJumpMargin;
+    search.whiten = true;
+    std::vector<double> votes;  // +1 for the later line, -1 for the earlier
+    std::vector<double> times;
+    for (const WindowCandidates& window : WindowLagCandidates(stretch, along, rate, search)) {
+        if (window.empty()) {
+            continue;
+        }
+        const double lag = window.front().lag;
+        times.push_back(start + window.front().time);
+        votes.push_back(std::abs(lag - apart) <= kJumpMargin ? 1.0
+                        : std::abs(lag) <= kJumpMargin       ? -1.0
+                                                             : 0.0);
+    }
+    if (times.empty()) {
+        return (from + to) / 2;
+    }
+    // Cut before window k: the later line takes the votes from k on.
+    double taken = 0;
+    for (const double vote : votes) {
+        taken += vote;
+    }
+    double best = taken;
+    std::size_t bestCut = 0;
+    for (std::size_t k = 1; k <= votes.size(); ++k) {
+        taken -= votes[k - 1];
+        if (taken > best) {
+            best = taken;
+            bestCut = k;
+        }
+    }
+    if (bestCut == 0) {
+        return times.front();
+    }
+    if (bestCut == votes.size()) {
+        return times.back();
+    }
+    return (times[bestCut - 1] + times[bestCut]) / 2;
+}
+
+struct SoundPiece {
+    double from = 0;  // the source's sound seconds
+    double to = 0;
+    LagLine sound;                // the copy's sound against the source's
+    std::optional<LagLine> late;  // how late the sound comes, from the picture, when it tells
+};
+
+bool pictureTells(const PictureLag& lag) {
+    return lag.line && lag.line->agreeing >= 2 && lag.line->agreeingShare() >= kLeastPictureShare &&
+           std::abs(lag.line->slope) <= kLargestSoundDrift;
+}
+
+// Where the picture of one piece does not tell, the copy's picture is taken to run on from the
+// nearest piece whose picture does: the copy's picture time for the source's picture time t is
+// t + late(t) + sound(t + late(t)) there, and the lateness here the one that meets it.
+LagLine lateFromNeighbour(const SoundPiece& here, const SoundPiece& told) {
+    const LagLine& d = *told.late;
+    const LagLine& s = told.sound;
+    // The copy's picture: t + p(t), p a line.
+    const double p0 = d.start + s.start + s.slope * d.start;
+    const double p1 = d.slope + s.slope + s.slope * d.slope;
+    // p(t) = late + sound_here(t + late), solved for late.
+    LagLine late;
+    late.start = (p0 - here.sound.start) / (1 + here.sound.slope);
+    late.slope = (p1 - here.sound.slope) / (1 + here.sound.slope);
+    return late;
+}
+
+}  // namespace
+
+MapSuggestion SuggestMapAgainstCopy(const MeasuredTracks& source, const MeasuredTracks& copy) {
+    MapSuggestion result;
+    result.suggestion = RefusedSuggestion(kCopyDoesNotMatchText, true);
+    if (source.sound.empty() || copy.sound.empty() || source.sampleRate != copy.sampleRate ||
+        source.pictureCells.empty() || copy.pictureCells.size() != source.pictureCells.size()) {
+        return result;
+    }
+    const int rate = source.sampleRate;
+    const SoundLevels levels{SoundLevelChanges(source.sound, rate),
+                             SoundLevelChanges(copy.sound, rate)};
+    const std::optional<LagLine> largest = CoarseSoundLine(levels, CopySpeedsSearch());
+    if (!largest) {
+        return result;
+    }
+    // The level changes' lags along the largest piece's line, cut into pieces.
+    WindowSearch near;
+    near.windowSeconds = kLevelWindowSeconds;
+    near.stepSeconds = kLevelStepSeconds;
+    near.lowestLag = -kLargestJump;
+    near.highestLag = kLargestJump;
+    near.candidates = kLevelCandidates;
+    near.whiten = true;
+    near.quietest = kFlatLevel;
+    const std::vector<WindowCandidates> windows = WindowLagCandidates(
+        {levels.source}, {AlongLine(levels.other, kEnvelopeRate, *largest, levels.source.size())},
+        kEnvelopeRate, near);
+    PieceRule rule;
+    rule.tolerance = kLevelTolerance;
+    rule.windowSeconds = kLevelWindowSeconds;
+    const std::vector<LagPiece> lagPieces = FitLagPieces(windows, rule);
+    if (lagPieces.empty()) {
+        return result;
+    }
+    const double soundSeconds = static_cast<double>(source.sound.size()) / rate;
+    std::vector<SoundPiece> pieces;
+    for (const LagPiece& piece : lagPieces) {
+        const LagLine rough = composed(*largest, piece.line);
+        SoundPiece sound{piece.from, piece.to,
+                         ExactSoundLine(source.sound, copy.sound, rate, rough, piece.from, piece.to)
+                             .value_or(rough),
+                         std::nullopt};
+        sound.sound.agreeing = piece.line.agreeing;
+        pieces.push_back(sound);
+    }
+    pieces.front().from = 0;
+    pieces.back().to = soundSeconds;
+    // Each jump where the waveforms put it, within the level windows on either side.
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const double cut = pieces[i].from;
+        // A window straddling the jump matches both pieces in part: the cut may lie a window off.
+        const double reach = 2 * kLevelWindowSeconds;
+        const double at = jumpTime(source.sound, copy.sound, rate, pieces[i - 1].sound,
+                                   pieces[i].sound, std::max(pieces[i - 1].from, cut - reach),
+                                   std::min(pieces[i].to, cut + reach));
+        pieces[i - 1].to = at;
+        pieces[i].from = at;
+    }
+    for (SoundPiece& piece : pieces) {
+        const PictureLag lag = PictureLagAlong(source, copy, piece.sound, piece.from, piece.to);
+        if (pictureTells(lag)) {
+            piece.late = lag.line;
+        }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].late) {
+            continue;
+        }
+        // The nearest piece whose picture tells, the earlier one first.
+        for (std::size_t d = 1; d < pieces.size() && !pieces[i].late; ++d) {
+            for (const std::size_t j : {i - d, i + d}) {
+                if (j < pieces.size() && pieces[j].late && !pieces[i].late) {
+                    pieces[i].late = lateFromNeighbour(pieces[i], pieces[j]);
+                }
+            }
+        }
+        if (!pieces[i].late) {
+            return result;  // no piece's picture matches
+        }
+    }
+    // In the picture's time: the picture whose sound the jump starts with.
+    const double frame = source.frameSeconds;
+    for (const SoundPiece& piece : pieces) {
+        const LagLine& late = *piece.late;
+        const double from = result.pieces.empty() ? 0 : piece.from - late.at(piece.from);
+        MeasuredPiece measured{from, 0, late.at(from), late.slope * 100, piece.sound.agreeing};
+        if (!result.pieces.empty()) {
+            MeasuredPiece& before = result.pieces.back();
+            const double carried =
+                before.soundLate + before.driftPercent / 100 * (from - before.from);
+            // Alike within half a frame where they meet: the copy was cut, not the sound.
+            if (std::abs(carried - measured.soundLate) < frame / 2) {
+                before.windowsAgreeing += measured.windowsAgreeing;
+                continue;
+            }
+            before.to = from;
+        }
+        result.pieces.push_back(measured);
+    }
+    result.pieces.back().to = soundSeconds;
+    for (const UndecidedStretch& stretch : UndecidedStretches(windows, lagPieces, rule)) {
+        result.undecided.push_back({stretch.from, stretch.to,
+                                    stretch.why == UndecidedReason::NothingToMatch
+                                        ? kSoundNothingToMatchText
+                                        : kCopyLacksStretchText});
+    }
+    int agreeing = 0;
+    for (const LagPiece& piece : lagPieces) {
+        agreeing += piece.line.agreeing;
+    }
+    int informative = 0;
+    for (const WindowCandidates& window : windows) {
+        informative += window.empty() ? 0 : 1;
+    }
+    const MeasuredPiece& first = result.pieces.front();
+    result.suggestion = FoundSuggestion(
+        first.soundLate, informative > 0 ? static_cast<double>(agreeing) / informative : 0,
+        agreeing, first.driftPercent, true, {frame, soundSeconds});
+    return result;
+}
+
+SyncMap MapOfPieces(const std::vector<MeasuredPiece>& pieces) {
+    SyncMap map;
+    for (const MeasuredPiece& piece : pieces) {
+        map.pieces.push_back({piece.from, piece.soundLate, piece.driftPercent});
+    }
+    return map;
+}
+
+}  // namespace orvanta
