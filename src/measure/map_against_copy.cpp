@@ -27,11 +27,12 @@ constexpr int kLevelCandidates = 3;
 constexpr double kFlatLevel = 0.1;  // dB squared a sample: a level that hardly moves
 // A piece's windows may miss its line by three level samples.
 constexpr double kLevelTolerance = 0.03;
-// Where the waveforms tell the jump: short windows on either side of the level windows' cut,
-// each voting for the piece whose lag its own lies nearer, within a margin of a few milliseconds.
-constexpr double kJumpWindowSeconds = 0.5;
+// Where the jump lies: second-long windows of the level changes on either side of the level
+// windows' cut, a tenth of a second apart, each voting for the piece whose lag its own lies
+// within three level samples of.
+constexpr double kJumpWindowSeconds = 1;
 constexpr double kJumpStepSeconds = 0.1;
-constexpr double kJumpMargin = 0.01;
+constexpr double kJumpMargin = 0.03;
 // Of the picture's windows in a piece, at least this share must agree for it to tell the piece.
 constexpr double kLeastPictureShare = 0.5;
 
@@ -44,23 +45,26 @@ LagLine composed(const LagLine& outer, const LagLine& inner) {
 }
 
 // Where between `from` and `to` (the source's seconds) the sound stops lying on `before` and
-// starts lying on `after`: short windows of the waveforms, each voting for the line its lag is
-// nearer to, and the cut that the most votes agree with.
-double jumpTime(const std::vector<float>& source, const std::vector<float>& copy, int rate,
-                const LagLine& before, const LagLine& after, double from, double to) {
-    const std::size_t first = static_cast<std::size_t>(std::max(0.0, from * rate));
+// starts lying on `after`: short windows of the sounds' level changes, each voting for the line its
+// lag is nearer to, and the cut that the most votes agree with. Not the waveforms: their
+// correlation swings from one sign to the other within a millisecond wherever a tune plays, and a
+// short window's match there says little.
+double jumpTime(const SoundLevels& levels, const LagLine& before, const LagLine& after, double from,
+                double to) {
+    const std::size_t first = static_cast<std::size_t>(std::max(0.0, from * kEnvelopeRate));
     const std::size_t last =
-        std::min(source.size(), static_cast<std::size_t>(std::max(0.0, to * rate)));
+        std::min(levels.source.size(), static_cast<std::size_t>(std::max(0.0, to * kEnvelopeRate)));
     if (last <= first) {
         return (from + to) / 2;
     }
     // The stretch, and the copy read along `before` from its start.
-    const double start = static_cast<double>(first) / rate;
+    const double start = static_cast<double>(first) / kEnvelopeRate;
     LagLine shifted = before;
     shifted.start = start + before.at(start);
-    const Channels stretch{std::vector<float>(source.begin() + static_cast<std::ptrdiff_t>(first),
-                                              source.begin() + static_cast<std::ptrdiff_t>(last))};
-    const Channels along{AlongLine(copy, rate, shifted, last - first)};
+    const Channels stretch{
+        std::vector<float>(levels.source.begin() + static_cast<std::ptrdiff_t>(first),
+                           levels.source.begin() + static_cast<std::ptrdiff_t>(last))};
+    const Channels along{AlongLine(levels.other, kEnvelopeRate, shifted, last - first)};
     // How far the later line lies off the earlier one here, in the copy read along it.
     const double apart = (after.at(start) - before.at(start)) / (1 + before.slope);
     WindowSearch search;
@@ -71,9 +75,11 @@ double jumpTime(const std::vector<float>& source, const std::vector<float>& copy
     search.candidates = 1;
     search.exclusion = kJumpMargin;
     search.whiten = true;
+    search.quietest = kFlatLevel;
     std::vector<double> votes;  // +1 for the later line, -1 for the earlier
     std::vector<double> times;
-    for (const WindowCandidates& window : WindowLagCandidates(stretch, along, rate, search)) {
+    for (const WindowCandidates& window :
+         WindowLagCandidates(stretch, along, kEnvelopeRate, search)) {
         if (window.empty()) {
             continue;
         }
@@ -185,13 +191,13 @@ MapSuggestion SuggestMapAgainstCopy(const MeasuredTracks& source, const Measured
     }
     pieces.front().from = 0;
     pieces.back().to = soundSeconds;
-    // Each jump where the waveforms put it, within the level windows on either side.
+    // Each jump where the short windows put it, within the level windows on either side.
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const double cut = pieces[i].from;
         // A window straddling the jump matches both pieces in part: the cut may lie a window off.
         const double reach = 2 * kLevelWindowSeconds;
-        const double at = jumpTime(source.sound, copy.sound, rate, pieces[i - 1].sound,
-                                   pieces[i].sound, std::max(pieces[i - 1].from, cut - reach),
+        const double at = jumpTime(levels, pieces[i - 1].sound, pieces[i].sound,
+                                   std::max(pieces[i - 1].from, cut - reach),
                                    std::min(pieces[i].to, cut + reach));
         pieces[i - 1].to = at;
         pieces[i].from = at;

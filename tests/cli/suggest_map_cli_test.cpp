@@ -35,12 +35,10 @@ std::string textOf(const fs::path& file) {
 constexpr double kSeconds = 120;
 constexpr double kFrame = 0.04;
 
-// A piece of the truth: from picture time `from`, the sound comes `soundLate` late; the jump is
-// placed within `reach` seconds.
+// A piece of the truth: from picture time `from`, the sound comes `soundLate` late.
 struct TruePiece {
     double from;
     double soundLate;
-    double reach;
 };
 
 class CliSuggestMap : public ::testing::Test {
@@ -88,13 +86,11 @@ TEST_F(CliSuggestMap, FindsEveryJumpAndWritesTheMapItPrints) {
     const nlohmann::json printed = nlohmann::json::parse(found.out);
     const nlohmann::json written = nlohmann::json::parse(textOf(map));
     EXPECT_EQ(printed["pieces"], written["pieces"]);
-    // Where sound was repeated, the short windows around the jump tell neither piece for a second
-    // of this clip, and the jump is put in the middle of that stretch.
-    const TruePiece truth[] = {{0, 0.3, 0}, {40.5, -0.2, 0.5}, {79.7, 0.6, 1}};
+    const TruePiece truth[] = {{0, 0.3}, {40.5, -0.2}, {79.7, 0.6}};
     ASSERT_EQ(written["pieces"].size(), std::size(truth)) << written.dump();
     for (std::size_t i = 0; i < std::size(truth); ++i) {
         const nlohmann::json& piece = written["pieces"][i];
-        EXPECT_NEAR(piece["from"].get<double>(), truth[i].from, truth[i].reach) << written.dump();
+        EXPECT_NEAR(piece["from"].get<double>(), truth[i].from, 0.5) << written.dump();
         EXPECT_NEAR(piece["soundLate"].get<double>(), truth[i].soundLate, kFrame) << written.dump();
         EXPECT_NEAR(piece.value("driftPercent", 0.0), 0, 0.01) << written.dump();
     }
