@@ -19,8 +19,8 @@ namespace {
 // hundred milliseconds lost at a dropout, up to two seconds where a break was cut badly.
 constexpr double kLargestJump = 2.5;
 // Windows of the sounds' level changes along the largest piece's line: long enough to be
-// unique, half overlapping, so that a jump is placed to a window's step before the waveforms
-// place it exactly.
+// unique, half overlapping, so that a jump is placed to a window's step before shorter windows
+// place it closer.
 constexpr double kLevelWindowSeconds = 5;
 constexpr double kLevelStepSeconds = 2.5;
 constexpr int kLevelCandidates = 3;
