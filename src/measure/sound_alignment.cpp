@@ -13,8 +13,9 @@ namespace {
 // Fewer windows than this can agree by chance on a line through a recording of other sounds.
 constexpr int kFewestAgreeingWindows = 3;
 // Of the windows with a clear lag, at least this share must lie on the line: a recording of the
-// same moments agrees almost everywhere it sounds, one of other sounds only here and there.
-constexpr double kLeastAgreeingShare = 0.6;
+// same moments agrees in nearly all of them (95 % and more in a poor camera's echoing sound), one
+// of other sounds over a like tune in two thirds of them at most.
+constexpr double kLeastAgreeingShare = 0.8;
 // The confidence grows with the windows agreeing and reaches 63 % of its share at this many.
 constexpr double kConfidentWindows = 4;
 

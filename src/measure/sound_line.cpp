@@ -20,6 +20,8 @@ constexpr int kMostCoarseWindows = 120;
 constexpr int kCoarseCandidates = 8;
 constexpr double kCoarseTolerance = 0.03;  // seconds: three level samples
 constexpr double kFlatLevel = 0.1;         // dB squared a sample: a level that hardly moves
+// A line stands on two windows at least.
+constexpr int kFewestCoarseWindows = 2;
 
 // The fine search: windows of the waveforms, a quarter apart, either side of the coarse line and
 // then either side of the first fine one; the narrower the margin, the fewer the peaks that can
@@ -158,7 +160,9 @@ std::optional<LagLine> SoundLine(const std::vector<float>& source, const std::ve
         return std::nullopt;
     }
     const std::optional<LagLine> rough = CoarseSoundLine(levels, search);
-    if (!agreesEnough(rough)) {
+    // The coarse line is only where the waveforms are looked at: the sounds' levels of a poor copy
+    // agree in fewer windows than its waveforms do, and the waveforms' own agreement decides.
+    if (!rough || rough->agreeing < kFewestCoarseWindows) {
         return std::nullopt;
     }
     return ExactSoundLine(source, other, rate, *rough, 0,

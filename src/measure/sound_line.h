@@ -28,8 +28,9 @@ struct SoundLevels {
 // level changes over the whole overlap: the other may start up to its whole length before or
 // after, and run at any of the speeds searched. Then to the sample by GCC-PHAT of the waveforms,
 // the other read along that first line so that a drift does not smear a window. Windows of
-// silence or of repeating sound, whose lag is unclear, do not vote. Nothing when less than half
-// of the windows that could see a match agree, at either step.
+// silence or of repeating sound, whose lag is unclear, do not vote. Nothing when fewer than two
+// windows of the levels agree on a line, or less than half of the waveforms' windows with a clear
+// lag.
 std::optional<LagLine> SoundLine(const std::vector<float>& source, const std::vector<float>& other,
                                  int rate, const SoundLevels& levels,
                                  const SoundLineSearch& search);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/clips.h"
 #include "support/encoder_folder.h"
 #include "support/recording_corpus.h"
 
@@ -57,6 +58,28 @@ TEST(AlignSounds, FindsTheOffsetAndDriftWithinAMillisecondFromFirstToLast) {
         }
         EXPECT_GE(alignment.windowsAgreeing, 3) << c.name;
         EXPECT_GE(alignment.confidence, 0.5) << c.name;
+    }
+}
+
+// Bursts of noise at uneven times over a tune, no speech: a camera's clock 145 ppm fast.
+TEST(AlignSounds, FindsARecordingOfNoiseBurstsOverATune) {
+    ORVANTA_SKIP_WITHOUT_REAL_FFMPEG();
+    const fs::path clean = MakeClip(
+        "bursts-clean.wav",
+        "-f lavfi -i \"anoisesrc=c=pink:r=48000:a=0.2:s=7:d=50\" -f lavfi -i "
+        "\"aevalsrc=0.1*sin(2*PI*t*(200+37*mod(floor(t*3+11)*floor(t*3+11)\\,29))):s=48000:d=50\" "
+        "-filter_complex \"[0:a]volume='lt(mod(t*2.7+sin(t*1.3)\\,1)\\,0.3)':eval=frame[bursts];"
+        "[bursts][1:a]amix=inputs=2:normalize=0\" -ac 1 -c:a pcm_s16le");
+    CameraTake take{7.5, 48007, 30};
+    const fs::path camera = CameraClip(clean, "bursts-camera.m4a", take, false);
+    double recordingStart = 0;
+    const fs::path recording = RecordingOf(clean, "bursts-desk.flac", recordingStart, 50);
+    const SoundAlignment alignment =
+        AlignSounds(DecodedSound(camera, kRate), DecodedSound(recording, kRate), kRate);
+    ASSERT_TRUE(alignment.found) << alignment.reason;
+    for (const double t : {0.0, take.seconds}) {
+        EXPECT_NEAR(alignment.otherTime(t), take.start + take.speed() * t - recordingStart, 0.001)
+            << "at " << t << " s";
     }
 }
 
