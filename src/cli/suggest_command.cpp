@@ -69,11 +69,6 @@ std::string clockTime(double seconds) {
     return text;
 }
 
-// The pieces as the map's file holds them.
-nlohmann::ordered_json piecesJson(const std::vector<MeasuredPiece>& pieces) {
-    return nlohmann::ordered_json::parse(SyncMapText(MapOfPieces(pieces)))["pieces"];
-}
-
 // The table of the pieces, and the stretches that could not be decided:
 //
 //   from        to          sound late   drift       windows agree
@@ -164,13 +159,14 @@ int runMap(const SuggestOptions& options, const MediaInfo& source, const MediaIn
         }
         return kNoSuggestion;
     }
-    if (const std::optional<std::string> failure =
-            writeMap(*options.mapPath, SyncMapText(MapOfPieces(map.pieces)))) {
+    const std::string mapText = SyncMapText(MapOfPieces(map.pieces));
+    if (const std::optional<std::string> failure = writeMap(*options.mapPath, mapText)) {
         return fail(kJobFailed, "orvanta-cli: " + *failure);
     }
     if (options.json) {
         nlohmann::ordered_json object = asJson(map.suggestion);
-        object["pieces"] = piecesJson(map.pieces);
+        // The pieces as the map's file holds them.
+        object["pieces"] = nlohmann::ordered_json::parse(mapText)["pieces"];
         std::printf("%s\n", object.dump().c_str());
     } else {
         printPieces(map);
