@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/clips.h"
 #include "support/encoder_folder.h"
 #include "support/recording_corpus.h"
 
@@ -64,12 +63,7 @@ TEST(AlignSounds, FindsTheOffsetAndDriftWithinAMillisecondFromFirstToLast) {
 // Bursts of noise at uneven times over a tune, no speech: a camera's clock 145 ppm fast.
 TEST(AlignSounds, FindsARecordingOfNoiseBurstsOverATune) {
     ORVANTA_SKIP_WITHOUT_REAL_FFMPEG();
-    const fs::path clean = MakeClip(
-        "bursts-clean.wav",
-        "-f lavfi -i \"anoisesrc=c=pink:r=48000:a=0.2:s=7:d=50\" -f lavfi -i "
-        "\"aevalsrc=0.1*sin(2*PI*t*(200+37*mod(floor(t*3+11)*floor(t*3+11)\\,29))):s=48000:d=50\" "
-        "-filter_complex \"[0:a]volume='lt(mod(t*2.7+sin(t*1.3)\\,1)\\,0.3)':eval=frame[bursts];"
-        "[bursts][1:a]amix=inputs=2:normalize=0\" -ac 1 -c:a pcm_s16le");
+    const fs::path clean = NoiseBurstsOverATune("bursts-clean.wav");
     CameraTake take{7.5, 48007, 30};
     const fs::path camera = CameraClip(clean, "bursts-camera.m4a", take, false);
     double recordingStart = 0;

@@ -179,4 +179,13 @@ std::vector<float> DecodedSound(const fs::path& file, int rate) {
     return samples;
 }
 
+fs::path NoiseBurstsOverATune(const std::string& name) {
+    return MakeClip(
+        name,
+        "-f lavfi -i \"anoisesrc=c=pink:r=48000:a=0.2:s=7:d=50\" -f lavfi -i "
+        "\"aevalsrc=0.1*sin(2*PI*t*(200+37*mod(floor(t*3+11)*floor(t*3+11)\\,29))):s=48000:d=50\" "
+        "-filter_complex \"[0:a]volume='lt(mod(t*2.7+sin(t*1.3)\\,1)\\,0.3)':eval=frame[bursts];"
+        "[bursts][1:a]amix=inputs=2:normalize=0\" -ac 1 -c:a pcm_s16le");
+}
+
 }  // namespace orvanta::testing

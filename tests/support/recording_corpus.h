@@ -42,6 +42,10 @@ std::filesystem::path CameraClip(const std::filesystem::path& clean, const std::
 std::filesystem::path SoundOfPieces(const std::string& name,
                                     const std::vector<std::filesystem::path>& pieces);
 
+// A clean sound without speech, 50 s, 48 kHz mono WAV: bursts of pink noise at uneven times over
+// a tune; made from the encoder's own sources, which every build of it has. Made once per name.
+std::filesystem::path NoiseBurstsOverATune(const std::string& name);
+
 // Real sound that Debian packages ship, one piece after another, 48 kHz mono WAV, about six
 // minutes: the cartoons' music and effects, then the voice lines in six languages.
 std::filesystem::path RealCleanSound(const std::string& name);

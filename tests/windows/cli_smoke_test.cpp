@@ -142,13 +142,8 @@ TEST_F(WindowsCli, SuggestAgainstACopyInStep) {
 // first frame to the last within a millisecond: the Windows ffmpeg.exe takes the drift out.
 TEST_F(WindowsCli, ReplaceSoundPlacesADriftingRecording) {
     constexpr int kRate = 8000;
-    // The Windows ffmpeg.exe speaks no numbers: bursts of noise at uneven times over a tune.
-    const fs::path clean = MakeClip(
-        "replace-clean.wav",
-        "-f lavfi -i \"anoisesrc=c=pink:r=48000:a=0.2:s=7:d=50\" -f lavfi -i "
-        "\"aevalsrc=0.1*sin(2*PI*t*(200+37*mod(floor(t*3+11)*floor(t*3+11)\\,29))):s=48000:d=50\" "
-        "-filter_complex \"[0:a]volume='lt(mod(t*2.7+sin(t*1.3)\\,1)\\,0.3)':eval=frame[bursts];"
-        "[bursts][1:a]amix=inputs=2:normalize=0\" -ac 1 -c:a pcm_s16le");
+    // The Windows ffmpeg.exe speaks no numbers.
+    const fs::path clean = NoiseBurstsOverATune("replace-clean.wav");
     CameraTake take{7.5, 48007, 30};
     const fs::path video = CameraClip(clean, "replace-camera.mp4", take, true);
     double recordingStart = 0;
