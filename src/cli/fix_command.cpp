@@ -15,8 +15,12 @@
 #include "job/job_checks.h"
 #include "job/job_command.h"
 #include "job/job_messages.h"
+#include "job/mapped_job.h"
 #include "job/output_filter.h"
 #include "job/safe_output.h"
+#include "job/sound_shift.h"
+#include "job/sync_map_file.h"
+#include "measure/map_joins.h"
 #include "media/probe.h"
 #include "media/time_code.h"
 #include "platform/path_bytes.h"
@@ -67,6 +71,73 @@ std::optional<int> fixBeforeProbing(const FixOptions& options, const CorrectionS
         options.source);
 }
 
+// The map's file read: a map, or the exit status of its refusal. A map that only moves the whole
+// sound becomes the delay it is, so that the fix is the one a delay writes (the sound copied with
+// the picture where --copy-video is given); the map is then empty.
+std::optional<int> readMap(const FixOptions& options, CorrectionSettings& settings,
+                           std::optional<SyncMap>& map) {
+    if (!options.mapPath) {
+        return std::nullopt;
+    }
+    SyncMapReading reading = ReadSyncMapFile(FileNameForEncoder(*options.mapPath));
+    if (!reading.map) {
+        return fail(kUsage, "orvanta-cli: " + *options.mapPath + ": " + reading.fault);
+    }
+    if (options.testFrom) {
+        return fail(kUsage,
+                    "orvanta-cli: --test-from does not take --map yet: write the whole "
+                    "video, or a delay for the test");
+    }
+    const std::vector<SyncPiece>& pieces = reading.map->pieces;
+    if (pieces.size() == 1 && pieces[0].driftPercent == 0) {
+        ApplySoundShift(-pieces[0].soundLate, settings);
+        return std::nullopt;
+    }
+    map = std::move(reading.map);
+    return std::nullopt;
+}
+
+// The fix by a map of several pieces, or one with a drift, once the source is probed and the
+// output's name checked: the picture's span and the quietest moments near the jumps first, then
+// the job.
+int fixByMap(const FixOptions& options, const SyncMap& map, const MediaInfo& info,
+             const std::string& outputPath) {
+    if (const std::optional<std::string> fault = SyncMapFault(map, ReadTimeCode(info.duration))) {
+        return fail(kUsage, "orvanta-cli: " + *options.mapPath + ": " + *fault);
+    }
+    if (!info.hasAudio) {
+        return fail(kJobFailed, JobFailureMessage(options.source, MissingTrackText(info)));
+    }
+    CatchStopSignals();
+    const MapJoinsOutcome joins =
+        MeasureMapJoins(info, map, EncoderPath(), [] { return StopRequested(); }, {});
+    if (joins.verdict == JobVerdict::Cancelled) {
+        return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
+    }
+    if (joins.verdict == JobVerdict::Failed) {
+        return fail(kJobFailed, JobFailureMessage(options.source, joins.failureText));
+    }
+    const MappedCorrection correction{map, joins.joins, options.copyVideo};
+    if (options.dryRun) {
+        const CommandLine line =
+            BuildMappedJobCommandLine(correction, info, *joins.span, outputPath, EncoderPath());
+        std::printf("%s\n", line.text().c_str());
+        return kSuccess;
+    }
+    if (exists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
+        return fail(kUsage,
+                    "orvanta-cli: " + options.output + " already exists; add -y to replace it");
+    }
+    std::optional<SafeOutput> output = SafeOutput::Create(outputPath);
+    if (!output) {
+        return fail(kJobFailed, CannotWriteMessage(options.output));
+    }
+    return RunJobAndReport(
+               PrepareMappedJob(correction, info, *joins.span, std::move(*output), EncoderPath()),
+               options.source)
+        .value_or(kJobFailed);
+}
+
 }  // namespace
 
 int RunFix(const FixOptions& options) {
@@ -75,6 +146,10 @@ int RunFix(const FixOptions& options) {
         return fail(kUsage, "orvanta-cli: " + *reading.error);
     }
     reading.settings.copyVideo = options.copyVideo;
+    std::optional<SyncMap> map;
+    if (const std::optional<int> refused = readMap(options, reading.settings, map)) {
+        return *refused;
+    }
     for (const std::string& note : reading.notes) {
         std::fprintf(stderr, "orvanta-cli: %s\n", note.c_str());
     }
@@ -100,7 +175,7 @@ int RunFix(const FixOptions& options) {
         return encoder.answers() ? fail(kProbeFailed, refusal->message) : kEncoderMissing;
     }
     if (const std::optional<int> status =
-            fixBeforeProbing(options, reading.settings, source, outputPath)) {
+            map ? std::nullopt : fixBeforeProbing(options, reading.settings, source, outputPath)) {
         return *status;
     }
     // Ctrl+C and SIGTERM cancel from the first probe on, as they do the job.
@@ -132,6 +207,9 @@ int RunFix(const FixOptions& options) {
     // Found now, not once the whole job has run into it.
     if (isFolder(outputPath)) {
         return fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
+    }
+    if (map) {
+        return fixByMap(options, *map, info, outputPath);
     }
     if (options.dryRun) {
         const CommandLine line =

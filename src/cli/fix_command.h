@@ -15,6 +15,7 @@ struct FixOptions {
     bool dryRun = false;                  // print the command line and stop
     bool replaceExisting = false;         // -y
     bool copyVideo = false;               // copy the picture instead of encoding it again
+    std::optional<std::string> mapPath;   // a sync map's file, in place of the delay and stretch
 };
 
 // `orvanta-cli fix SOURCE OUTPUT`: the checks of the windows' Fix, the job with a progress

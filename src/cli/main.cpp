@@ -42,6 +42,25 @@ constexpr const char* kReplaceSoundExample =
     "  {\"found\":true,\"recordingOffset\":12.345,\"driftPercent\":0.0145,\"confidence\":0.97,"
     "\"windows\":17}\n";
 
+// Where the offset changes inside the file: the map measured against a copy, then written.
+constexpr const char* kMapExample =
+    "A sync map is the offset piece by piece, for a file whose sound jumps (stretches lost at\n"
+    "dropouts, adverts cut out badly) or drifts at one rate, then another. Each piece starts at\n"
+    "\"from\" (seconds of the picture) and runs to the next; the sound comes \"soundLate\" "
+    "seconds\n"
+    "late at its start and falls \"driftPercent\" further behind within it (0 when absent):\n"
+    "\n"
+    "  {\"pieces\": [{\"from\": 0, \"soundLate\": 0.301},\n"
+    "              {\"from\": 40.449, \"soundLate\": -0.199},\n"
+    "              {\"from\": 80.299, \"soundLate\": 0.601, \"driftPercent\": 0.01}]}\n"
+    "\n"
+    "Example:\n"
+    "  $ orvanta-cli suggest recording.mkv --reference broadcast.mp4 --map map.json\n"
+    "  $ orvanta-cli fix recording.mkv fixed.mkv --map map.json --copy-video\n"
+    "\n"
+    "fix cuts the sound at a jump forward and waits in silence at a jump back, at the quietest\n"
+    "moment within 0.4 s of the jump, with a short fade; the output is as long as the picture.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,10 +104,22 @@ int main(int argc, char** argv) {
     fixCommand->add_flag("--copy-video", fix.copyVideo,
                          "Copy the picture instead of encoding it again: exact and fast (a test "
                          "starts at the key frame at or before TIME)");
+    std::string fixMap;
+    CLI::Option* fixMapOption =
+        fixCommand
+            ->add_option("--map", fixMap,
+                         "Correct the sound piece by piece by the sync map in MAP (from suggest "
+                         "--map, or written by hand)")
+            ->excludes(audioOption)
+            ->excludes(videoOption)
+            ->excludes(tempoOption)
+            ->excludes(speedOption);
     fixCommand->add_flag("--dry-run", fix.dryRun,
                          "Print the encoder's command line for OUTPUT and stop");
     fixCommand->add_flag("-y,--yes", fix.replaceExisting,
                          "Replace an existing OUTPUT without asking");
+
+    fixCommand->footer(kMapExample);
 
     SuggestOptions suggest;
     std::string reference;
@@ -104,6 +135,8 @@ int main(int argc, char** argv) {
             ->add_option("--map", mapPath,
                          "Measure the offset piece by piece against COPY and write the map to MAP")
             ->needs(referenceOption);
+
+    suggestCommand->footer(kMapExample);
 
     ReplaceSoundOptions replaceSound;
     std::string recordingOffset;
@@ -178,6 +211,7 @@ int main(int argc, char** argv) {
         fix.settings = {given(audioOption, delayAudio), given(videoOption, delayVideo),
                         given(tempoOption, tempo), given(speedOption, speed)};
         fix.testFrom = given(testOption, testFrom);
+        fix.mapPath = given(fixMapOption, fixMap);
         return RunFix(fix);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvanta-cli: %s\n", error.what());

@@ -134,8 +134,7 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
     for (const std::string& option : pictureOptions) {
         line.bare(option);
     }
-    // MP4 holds text subtitles in its own form only.
-    line.bare("-c:s").bare(isMp4Family(outputPath) ? "mov_text" : "copy");
+    line.bare("-c:s").bare(SubtitleCodec(outputPath));
     if (const std::string audio = AudioTempoChain(settings.tempoPercent); !audio.empty()) {
         line.bare("-af").bare(audio);
         // A sound encoded again keeps the source's bitrate, unless that is below what every
@@ -147,23 +146,7 @@ void addCopyOutput(CommandLine& line, const CorrectionSettings& settings, const 
     } else {
         line.bare("-c:a").bare("copy");
     }
-    // Readers that ignore MP4 edit lists would lose a delay kept in one; without them the delay
-    // stands in the timestamps themselves.
-    if (isMp4Family(outputPath)) {
-        line.bare("-use_editlist").bare("0");
-    }
-    // Matroska's optional checksums over every cluster would take half the copy's CPU time; the
-    // lossless peers users know leave them out too.
-    if (isMatroskaFamily(outputPath)) {
-        line.bare("-write_crc32").bare("0");
-    }
-    // Truncated once more as the encoder opens it, an empty file reserved for the output would
-    // make ext4 write the whole output to disk before the encoder's close returns (its guard for
-    // a file rewritten in place): a wait as long as the copy itself. A file as named may hold an
-    // older output, which must go.
-    if (outputFile == OutputFile::ReservedEmpty) {
-        line.bare("-truncate").bare("0");
-    }
+    AddCopyContainerOptions(line, outputPath, outputFile);
     line.quoted(outputPath);
 }
 
@@ -246,6 +229,62 @@ CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Me
 
 }  // namespace
 
+std::string SubtitleCodec(const std::string& outputPath) {
+    // MP4 holds text subtitles in its own form only.
+    return isMp4Family(outputPath) ? "mov_text" : "copy";
+}
+
+void AddCopyContainerOptions(CommandLine& line, const std::string& outputPath,
+                             OutputFile outputFile, EditLists editLists) {
+    // Readers that ignore MP4 edit lists would lose a delay kept in one; without them the delay
+    // stands in the timestamps themselves.
+    if (isMp4Family(outputPath) && editLists == EditLists::Off) {
+        line.bare("-use_editlist").bare("0");
+    }
+    // Matroska's optional checksums over every cluster would take half the copy's CPU time; the
+    // lossless peers users know leave them out too.
+    if (isMatroskaFamily(outputPath)) {
+        line.bare("-write_crc32").bare("0");
+    }
+    // Truncated once more as the encoder opens it, an empty file reserved for the output would
+    // make ext4 write the whole output to disk before the encoder's close returns (its guard for
+    // a file rewritten in place): a wait as long as the copy itself. A file as named may hold an
+    // older output, which must go.
+    if (outputFile == OutputFile::ReservedEmpty) {
+        line.bare("-truncate").bare("0");
+    }
+}
+
+void AddEncodingOptions(CommandLine& line, const MediaInfo& info, const std::string& outputPath,
+                        bool soundLikeTheSource) {
+    const std::string extension = UpperCased(FileExtension(outputPath));
+    // The picture keeps the timestamps the delay gives it, to the millisecond, instead of being
+    // rounded to whole frames. AVI cannot: its time base is its frame rate.
+    if (extension != ".AVI") {
+        line.bare("-fps_mode:v").bare("passthrough").bare("-enc_time_base:v").bare("-1");
+    }
+    if (soundLikeTheSource) {
+        line.bare("-q:a").bare("0");
+    }
+    if (PassesExtensionTest(outputPath)) {
+        line.bare("-q:v").bare("0");
+    }
+    if (soundLikeTheSource && !info.audioBitrate.empty()) {
+        line.bare("-b:a").bare(info.audioBitrate + "k");
+    }
+    if (!info.videoBitrate.empty()) {
+        line.bare("-b:v").bare(info.videoBitrate + "k");
+    }
+    if (!info.bitrate.empty()) {
+        line.bare("-b").bare(info.bitrate + "k");
+    }
+    // Global metadata is carried over when the extension, in capitals, stands in the output path
+    // as written: an extension typed in capitals, or one without letters.
+    if (!extension.empty() && outputPath.find(extension) != std::string::npos) {
+        line.bare("-map_metadata").bare("0:g");
+    }
+}
+
 bool CopyJobCanStartBeforeProbe(const CorrectionSettings& settings, const std::string& outputPath) {
     return settings.copyVideo && AudioTempoChain(settings.tempoPercent).empty() &&
            pictureClock(outputPath).has_value();
@@ -261,7 +300,6 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const MediaI
     }
     CommandLine line(encoderPath);
     addInputs(line, settings, info, testFixStart);
-    const std::string extension = UpperCased(FileExtension(outputPath));
     // Input 0 is the shifted copy: the delayed stream comes from it.
     if (settings.delayMode == DelayMode::DelayAudio) {
         line.bare("-map").bare("0:a:0").bare("-map").bare("1:v:0");
@@ -275,29 +313,7 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const MediaI
         !video.empty()) {
         line.bare("-vf").bare(video);
     }
-    // The picture keeps the timestamps the delay gives it, to the millisecond, instead of being
-    // rounded to whole frames. AVI cannot: its time base is its frame rate.
-    if (extension != ".AVI") {
-        line.bare("-fps_mode:v").bare("passthrough").bare("-enc_time_base:v").bare("-1");
-    }
-    line.bare("-q:a").bare("0");
-    if (PassesExtensionTest(outputPath)) {
-        line.bare("-q:v").bare("0");
-    }
-    if (!info.audioBitrate.empty()) {
-        line.bare("-b:a").bare(info.audioBitrate + "k");
-    }
-    if (!info.videoBitrate.empty()) {
-        line.bare("-b:v").bare(info.videoBitrate + "k");
-    }
-    if (!info.bitrate.empty()) {
-        line.bare("-b").bare(info.bitrate + "k");
-    }
-    // Global metadata is carried over when the extension, in capitals, stands in the output path
-    // as written: an extension typed in capitals, or one without letters.
-    if (!extension.empty() && outputPath.find(extension) != std::string::npos) {
-        line.bare("-map_metadata").bare("0:g");
-    }
+    AddEncodingOptions(line, info, outputPath);
     // The encoder takes chapters from the first input, the shifted one; they mark moments of the
     // picture, so with the sound delayed they come from the picture's input.
     if (info.hasChapters && settings.delayMode == DelayMode::DelayAudio) {

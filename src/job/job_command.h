@@ -55,4 +55,21 @@ CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const MediaI
 // tells that as soon as it starts (PrepareCopyJobBeforeProbe).
 bool CopyJobCanStartBeforeProbe(const CorrectionSettings& settings, const std::string& outputPath);
 
+// The parts of a job's command line that the correcting job and the job that plays a sync map
+// share:
+//
+// the subtitles' codec for the output's container: "mov_text" into MP4's family, else "copy";
+std::string SubtitleCodec(const std::string& outputPath);
+// the copying job's options for the output's container: "-use_editlist 0" for MP4's family
+// where a delay is to stand in the timestamps (an encoded sound's start is then heard too),
+// "-write_crc32 0" for Matroska's, "-truncate 0" for a reserved empty file;
+enum class EditLists { Off, Kept };
+void AddCopyContainerOptions(CommandLine& line, const std::string& outputPath,
+                             OutputFile outputFile, EditLists editLists = EditLists::Off);
+// the encoding job's options for the picture's timestamps, the qualities, the bitrates and the
+// file's tags, "-fps_mode:v passthrough -enc_time_base:v -1 -q:a 0 -b:a 128k ...", the sound's
+// quality and bitrate left out where the sound is coded otherwise.
+void AddEncodingOptions(CommandLine& line, const MediaInfo& info, const std::string& outputPath,
+                        bool soundLikeTheSource = true);
+
 }  // namespace orvanta

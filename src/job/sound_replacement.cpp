@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "job/exact_speed.h"
+#include "job/placed_sound_codec.h"
 #include "text/file_extension.h"
 #include "text/letter_case.h"
 #include "text/number_text.h"
@@ -16,54 +18,8 @@ namespace orvanta {
 
 namespace {
 
-// Below this the recording's clock counts as the video's own.
-constexpr double kLeastSpeedChange = 1e-9;
-
 long long samplesAt(double seconds) {
     return std::llround(seconds * kPlacedSoundRate);
-}
-
-// The encoder and its options for the placed sound in the output's container: AAC at 256 kb/s
-// where MP4's family, MPEG-TS and Flash take it, FLAC in Matroska, Opus in WebM, PCM in AVI,
-// AC-3 in MPEG program streams and WMA in ASF. Where the encoder keeps only some channel layouts,
-// they are listed: a recording of another layout is first fitted to the nearest of them (WMA
-// takes two channels at most, Opus refuses 4.0 and 2.1, and FLAC labels them as other layouts).
-struct SoundCodec {
-    std::string encoder;
-    std::string bitrate;  // empty for the encoder's own
-    std::string layouts;  // "mono|stereo|..." for aformat; empty where any layout is kept
-};
-
-SoundCodec soundCodec(const std::string& outputPath) {
-    const std::string extension = UpperCased(FileExtension(outputPath));
-    if (extension == ".MKV" || extension == ".MKA") {
-        return {"flac", "", "mono|stereo|3.0|quad|5.0|5.0(side)|5.1|5.1(side)|6.1|7.1"};
-    }
-    if (extension == ".WEBM") {
-        return {"libopus", "256k", "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1"};
-    }
-    if (extension == ".AVI") {
-        return {"pcm_s16le", "", ""};
-    }
-    if (extension == ".MPG" || extension == ".MPEG" || extension == ".VOB") {
-        return {"ac3", "448k", ""};
-    }
-    if (extension == ".WMV" || extension == ".ASF") {
-        return {"wmav2", "256k", "mono|stereo"};
-    }
-    return {"aac", "256k", ""};
-}
-
-void addSoundCodec(CommandLine& line, const std::string& stream, const SoundCodec& codec) {
-    line.bare("-c:" + stream).bare(codec.encoder);
-    if (!codec.bitrate.empty()) {
-        line.bare("-b:" + stream).bare(codec.bitrate);
-    }
-    if (codec.encoder == "aac") {
-        // At high rates the AAC encoder's maintainers find its "fast" coder sounds better than
-        // the default one, which takes nearly twice as long.
-        line.bare("-aac_coder:" + stream).bare("fast");
-    }
 }
 
 bool isMp4Family(const std::string& path) {
@@ -136,23 +92,12 @@ void AddPictureListOutput(CommandLine& line, const std::string& listPath) {
     line.quoted(listPath);
 }
 
-long long StretchedRate(double speed) {
-    return std::llround(speed * static_cast<double>(kStretchScale));
-}
-
 std::string PlacedSoundFilter(const SoundReplacement& replacement, const PictureSpan& span,
                               const std::string& channelLayouts) {
     const std::string rate = std::to_string(kPlacedSoundRate);
     std::string chain = "[1:a:0]aresample=async=1:first_pts=0,aresample=" + rate;
-    double speed = 1 + replacement.driftPercent / 100;
-    if (std::abs(speed - 1) >= kLeastSpeedChange && speed > 0) {
-        const long long declared = StretchedRate(speed);
-        speed = static_cast<double>(declared) / static_cast<double>(kStretchScale);
-        chain += ",asetrate=" + std::to_string(declared) +
-                 ",aresample=" + std::to_string(kStretchScale) + ",asetrate=" + rate;
-    } else {
-        speed = 1;
-    }
+    const double speed = ExactSpeed(1 + replacement.driftPercent / 100);
+    chain += ExactSpeedChain(speed, kPlacedSoundRate);
     // Played `speed` times as fast, the recording's time r is heard at r / speed.
     const long long shift = samplesAt(replacement.recordingOffset / speed);
     if (shift > 0) {
@@ -231,7 +176,7 @@ CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement
                                              const std::string& encoderPath) {
     CommandLine line(encoderPath);
     line.bare("-i").quoted(video.fileName).bare("-i").quoted(replacement.recordingPath);
-    const SoundCodec codec = soundCodec(outputPath);
+    const PlacedSoundCodec codec = PlacedSoundCodecFor(outputPath);
     line.bare("-y")
         .bare("-filter_complex")
         .bare(PlacedSoundFilter(replacement, span, codec.layouts));
@@ -243,13 +188,13 @@ CommandLine BuildSoundReplacementCommandLine(const SoundReplacement& replacement
     line.bare("-map_metadata").bare("0").bare("-map_chapters").bare("0");
     // MP4 holds text subtitles in its own form only.
     line.bare("-c:v").bare("copy").bare("-c:s").bare(isMp4Family(outputPath) ? "mov_text" : "copy");
-    addSoundCodec(line, "a:0", codec);
+    AddPlacedSoundCodec(line, "a:0", codec);
     if (replacement.keepOriginalSound) {
         // The camera's own sound goes over as it is where the container stays the same.
         if (UpperCased(FileExtension(outputPath)) == UpperCased(FileExtension(video.fileName))) {
             line.bare("-c:a:1").bare("copy");
         } else {
-            addSoundCodec(line, "a:1", codec);
+            AddPlacedSoundCodec(line, "a:1", codec);
             if (!codec.layouts.empty()) {
                 line.bare("-filter:a:1").bare("aformat=channel_layouts=" + codec.layouts);
             }

@@ -61,12 +61,6 @@ CommandLine BuildPictureListCommandLine(const std::string& encoderPath,
 //   -map 0:v:0 -c copy -f framecrc "<list>"
 void AddPictureListOutput(CommandLine& line, const std::string& listPath);
 
-// A sound declared at `StretchedRate(speed)` Hz and resampled to this rate, then declared as 48
-// kHz again, plays `speed` times as fast with every sample kept in place: one resampling, and a
-// speed right to a part in 10^9 (no rate near 48000 alone gets closer than 10 ppm, 36 ms an hour).
-inline constexpr long long kStretchScale = 480'000'000;
-long long StretchedRate(double speed);
-
 // The filter that places the recording (input 1's first sound) on the video's time line: its
 // time 0 made the first sample, at 48 kHz, played faster or slower to take out the drift, moved
 // so that the recording's time `recordingOffset` falls on the video's start (silence before it

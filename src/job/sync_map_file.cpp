@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/path_bytes.h"
 #include "text/number_text.h"
 
 namespace orvanta {
@@ -154,6 +157,24 @@ std::string SyncMapText(const SyncMap& map) {
         text += index + 1 < map.pieces.size() ? "},\n" : "}\n";
     }
     return text + "]}\n";
+}
+
+SyncMapReading ReadSyncMapFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path file = PathFromBytes(path);
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) {
+        return {std::nullopt, "The map's file cannot be read."};
+    }
+    if (size > kLargestSyncMapFile) {
+        return {std::nullopt, "The map's file is too large to be a sync map."};
+    }
+    std::ifstream stream(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (!stream && !stream.eof()) {
+        return {std::nullopt, "The map's file cannot be read."};
+    }
+    return ReadSyncMapText(text);
 }
 
 }  // namespace orvanta

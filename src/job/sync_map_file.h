@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ struct SyncMapReading {
 // JSON, has another shape or gives a map SyncMapFault refuses (the video's duration unknown) is
 // refused with a sentence that says where; the map is then empty. Never throws.
 SyncMapReading ReadSyncMapText(std::string_view text);
+
+// Reads the map's file at `path` (as the encoder is handed it) and then its text as above. A file
+// that cannot be read, or is larger than any map (kLargestSyncMapFile), is refused with a sentence.
+inline constexpr std::size_t kLargestSyncMapFile = 4 << 20;  // bytes: some 50,000 pieces
+SyncMapReading ReadSyncMapFile(const std::string& path);
 
 // The file's text for a map, as above: one piece a line, times rounded to the millisecond and
 // drifts to kSyncDriftDecimals, left out when 0; a newline at the end. For a map SyncMapFault

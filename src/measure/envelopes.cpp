@@ -36,17 +36,22 @@ double levelDecibels(const std::vector<float>& samples, std::size_t begin, std::
 
 }  // namespace
 
-std::vector<double> SoundOnsetsAboveLevel(const std::vector<float>& samples, int sampleRate) {
+std::vector<double> LevelsInDecibels(const std::vector<float>& samples, int sampleRate) {
     const std::size_t step = static_cast<std::size_t>(sampleRate / kEnvelopeRate);
     if (step == 0) {
         return {};
     }
-    const std::size_t count = samples.size() / step;
-    constexpr std::size_t kBefore = kEnvelopeRate / 2;
-    std::vector<double> levels(count);
-    for (std::size_t n = 0; n < count; ++n) {
+    std::vector<double> levels(samples.size() / step);
+    for (std::size_t n = 0; n < levels.size(); ++n) {
         levels[n] = levelDecibels(samples, n * step, (n + 1) * step);
     }
+    return levels;
+}
+
+std::vector<double> SoundOnsetsAboveLevel(const std::vector<float>& samples, int sampleRate) {
+    const std::vector<double> levels = LevelsInDecibels(samples, sampleRate);
+    const std::size_t count = levels.size();
+    constexpr std::size_t kBefore = kEnvelopeRate / 2;
     std::vector<double> onsets(count, 0.0);
     double sum = kSilenceDecibels * kBefore;  // the half second before the start is silence
     for (std::size_t n = 0; n < count; ++n) {

@@ -7,6 +7,10 @@ namespace orvanta {
 // Envelopes are sampled 100 times a second: sample n covers n / 100 to (n + 1) / 100 s.
 inline constexpr int kEnvelopeRate = 100;
 
+// The sound's level in decibels for each 10 ms (below -60 dBFS counts as -60). `samples` is mono,
+// -1..1.
+std::vector<double> LevelsInDecibels(const std::vector<float>& samples, int sampleRate);
+
 // The sound's onset strength against its own running level: for each 10 ms, how many decibels
 // its level stands above its mean level over the half second before (0 where it does not), so
 // that a word after a pause or a hit over music counts, whatever the sound's loudness. `samples`
