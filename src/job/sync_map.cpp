@@ -1,6 +1,8 @@
 #include "job/sync_map.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "text/number_text.h"
 
@@ -98,6 +100,61 @@ std::optional<std::string> SyncMapFault(const SyncMap& map, std::optional<double
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+// "0:40.4", "1:02:03.5".
+std::string clockTime(double seconds) {
+    const long long tenths = std::llround(std::max(0.0, seconds) * 10);
+    const long long hours = tenths / 36000;
+    const long long minutes = tenths / 600 % 60;
+    char text[48];
+    const double rest = static_cast<double>(tenths % 600) / 10;
+    if (hours > 0) {
+        std::snprintf(text, sizeof text, "%lld:%02lld:%04.1f", hours, minutes, rest);
+    } else {
+        std::snprintf(text, sizeof text, "%lld:%04.1f", minutes, rest);
+    }
+    return text;
+}
+
+// "0.30 s late", "0.20 s early", "in step", with "and falls 0.01 % further behind".
+std::string lateness(const SyncPiece& piece) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%.2f", std::fabs(piece.soundLate));
+    std::string words = std::string(size) == "0.00" ? "in step"
+                        : piece.soundLate > 0       ? std::string(size) + " s late"
+                                                    : std::string(size) + " s early";
+    // As the map's file keeps it.
+    const std::string drift = WriteDecimal(
+        std::stod(WriteFixedDecimal(std::fabs(piece.driftPercent), kSyncDriftDecimals)));
+    if (drift != "0") {
+        words += " and falls " + drift + " % " +
+                 (piece.driftPercent > 0 ? "further behind" : "further ahead");
+    }
+    return words;
+}
+
+}  // namespace
+
+std::string SyncMapWords(const SyncMap& map) {
+    const std::vector<SyncPiece>& pieces = map.pieces;
+    if (pieces.empty()) {
+        return {};
+    }
+    if (pieces.size() == 1) {
+        return "The sound is " + lateness(pieces[0]) + " throughout.";
+    }
+    const std::size_t jumps = pieces.size() - 1;
+    std::string words =
+        "The sound jumps " + std::to_string(jumps) + (jumps == 1 ? " time: " : " times: ");
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        words += (i == 0 ? "" : ", then ") + lateness(pieces[i]) +
+                 (i + 1 < pieces.size() ? " until " + clockTime(pieces[i + 1].from)
+                                        : std::string(" to the end."));
+    }
+    return words;
 }
 
 }  // namespace orvanta

@@ -43,4 +43,14 @@ double SoundLateAt(const SyncMap& map, double pictureTime);
 //   "Piece 3 starts at 600 s, not after piece 2 at 612.48 s."
 std::optional<std::string> SyncMapFault(const SyncMap& map, std::optional<double> durationSeconds);
 
+// The map in a sentence, each piece's lateness until the next jump's time on the clock (minutes
+// and seconds to the tenth, hours where there are any):
+//
+//   "The sound jumps 2 times: 0.30 s late until 0:40.4, then 0.20 s early until 1:20.3, then
+//   0.60 s late to the end."
+//
+// A drifting piece "falls 0.01 % further behind"; a map of one piece "The sound is 0.30 s late
+// throughout."; no pieces, "".
+std::string SyncMapWords(const SyncMap& map);
+
 }  // namespace orvanta

@@ -224,6 +224,22 @@ MapSuggestion SuggestMapAgainstCopy(const MeasuredTracks& source, const Measured
             return result;  // no piece's picture matches
         }
     }
+    for (const WindowCandidates& window : windows) {
+        const auto best = std::max_element(
+            window.begin(), window.end(),
+            [](const LagCandidate& a, const LagCandidate& b) { return a.weight < b.weight; });
+        if (best == window.end()) {
+            continue;
+        }
+        const auto holder =
+            std::find_if(pieces.begin(), pieces.end(),
+                         [&](const SoundPiece& piece) { return best->time < piece.to; });
+        const SoundPiece& piece = holder == pieces.end() ? pieces.back() : *holder;
+        // The window's lag against the piece's: by as much more does the sound come late.
+        const double late = piece.late->at(best->time) + piece.sound.at(best->time) -
+                            (best->lag + largest->at(best->time + best->lag));
+        result.dots.push_back({best->time - late, late});
+    }
     // In the picture's time: the picture whose sound the jump starts with.
     const double frame = source.frameSeconds;
     for (const SoundPiece& piece : pieces) {
@@ -244,6 +260,15 @@ MapSuggestion SuggestMapAgainstCopy(const MeasuredTracks& source, const Measured
         result.pieces.push_back(measured);
     }
     result.pieces.back().to = soundSeconds;
+    // A drift that moves its piece by less than half a frame from end to end is the measurement's
+    // own wobble: the piece keeps the lateness of its middle instead.
+    for (MeasuredPiece& piece : result.pieces) {
+        const double moved = piece.driftPercent / 100 * (piece.to - piece.from);
+        if (std::abs(moved) < frame / 2) {
+            piece.soundLate += moved / 2;
+            piece.driftPercent = 0;
+        }
+    }
     for (const UndecidedStretch& stretch : UndecidedStretches(windows, lagPieces, rule)) {
         result.undecided.push_back({stretch.from, stretch.to,
                                     stretch.why == UndecidedReason::NothingToMatch

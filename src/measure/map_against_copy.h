@@ -24,10 +24,18 @@ struct UndecidedMapStretch {
     std::string why;
 };
 
+// One window's own measurement, as the pieces' lateness would have it there: where it lies off
+// its piece's line, the window saw something else (a jump inside it, or a chance match).
+struct MapDot {
+    double time = 0;  // the source picture's seconds
+    double soundLate = 0;
+};
+
 struct MapSuggestion {
     Suggestion suggestion;  // the first piece as a suggestion, or the reason there is none
     std::vector<MeasuredPiece> pieces;
     std::vector<UndecidedMapStretch> undecided;
+    std::vector<MapDot> dots;  // of the windows of the sound's levels that matched
 };
 
 inline constexpr char kSoundNothingToMatchText[] =

@@ -110,6 +110,24 @@ SuggestOutcome decodeInPasses(const std::vector<const MediaInfo*>& videos,
     return outcome;
 }
 
+// A map of one piece is the answer Suggest against a copy gives for the same tracks, so that a
+// video with one offset gets one answer whether a map was asked for or not: that answer, or its
+// refusal, with the piece as it says.
+void keepOnePieceAsSuggested(MapSuggestion& map, const MeasuredTracks& source,
+                             const MeasuredTracks& copy) {
+    if (map.pieces.size() != 1) {
+        return;
+    }
+    map.suggestion = SuggestAgainstCopy(source, copy);
+    if (!map.suggestion.found) {
+        map.pieces.clear();
+        map.dots.clear();
+        return;
+    }
+    map.pieces.front().soundLate = map.suggestion.soundLate;
+    map.pieces.front().driftPercent = map.suggestion.driftPercent;
+}
+
 }  // namespace
 
 SuggestOutcome SuggestCorrection(const MediaInfo& source, const std::optional<MediaInfo>& copy,
@@ -143,6 +161,7 @@ MapOutcome SuggestMapCorrection(const MediaInfo& source, const MediaInfo& copy,
         decodeInPasses({&source, &copy}, {whole}, encoderPath, onProgress, shouldCancel, pump,
                        [&](std::vector<MeasuredTracks> tracks) {
                            outcome.map = SuggestMapAgainstCopy(tracks[0], tracks[1]);
+                           keepOnePieceAsSuggested(outcome.map, tracks[0], tracks[1]);
                            return true;
                        });
     outcome.verdict = runs.verdict;

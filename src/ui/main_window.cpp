@@ -186,6 +186,21 @@ void MainWindow::buildCorrectionControls() {
     fixButton->setIconSize(QSize(32, 32));
     connect(fixButton, &QPushButton::clicked, this, Guarded(this, [this] { onFixClicked(); }));
 
+    // Hidden until a map is taken from Suggest; over the delay row, which a map stands in for.
+    mapPanel = named(new QFrame(client_), "mapPanel");
+    mapPanel->setGeometry(40, 255, 430, 36);
+    mapPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    mapPanel->setAutoFillBackground(true);
+    mapLabel = named(new QLabel(mapPanel), "mapLabel");
+    mapLabel->setGeometry(6, 2, 330, 32);
+    mapLabel->setWordWrap(true);
+    clearMapButton =
+        named(new QPushButton(QStringLiteral("Clear Map"), mapPanel), "clearMapButton");
+    clearMapButton->setGeometry(342, 5, 82, 26);
+    connect(clearMapButton, &QPushButton::clicked, this,
+            Guarded(this, [this] { setMapInForce(std::nullopt); }));
+    mapPanel->hide();
+
     successMessageTimer = new QTimer(this);
     successMessageTimer->setSingleShot(true);
     successMessageTimer->setInterval(2);

@@ -10,10 +10,13 @@
 #include "job/correction_job.h"
 #include "job/correction_settings.h"
 #include "job/sound_replacement.h"
+#include "job/sync_map.h"
+#include "measure/map_against_copy.h"
 #include "media/media_info.h"
 #include "playback/media_player.h"
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QMouseEvent;
 class QPushButton;
@@ -68,6 +71,12 @@ public:
     // The correction as the settings controls hold it now.
     CorrectionSettings currentSettings() const;
 
+    // The sync map that Fix writes in place of the delay and the stretches, when the user took one
+    // from Suggest; it belongs to the loaded video, and loading another clears it. While a map is
+    // in force a panel over the delay controls says so, with "Clear Map".
+    const std::optional<SyncMap>& mapInForce() const { return mapInForce_; }
+    void setMapInForce(std::optional<SyncMap> map);
+
     // Checks the source, asks for the output, composes the job and runs it in the progress
     // dialog: the whole video, or one minute from the slider's position. Returns the command line
     // of the job that ran; none when a check, the user or the save dialog stopped it before.
@@ -106,6 +115,8 @@ private:
     // Measures the offset from the video alone or against a copy in step, says what it found,
     // and on "Use it" puts it into the delay (and stretch) controls.
     void onSuggestClicked();
+    // Shows a map of more than one piece, drawn and in words, and on "Use it" puts it in force.
+    void offerMap(const MapSuggestion& map);
     // Asks for a recording of the same moments, lines it up against the video's sound, says how,
     // and saves the video with that sound through the progress dialog.
     void onReplaceSoundClicked();
@@ -121,6 +132,8 @@ private:
     void onSurfacePressed(const QMouseEvent& press);
     void onPreviewPressed(const QMouseEvent& press);
 
+    // Fix by the map in force, into `target`: the quietest moments near its jumps found first.
+    std::optional<CommandLine> fixByMap(SafeOutput output);
     // Runs the job in the progress dialog; on success the message follows once it has gone.
     void runJob(JobRequest request);
     void showSuccessMessage();
@@ -134,6 +147,7 @@ private:
     bool sourceIsThere();
 
     MediaInfo sourceInfo_;
+    std::optional<SyncMap> mapInForce_;
     std::vector<PlayerOption> playerOutputs_;
     // The success message's second line for the last job: why its output may be damaged.
     QString completionNotice_;
@@ -156,6 +170,9 @@ private:
     QPushButton* testFixButton;   // "Test Fix (One Minute)"
     QTimer* successMessageTimer;  // shows the success message once the progress dialog has gone
     QAction* replaceSoundAction = nullptr;  // "Replace the Sound from a Recording...": once loaded
+    QFrame* mapPanel;                       // over the delay controls while a map is in force
+    QLabel* mapLabel;                       // the map in words
+    QPushButton* clearMapButton;            // "Clear Map"
 
     bool placed_ = false;
     AboutBox* about_ = nullptr;

@@ -71,6 +71,13 @@ std::optional<CommandLine> MainWindow::fix(FixExtent extent) {
     if (!sourceIsThere()) {
         return std::nullopt;
     }
+    if (mapInForce_ && extent == FixExtent::OneMinuteFromSlider) {
+        ShowBox({this,
+                 QStringLiteral("The one-minute test takes a delay, not a sync map, so far: Fix "
+                                "writes the whole video by the map."),
+                 QStringLiteral("Test Fix"), BoxIcon::Warning, BoxButtons::Ok});
+        return std::nullopt;
+    }
     const OutputFilter filter = BuildOutputFilter(sourceInfo_.fileName);
     const std::optional<QStringList> chosen = AskForFiles({FileDialogRequest::Kind::Save,
                                                            this,
@@ -100,6 +107,9 @@ std::optional<CommandLine> MainWindow::fix(FixExtent extent) {
     if (!output) {
         showError(FromEncoderText(CannotWriteMessage(targetBytes)));
         return std::nullopt;
+    }
+    if (mapInForce_) {
+        return fixByMap(std::move(*output));
     }
     // An unexpected error here reaches the handler's guard; the temporary file goes with it.
     const std::optional<std::string> testFixStart =

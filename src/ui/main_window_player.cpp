@@ -12,6 +12,13 @@ void MainWindow::onPlayClicked() {
     if (!sourceIsThere()) {
         return;
     }
+    if (mapInForce_) {
+        ShowBox({this,
+                 QStringLiteral("Play takes a delay, not a sync map, so far: Clear Map to play "
+                                "with the delay controls."),
+                 QStringLiteral("Play"), BoxIcon::Warning, BoxButtons::Ok});
+        return;
+    }
     const CorrectionSettings settings = currentSettings();
     const std::optional<CorrectionSettings> chosen = runPlayer([&](PlayerWindow& player) {
         player.play(sourceInfo_.fileName, slider->value() / 100.0, settings);

@@ -85,6 +85,7 @@ void MainWindow::loadVideoFile(const QString& path) {
         sourceInfo_ = previous;  // the user gave up on this file: the one loaded before stays
         return;
     }
+    setMapInForce(std::nullopt);  // a map is of the video it was measured on
     if (!probe.ok) {
         ShowBox({this, FromEncoderText(FileLoadErrorMessage(probe.code)), QString(), BoxIcon::Error,
                  BoxButtons::Ok});

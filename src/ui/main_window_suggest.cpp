@@ -14,6 +14,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/percent_spin.h"
+#include "ui/sync_map_plot.h"
 
 namespace orvanta {
 
@@ -51,14 +52,24 @@ void MainWindow::onSuggestClicked() {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
-    const SuggestOutcome outcome = SuggestCorrection(
-        sourceInfo_, copy, EncoderPath(),
-        [&progress](const SuggestProgress& reading) {
-            progress.setLabelText(
-                FromEncoderText(MeasuringPassWords(reading.pass, reading.passes)));
-            progress.setValue(reading.reading.gauge);
-        },
-        [&progress] { return progress.wasCanceled(); }, PumpEvents);
+    const auto showProgress = [&progress](const SuggestProgress& reading) {
+        progress.setLabelText(FromEncoderText(MeasuringPassWords(reading.pass, reading.passes)));
+        progress.setValue(reading.reading.gauge);
+    };
+    const auto cancelled = [&progress] { return progress.wasCanceled(); };
+    // Against a copy the offset is measured piece by piece: where it jumps, the map is the answer.
+    SuggestOutcome outcome;
+    MapSuggestion map;
+    if (copy) {
+        MapOutcome measured = SuggestMapCorrection(sourceInfo_, *copy, EncoderPath(), showProgress,
+                                                   cancelled, PumpEvents);
+        outcome = {measured.verdict, measured.failureText, measured.failedFile,
+                   measured.map.suggestion};
+        map = std::move(measured.map);
+    } else {
+        outcome = SuggestCorrection(sourceInfo_, std::nullopt, EncoderPath(), showProgress,
+                                    cancelled, PumpEvents);
+    }
     progress.reset();
     if (outcome.verdict == JobVerdict::Cancelled) {
         return;
@@ -68,6 +79,10 @@ void MainWindow::onSuggestClicked() {
         return;
     }
     const Suggestion& suggestion = outcome.suggestion;
+    if (suggestion.found && map.pieces.size() > 1) {
+        offerMap(map);
+        return;
+    }
     QString text = FromEncoderText(SuggestionWords(suggestion));
     if (!suggestion.found) {
         ShowBox({this, text, kTitle, BoxIcon::Warning, BoxButtons::Ok});
@@ -114,9 +129,23 @@ void MainWindow::onSuggestClicked() {
         return;
     }
     const CorrectionSettings found = SettingsForSuggestion(suggestion, stretch, true);
+    setMapInForce(std::nullopt);  // the delay taken is the correction now
     setDelay(found);
     if (stretch) {
         tempoSpin->setValue(static_cast<int>(found.tempoPercent));
+    }
+}
+
+void MainWindow::offerMap(const MapSuggestion& map) {
+    const SyncMap pieces = MapOfPieces(map.pieces);
+    BoxRequest result{this, FromEncoderText(SyncMapWords(pieces)), kTitle, BoxIcon::Question,
+                      BoxButtons::YesNo};
+    result.yesText = QStringLiteral("Use it");
+    result.noText = QStringLiteral("Close");
+    const double seconds = map.pieces.empty() ? 0 : map.pieces.back().to;
+    result.makeDetail = [map, seconds] { return new SyncMapPlot(map, seconds); };
+    if (ShowBox(result) == BoxAnswer::Yes) {
+        setMapInForce(pieces);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/message_box.h"
 
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -50,6 +52,19 @@ BoxAnswer ShowBox(const BoxRequest& request) {
     }
     if (!request.noText.isEmpty() && box.button(QMessageBox::No) != nullptr) {
         box.button(QMessageBox::No)->setText(request.noText);
+    }
+    if (request.makeDetail) {
+        // Beneath the text, across the box: the buttons move down a row to make room.
+        auto* grid = qobject_cast<QGridLayout*>(box.layout());
+        auto* buttonRow = box.findChild<QDialogButtonBox*>();
+        if (grid != nullptr && buttonRow != nullptr) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(buttonRow), &row, &column, &rows, &columns);
+            grid->removeWidget(buttonRow);
+            QWidget* detail = request.makeDetail();
+            grid->addWidget(detail, row, 0, 1, grid->columnCount());
+            grid->addWidget(buttonRow, row + 1, column, rows, columns);
+        }
     }
     QPushButton* other = request.otherText.isEmpty()
                              ? nullptr

@@ -23,6 +23,9 @@ struct BoxRequest {
     QString noText = {};
     // The caption of one more button, answered as Other; none when empty.
     QString otherText = {};
+    // A widget shown beneath the text, such as a measurement drawn, made for the box; none when
+    // empty.
+    std::function<QWidget*()> makeDetail = {};
 };
 
 // Shows the box modally and returns the button pressed.

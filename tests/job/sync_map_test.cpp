@@ -115,5 +115,23 @@ TEST(SyncMapFault, TakesMapsAtTheEdgesOfTheRules) {
     EXPECT_EQ(SyncMapFault({{{0, 0}, {1e6, 1}}}, std::nullopt), std::nullopt);
 }
 
+TEST(SyncMapWords, SaysEachPieceUntilTheNextJump) {
+    const struct {
+        SyncMap map;
+        const char* words;
+    } cases[] = {
+        {{{{0, 0.25}, {612.48, 0.55}, {1310.2, 0.55, 0.01}}},
+         "The sound jumps 2 times: 0.25 s late until 10:12.5, then 0.55 s late until 21:50.2, "
+         "then 0.55 s late and falls 0.01 % further behind to the end."},
+        {{{{0, 0.3}, {3725.04, -0.2}}},
+         "The sound jumps 1 time: 0.30 s late until 1:02:05.0, then 0.20 s early to the end."},
+        {{{{0, 0.001}}}, "The sound is in step throughout."},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SyncMapWords(c.map), c.words);
+    }
+}
+
 }  // namespace
 }  // namespace orvanta
