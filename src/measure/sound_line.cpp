@@ -26,10 +26,12 @@ constexpr int kFewestCoarseWindows = 2;
 // The fine search: windows of the waveforms, a quarter apart, either side of the coarse line and
 // then either side of the first fine one; the narrower the margin, the fewer the peaks that can
 // rival the true one, so windows of a poor copy that were unclear at first vote the second time.
-// Short, so that what the coarse line's slope misses (a few parts in ten thousand) and a room's
-// echo do not smear the peak: a poor camera's sound that is unclear in most 4-s windows is clear
-// in nearly every 1.5-s one.
-constexpr double kFineWindowSeconds = 1.5;
+// Short first, so that what the coarse line's slope misses (a few parts in ten thousand) and a
+// room's echo do not smear the peak: a poor camera's sound that is unclear in most 4-s windows is
+// clear in nearly every 1.5-s one. Longer where the short ones do not agree: a sound of steady
+// tones between sparse words or beeps leaves most short windows without anything to match, but
+// each long one holds a change.
+constexpr double kFineWindowLadder[] = {1.5, 4};
 constexpr int kMostFineWindows = 120;  // spread evenly: enough for a line, cheap for an hour
 constexpr double kFirstMargin = 0.05;  // seconds either side: the coarse line's error and more
 constexpr double kSecondMargin = 0.012;
@@ -99,7 +101,7 @@ namespace {
 // [first, first + count).
 std::optional<LagLine> fineLine(const std::vector<float>& source, const std::vector<float>& other,
                                 int rate, const LagLine& rough, std::size_t first,
-                                std::size_t count, double margin) {
+                                std::size_t count, double windowSeconds, double margin) {
     const double from = static_cast<double>(first) / rate;
     const double seconds = static_cast<double>(count) / rate;
     // The stretch as a signal of its own, whose time 0 is the source's `from`; the other read
@@ -110,9 +112,9 @@ std::optional<LagLine> fineLine(const std::vector<float>& source, const std::vec
     shifted.start = from + rough.at(from);
     const Channels otherSound{AlongLine(other, rate, shifted, count)};
     WindowSearch fine;
-    fine.windowSeconds = kFineWindowSeconds;
+    fine.windowSeconds = windowSeconds;
     fine.stepSeconds =
-        std::max(kFineWindowSeconds / 4, (seconds - kFineWindowSeconds) / (kMostFineWindows - 1));
+        std::max(windowSeconds / 4, (seconds - windowSeconds) / (kMostFineWindows - 1));
     fine.lowestLag = -margin;
     fine.highestLag = margin;
     fine.candidates = 1;
@@ -147,10 +149,16 @@ std::optional<LagLine> ExactSoundLine(const std::vector<float>& source,
     if (count == 0 || other.empty()) {
         return std::nullopt;
     }
-    const std::optional<LagLine> closer =
-        fineLine(source, other, rate, rough, first, count, kFirstMargin);
-    return closer ? fineLine(source, other, rate, *closer, first, count, kSecondMargin)
-                  : std::nullopt;
+    for (const double window : kFineWindowLadder) {
+        const std::optional<LagLine> closer =
+            fineLine(source, other, rate, rough, first, count, window, kFirstMargin);
+        if (const std::optional<LagLine> exact =
+                closer ? fineLine(source, other, rate, *closer, first, count, window, kSecondMargin)
+                       : std::nullopt) {
+            return exact;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<LagLine> SoundLine(const std::vector<float>& source, const std::vector<float>& other,

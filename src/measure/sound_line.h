@@ -46,8 +46,9 @@ SoundLineSearch CopySpeedsSearch();
 std::optional<LagLine> CoarseSoundLine(const SoundLevels& levels, const SoundLineSearch& search);
 
 // The second step alone: `rough` corrected to the sample by the waveforms' windows from source
-// time `from` to `to` (seconds), within a few hundredths of a second of it. Nothing when less
-// than half of the windows that found a clear lag agree.
+// time `from` to `to` (seconds), within a few hundredths of a second of it: in windows of 1.5 s,
+// or of 4 s where those do not agree. Nothing when in neither at least half of the windows that
+// found a clear lag agree.
 std::optional<LagLine> ExactSoundLine(const std::vector<float>& source,
                                       const std::vector<float>& other, int rate,
                                       const LagLine& rough, double from, double to);
