@@ -28,20 +28,6 @@ constexpr double kSeconds = 30;
 // Outside this much either side of a jump the corrected sound is in step to the millisecond.
 constexpr double kNearAJump = 0.5;
 
-// The packets of the first picture: size and checksum of each, in order.
-std::vector<std::string> picturePackets(const fs::path& video) {
-    std::istringstream lines(CommandOutput(RealFfmpeg() + " -nostdin -v error -i " +
-                                           ShellQuoted(video.string()) +
-                                           " -map 0:v:0 -c copy -f framecrc -"));
-    std::vector<std::string> packets;
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line[0] != '#') {
-            packets.push_back(line.substr(line.find(',', line.find(',', line.find(',') + 1) + 1)));
-        }
-    }
-    return packets;
-}
-
 MediaInfo probed(const fs::path& path) {
     MediaInfo info;
     EXPECT_TRUE(ProbeMediaInfo(path.string(), info).ok) << path;
@@ -114,7 +100,7 @@ TEST_F(MappedJob, EachPieceIsInStepAndThePictureKeepsItsLength) {
         }
         EXPECT_GE(checked, 8) << c.output;
         if (c.copyVideo) {
-            EXPECT_EQ(picturePackets(target), picturePackets(source)) << c.output;
+            EXPECT_EQ(PicturePackets(target), PicturePackets(source)) << c.output;
         }
     }
 }

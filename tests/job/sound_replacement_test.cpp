@@ -26,20 +26,6 @@ using namespace testing;
 
 constexpr int kRate = 8000;
 
-// The packets of the first picture: size and checksum of each, in order.
-std::vector<std::string> picturePackets(const fs::path& video) {
-    std::istringstream lines(CommandOutput(RealFfmpeg() + " -nostdin -v error -i " +
-                                           ShellQuoted(video.string()) +
-                                           " -map 0:v:0 -c copy -f framecrc -"));
-    std::vector<std::string> packets;
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line[0] != '#') {
-            packets.push_back(line.substr(line.find(',', line.find(',', line.find(',') + 1) + 1)));
-        }
-    }
-    return packets;
-}
-
 // The channel layout of the first sound, as the encoder describes it:
 //   Stream #0:1(und): Audio: flac, 48000 Hz, 5.1(side), s16 (default)
 std::string firstSoundLayout(const fs::path& file) {
@@ -145,7 +131,7 @@ TEST_F(SoundReplacementJob, PlacesTheRecordingWithinAMillisecondFromFirstToLastF
                         0.001)
                 << c.output << " at " << at << " s";
         }
-        EXPECT_EQ(picturePackets(target), picturePackets(video)) << c.output;
+        EXPECT_EQ(PicturePackets(target), PicturePackets(video)) << c.output;
         const std::string description = CommandOutput(RealFfmpeg() + " -nostdin -hide_banner -i " +
                                                       ShellQuoted(target.string()));
         // The camera's sound, when kept, is the second sound, named and not the default.

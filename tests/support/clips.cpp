@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -78,6 +79,19 @@ fs::path MakeClip(const std::string& name, const std::string& ffmpegArguments) {
         throw std::runtime_error("ffmpeg could not make " + name + ": " + command);
     }
     return clip;
+}
+
+std::vector<std::string> PicturePackets(const fs::path& video) {
+    std::istringstream lines(CommandOutput(RealFfmpeg() + " -nostdin -v error -i " +
+                                           ShellQuoted(video.string()) +
+                                           " -map 0:v:0 -c copy -f framecrc -"));
+    std::vector<std::string> packets;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '#') {
+            packets.push_back(line.substr(line.find(',', line.find(',', line.find(',') + 1) + 1)));
+        }
+    }
+    return packets;
 }
 
 }  // namespace orvanta::testing

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace orvanta::testing {
 
@@ -23,5 +24,9 @@ std::string ShellQuoted(const std::string& text);
 
 // Runs a shell command and returns what it printed on stdout and stderr.
 std::string CommandOutput(const std::string& command);
+
+// The packets of a video's first picture as the real ffmpeg lists them copied: duration, size
+// and checksum of each, in order.
+std::vector<std::string> PicturePackets(const std::filesystem::path& video);
 
 }  // namespace orvanta::testing
