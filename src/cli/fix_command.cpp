@@ -83,11 +83,6 @@ std::optional<int> readMap(const FixOptions& options, CorrectionSettings& settin
     if (!reading.map) {
         return fail(kUsage, "orvanta-cli: " + *options.mapPath + ": " + reading.fault);
     }
-    if (options.testFrom) {
-        return fail(kUsage,
-                    "orvanta-cli: --test-from does not take --map yet: write the whole "
-                    "video, or a delay for the test");
-    }
     const std::vector<SyncPiece>& pieces = reading.map->pieces;
     if (pieces.size() == 1 && pieces[0].driftPercent == 0) {
         ApplySoundShift(-pieces[0].soundLate, settings);
@@ -101,7 +96,7 @@ std::optional<int> readMap(const FixOptions& options, CorrectionSettings& settin
 // output's name checked: the picture's span and the quietest moments near the jumps first, then
 // the job.
 int fixByMap(const FixOptions& options, const SyncMap& map, const MediaInfo& info,
-             const std::string& outputPath) {
+             const std::string& outputPath, const std::optional<std::string>& testStart) {
     if (const std::optional<std::string> fault = SyncMapFault(map, ReadTimeCode(info.duration))) {
         return fail(kUsage, "orvanta-cli: " + *options.mapPath + ": " + *fault);
     }
@@ -117,7 +112,10 @@ int fixByMap(const FixOptions& options, const SyncMap& map, const MediaInfo& inf
     if (joins.verdict == JobVerdict::Failed) {
         return fail(kJobFailed, JobFailureMessage(options.source, joins.failureText));
     }
-    const MappedCorrection correction{map, joins.joins, options.copyVideo};
+    MappedCorrection correction{map, joins.joins, options.copyVideo};
+    if (testStart) {
+        correction.testStart = TimeCodeToSeconds(*testStart);
+    }
     if (options.dryRun) {
         const CommandLine line =
             BuildMappedJobCommandLine(correction, info, *joins.span, outputPath, EncoderPath());
@@ -209,7 +207,7 @@ int RunFix(const FixOptions& options) {
         return fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
     }
     if (map) {
-        return fixByMap(options, *map, info, outputPath);
+        return fixByMap(options, *map, info, outputPath, testStart);
     }
     if (options.dryRun) {
         const CommandLine line =

@@ -3,24 +3,45 @@
 #include <utility>
 
 #include "job/mapped_sound.h"
+#include "job/mapped_test.h"
 #include "job/placed_sound_codec.h"
+#include "media/time_code.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 
 CommandLine BuildMappedJobCommandLine(const MappedCorrection& correction, const MediaInfo& info,
                                       const PictureSpan& span, const std::string& outputPath,
                                       const std::string& encoderPath, OutputFile outputFile) {
-    const std::vector<PlayedPiece> pieces = PlayMapPieces(correction.map, correction.joins);
+    CommandLine line(encoderPath);
+    std::string soundInput = "0";
+    std::vector<PlayedPiece> pieces;
+    PictureSpan played = span;
+    if (correction.testStart) {
+        const MappedTestPart part = MappedTestPartFrom(correction.map, correction.joins, span,
+                                                       *correction.testStart, kTestFixSeconds);
+        pieces = PlayMapPieces(part.map, part.joins);
+        played = part.span;
+        line.bare("-ss").bare(WriteDecimal(*correction.testStart)).bare("-i").quoted(info.fileName);
+        line.bare("-ss").bare(WriteDecimal(part.soundFrom));
+        soundInput = "1";
+    } else {
+        pieces = PlayMapPieces(correction.map, correction.joins);
+    }
+    line.bare("-i").quoted(info.fileName).bare("-y");
+    if (correction.testStart) {
+        line.bare("-t").bare(SecondsToTimeCode(kTestFixSeconds));
+    }
     const int tracks = correction.copyVideo ? std::max(1, info.audioTracks) : 1;
     const PlacedSoundCodec codec = PlacedSoundCodecFor(outputPath);
     std::string filter;
     for (int track = 0; track < tracks; ++track) {
         const std::string number = std::to_string(track);
-        filter += (filter.empty() ? "" : ";") +
-                  MappedSoundFilter(pieces, span, "0:a:" + number, "sound" + number, codec.layouts);
+        filter += (filter.empty() ? "" : ";") + MappedSoundFilter(pieces, played,
+                                                                  soundInput + ":a:" + number,
+                                                                  "sound" + number, codec.layouts);
     }
-    CommandLine line(encoderPath);
-    line.bare("-i").quoted(info.fileName).bare("-y").bare("-filter_complex").bare(filter);
+    line.bare("-filter_complex").bare(filter);
     line.bare("-map").bare(correction.copyVideo ? "0:v" : "0:v:0");
     for (int track = 0; track < tracks; ++track) {
         line.bare("-map").bare("[sound" + std::to_string(track) + "]");
@@ -57,6 +78,13 @@ JobRequest PrepareMappedJob(const MappedCorrection& correction, const MediaInfo&
                        MissingTrackText(info)};
     request.expectedSeconds = span.end;
     request.expectedIsSourceLength = true;
+    if (correction.testStart) {
+        request.totalSeconds = kTestFixSeconds;
+        request.expectedSeconds = MappedTestPartFrom(correction.map, correction.joins, span,
+                                                     *correction.testStart, kTestFixSeconds)
+                                      .span.end;
+        request.expectedIsSourceLength = false;
+    }
     if (!correction.copyVideo) {
         CorrectionSettings encoding;
         request.successNote = LeftOutTracksText(encoding, info);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct MappedCorrection {
     // as the copying job does; else the picture is encoded again with the first sound, as the
     // encoding job does.
     bool copyVideo = false;
+    // A one-minute test from this picture time (seconds) instead of the whole video.
+    std::optional<double> testStart = {};
 };
 
 // The command line that writes the mapped correction, the source read once, for example
@@ -32,14 +35,18 @@ struct MappedCorrection {
 //   -c:v copy -c:s mov_text -c:a:0 aac -b:a:0 256k -aac_coder:a:0 fast "<out>.mp4"
 //
 // with copyVideo, and without it the first picture, encoded as the encoding job does, and the
-// first sound; the sound coded as a placed sound is (PlacedSoundCodecFor).
+// first sound; the sound coded as a placed sound is (PlacedSoundCodecFor). A test reads the
+// picture from its start and the sound from as early as its first piece reads (MappedTestPart):
+//
+//   <encoder> -ss 90 -i "<in>" -ss 89.6 -i "<in>" -y -t 00:01:00 -filter_complex
+//   "<MappedSoundFilter of 1:a:0 as sound0>" -map 0:v -map [sound0] ...
 CommandLine BuildMappedJobCommandLine(const MappedCorrection& correction, const MediaInfo& info,
                                       const PictureSpan& span, const std::string& outputPath,
                                       const std::string& encoderPath,
                                       OutputFile outputFile = OutputFile::AsNamed);
 
 // The request for the job, through the same temporary output and checks as every job; the
-// output's length is the picture's.
+// output's length is the picture's, or a test's minute where the picture lasts that long.
 JobRequest PrepareMappedJob(const MappedCorrection& correction, const MediaInfo& info,
                             const PictureSpan& span, SafeOutput output,
                             const std::string& encoderPath);

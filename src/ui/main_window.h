@@ -132,8 +132,10 @@ private:
     void onSurfacePressed(const QMouseEvent& press);
     void onPreviewPressed(const QMouseEvent& press);
 
-    // Fix by the map in force, into `target`: the quietest moments near its jumps found first.
-    std::optional<CommandLine> fixByMap(SafeOutput output);
+    // Fix by the map in force, into `target`, the whole video or a one-minute test from
+    // `testFixStart`: the quietest moments near its jumps found first.
+    std::optional<CommandLine> fixByMap(SafeOutput output,
+                                        const std::optional<std::string>& testFixStart);
     // Runs the job in the progress dialog; on success the message follows once it has gone.
     void runJob(JobRequest request);
     void showSuccessMessage();

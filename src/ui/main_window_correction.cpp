@@ -71,13 +71,6 @@ std::optional<CommandLine> MainWindow::fix(FixExtent extent) {
     if (!sourceIsThere()) {
         return std::nullopt;
     }
-    if (mapInForce_ && extent == FixExtent::OneMinuteFromSlider) {
-        ShowBox({this,
-                 QStringLiteral("The one-minute test takes a delay, not a sync map, so far: Fix "
-                                "writes the whole video by the map."),
-                 QStringLiteral("Test Fix"), BoxIcon::Warning, BoxButtons::Ok});
-        return std::nullopt;
-    }
     const OutputFilter filter = BuildOutputFilter(sourceInfo_.fileName);
     const std::optional<QStringList> chosen = AskForFiles({FileDialogRequest::Kind::Save,
                                                            this,
@@ -108,14 +101,14 @@ std::optional<CommandLine> MainWindow::fix(FixExtent extent) {
         showError(FromEncoderText(CannotWriteMessage(targetBytes)));
         return std::nullopt;
     }
-    if (mapInForce_) {
-        return fixByMap(std::move(*output));
-    }
     // An unexpected error here reaches the handler's guard; the temporary file goes with it.
     const std::optional<std::string> testFixStart =
         extent == FixExtent::OneMinuteFromSlider
             ? std::optional(SecondsToTimeCode(slider->value() / 100.0))
             : std::nullopt;
+    if (mapInForce_) {
+        return fixByMap(std::move(*output), testFixStart);
+    }
     JobRequest request =
         PrepareJob(currentSettings(), sourceInfo_, testFixStart, std::move(*output), EncoderPath());
     std::optional<CommandLine> commandLine = request.commandLine;

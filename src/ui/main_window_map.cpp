@@ -36,7 +36,8 @@ void MainWindow::setMapInForce(std::optional<SyncMap> map) {
     mapPanel->raise();
 }
 
-std::optional<CommandLine> MainWindow::fixByMap(SafeOutput output) {
+std::optional<CommandLine> MainWindow::fixByMap(SafeOutput output,
+                                                const std::optional<std::string>& testFixStart) {
     const SyncMap& map = *mapInForce_;
     if (const std::optional<std::string> fault =
             SyncMapFault(map, ReadTimeCode(sourceInfo_.duration))) {
@@ -59,7 +60,10 @@ std::optional<CommandLine> MainWindow::fixByMap(SafeOutput output) {
         showError(FromEncoderText(JobFailureMessage(sourceInfo_.fileName, joins.failureText)));
         return std::nullopt;
     }
-    const MappedCorrection correction{map, joins.joins, currentSettings().copyVideo};
+    MappedCorrection correction{map, joins.joins, currentSettings().copyVideo};
+    if (testFixStart) {
+        correction.testStart = TimeCodeToSeconds(*testFixStart);
+    }
     JobRequest request =
         PrepareMappedJob(correction, sourceInfo_, *joins.span, std::move(output), EncoderPath());
     std::optional<CommandLine> commandLine = request.commandLine;

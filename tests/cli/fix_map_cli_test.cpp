@@ -59,6 +59,18 @@ TEST_F(CliFixMap, WritesEachPieceInStep) {
         EXPECT_NEAR(PlacementError(corrected, truthSound, kRate, 0, 1, at), 0, 0.001)
             << "at " << at << " s";
     }
+
+    // A test from 6 s: the rest of the video, its time 0 the source's picture at 6 s.
+    const fs::path test = folder.root() / "test.mp4";
+    const Finished tested = cli({"fix", source.string(), test.string(), "--map", map.string(),
+                                 "--copy-video", "--test-from", "6"});
+    ASSERT_EQ(tested.status, 0) << tested.err << tested.out;
+    const std::vector<float> testSound = DecodedSound(test, kRate);
+    EXPECT_NEAR(static_cast<double>(testSound.size()) / kRate, kSeconds - 6, 0.03);
+    for (const double at : {0.2, 2.6, 6.0, 10.6, 14.0}) {
+        EXPECT_NEAR(PlacementError(testSound, truthSound, kRate, 6, 1, at), 0, 0.001)
+            << "test at " << at << " s";
+    }
 }
 
 // A map of one piece is the delay it stands for: the same job as --delay-video.
@@ -94,9 +106,9 @@ TEST_F(CliFixMap, RefusesBadMapsAndOptionsAndWritesNothing) {
          R"({"pieces": [{"from": 0, "soundLate": 0}]})",
          {"--delay-audio", "1"},
          "--delay-audio"},
-        {"with a test",
+        {"a test after the end",
          R"({"pieces": [{"from": 0, "soundLate": 0}, {"from": 9, "soundLate": 1}]})",
-         {"--test-from", "5"},
+         {"--test-from", "30"},
          "--test-from"},
     };
     for (const auto& c : cases) {

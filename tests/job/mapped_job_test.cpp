@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "encoder/encoder_path.h"
@@ -59,16 +60,29 @@ TEST_F(MappedJob, EachPieceIsInStepAndThePictureKeepsItsLength) {
         SyncMap truth;
         const char* output;
         bool copyVideo;
+        std::optional<double> testStart;
     } cases[] = {
         // Late, then a stretch lost (silence), then an advert left in (cut), drifting after it.
         {"jumps-both-ways.mp4",
          {{{0, 0.3}, {9.5, -0.2}, {19.7, 0.6, 0.15}}},
          "both-ways.mp4",
-         true},
+         true,
+         {}},
         // Early at the start, then two stretches gained; the picture encoded again.
-        {"early-then-late.mkv", {{{0, -0.4}, {8.2, 0.35}, {21, 1.6}}}, "early-late.mkv", false},
+        {"early-then-late.mkv", {{{0, -0.4}, {8.2, 0.35}, {21, 1.6}}}, "early-late.mkv", false, {}},
         // A jump of half a second back close to the next one: the silence fills most of a piece.
-        {"close-jumps.mkv", {{{0, 0.5}, {12, 0}, {13.2, 0.25}}}, "close-jumps.mkv", true},
+        {"close-jumps.mkv", {{{0, 0.5}, {12, 0}, {13.2, 0.25}}}, "close-jumps.mkv", true, {}},
+        // Tests from inside a piece: the one that starts early reads sound from before the test.
+        {"jumps-both-ways.mp4",
+         {{{0, 0.3}, {9.5, -0.2}, {19.7, 0.6, 0.15}}},
+         "test-both-ways.mp4",
+         true,
+         11.3},
+        {"early-then-late.mkv",
+         {{{0, -0.4}, {8.2, 0.35}, {21, 1.6}}},
+         "test-early-late.mkv",
+         false,
+         4.7},
     };
     const std::vector<float> truth = DecodedSound(clean, kRate);
     for (const auto& c : cases) {
@@ -81,25 +95,30 @@ TEST_F(MappedJob, EachPieceIsInStepAndThePictureKeepsItsLength) {
             EXPECT_LE(std::abs(joins.joins[i] - c.truth.pieces[i + 1].from), kJoinReach + 1e-9);
         }
         const fs::path target = folder.root() / c.output;
-        const MappedCorrection correction{c.truth, joins.joins, c.copyVideo};
+        const MappedCorrection correction{c.truth, joins.joins, c.copyVideo, c.testStart};
         const JobResult result =
             RunCorrectionJob(PrepareMappedJob(correction, info, *joins.span,
                                               *SafeOutput::Create(target.string()), EncoderPath()),
                              [](const JobProgress&) {}, {});
         ASSERT_EQ(result.verdict, JobVerdict::Succeeded) << c.output << ": " << result.failureText;
 
+        // A test's time 0 is the source's picture at the test's start. The source's times run
+        // ahead of the clean sound by where its picture starts (Matroska makes room for the AAC
+        // encoder's priming); a whole video's output starts there too, a test's at 0.
+        const double start = c.testStart ? *c.testStart - joins.span->start : 0;
         const std::vector<float> corrected = DecodedSound(target, kRate);
-        EXPECT_NEAR(static_cast<double>(corrected.size()) / kRate, kSeconds, 0.03) << c.output;
+        EXPECT_NEAR(static_cast<double>(corrected.size()) / kRate, kSeconds - start, 0.03)
+            << c.output;
         int checked = 0;
-        for (double at = 0.25; at + 2 < kSeconds; at += 1.5) {
-            if (!nearAJump(c.truth, at)) {
-                EXPECT_NEAR(PlacementError(corrected, truth, kRate, 0, 1, at), 0, 0.001)
+        for (double at = 0.25; start + at + 2 < kSeconds; at += 1.5) {
+            if (!nearAJump(c.truth, start + at)) {
+                EXPECT_NEAR(PlacementError(corrected, truth, kRate, start, 1, at), 0, 0.001)
                     << c.output << " at " << at << " s";
                 ++checked;
             }
         }
         EXPECT_GE(checked, 8) << c.output;
-        if (c.copyVideo) {
+        if (c.copyVideo && !c.testStart) {
             EXPECT_EQ(PicturePackets(target), PicturePackets(source)) << c.output;
         }
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "job/mapped_test.h"
+
 namespace orvanta {
 namespace {
 
@@ -66,6 +68,53 @@ TEST(PlayMapPieces, ADriftReadsFasterAndMovesTheNextJump) {
     // silence, its own line being at 100.3 too.
     EXPECT_EQ(played[1].readFrom, 1003 * kSecond / 10);
     EXPECT_EQ(played[1].silence, 0);
+}
+
+// What a one-minute test of a map writes: the pieces whose turn falls in it, in its own time,
+// against the sound read from as early as it reaches back.
+TEST(MappedTestPartFrom, KeepsThePiecesOfTheMinuteInItsTime) {
+    const SyncMap map{{{0, -0.3}, {100, -0.4}, {130, 0.5, 0.1}, {200, 0}}};
+    const std::vector<double> joins = {100.2, 129.8, 200.1};
+    const PictureSpan span{0, 300};
+    const struct {
+        const char* name;
+        double start;
+        std::vector<SyncPiece> pieces;
+        std::vector<double> joins;
+        double soundFrom;
+        PictureSpan span;
+    } cases[] = {
+        // The test reads from 99.7, where its first piece reads at its start: every lateness
+        // gains the 0.3 s it reads ahead.
+        {"three pieces", 100, {{-100, 0}, {0, -0.1}, {30, 0.8, 0.1}}, {0.2, 29.8}, 99.7, {0, 60}},
+        // At 100.1 the first piece still plays: the second one's turn starts at its join.
+        {"by the joins",
+         100.1,
+         {{-100.1, 0}, {-0.1, -0.1}, {29.9, 0.8, 0.1}},
+         {0.1, 29.7},
+         99.8,
+         {0, 60}},
+        {"the last minute", 270, {{-70, 0}}, {}, 270, {0, 30}},
+        // Early from the source's start: nothing to read before it, silence first.
+        {"from the start", 0, {{0, -0.3}}, {}, 0, {0, 60}},
+    };
+    for (const auto& c : cases) {
+        const MappedTestPart part = MappedTestPartFrom(map, joins, span, c.start, 60);
+        ASSERT_EQ(part.map.pieces.size(), c.pieces.size()) << c.name;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            EXPECT_NEAR(part.map.pieces[i].from, c.pieces[i].from, 1e-9) << c.name << " " << i;
+            EXPECT_NEAR(part.map.pieces[i].soundLate, c.pieces[i].soundLate, 1e-9)
+                << c.name << " " << i;
+            EXPECT_EQ(part.map.pieces[i].driftPercent, c.pieces[i].driftPercent) << c.name;
+        }
+        ASSERT_EQ(part.joins.size(), c.joins.size()) << c.name;
+        for (std::size_t i = 0; i < c.joins.size(); ++i) {
+            EXPECT_NEAR(part.joins[i], c.joins[i], 1e-9) << c.name << " " << i;
+        }
+        EXPECT_NEAR(part.soundFrom, c.soundFrom, 1e-9) << c.name;
+        EXPECT_NEAR(part.span.start, c.span.start, 1e-9) << c.name;
+        EXPECT_NEAR(part.span.end, c.span.end, 1e-9) << c.name;
+    }
 }
 
 }  // namespace

@@ -107,11 +107,21 @@ TEST_F(SyncMapWindow, UseItPutsTheMapInForceAndFixWritesIt) {
     EXPECT_FALSE(ui.delayAudioRadio->isVisible());
     EXPECT_FALSE(ui.tempoSpin->isEnabled());
 
-    // A one-minute test takes no map yet, and says so.
+    // The one-minute test from the slider writes the map from there: to the end of this video.
     seams.boxes.clear();
+    const fs::path test = folder.root() / "window-map-test.mkv";
+    seams.answerDialog(QStringList{QString::fromStdString(test.string())});
+    ui.slider->setValue(1500);
     ui.testFixButton->click();
-    ASSERT_EQ(seams.boxes.size(), 1u);
-    EXPECT_TRUE(seams.boxes[0].text.contains("takes a delay, not a sync map"));
+    static_cast<void>(QTest::qWaitFor([this] { return !seams.boxTexts().isEmpty(); }, 1000));
+    ASSERT_TRUE(fs::exists(test)) << seams.boxTexts().join("\n").toStdString();
+    const std::vector<float> tested = DecodedSound(test, kRate);
+    const std::vector<float> truthSound = DecodedSound(clean, kRate);
+    EXPECT_NEAR(static_cast<double>(tested.size()) / kRate, kSeconds - 15, 0.05);
+    for (const double at : {1.0, 7.0, 15.0, 27.0, 37.0}) {
+        EXPECT_NEAR(PlacementError(tested, truthSound, kRate, 15, 1, at), 0, 0.02)
+            << "test at " << at << " s";
+    }
 
     // Fix writes the map: each piece in step, away from the jumps.
     seams.boxes.clear();
@@ -121,7 +131,6 @@ TEST_F(SyncMapWindow, UseItPutsTheMapInForceAndFixWritesIt) {
     static_cast<void>(QTest::qWaitFor([this] { return !seams.boxTexts().isEmpty(); }, 1000));
     ASSERT_TRUE(fs::exists(output)) << seams.boxTexts().join("\n").toStdString();
     const std::vector<float> corrected = DecodedSound(output, kRate);
-    const std::vector<float> truthSound = DecodedSound(clean, kRate);
     for (const double at : {2.0, 10.0, 22.0, 30.0, 42.0, 52.0}) {
         // Within a frame: the map is measured, not given.
         EXPECT_NEAR(PlacementError(corrected, truthSound, kRate, 0, 1, at), 0, 0.02)
