@@ -104,21 +104,6 @@ std::optional<std::string> SyncMapFault(const SyncMap& map, std::optional<double
 
 namespace {
 
-// "0:40.4", "1:02:03.5".
-std::string clockTime(double seconds) {
-    const long long tenths = std::llround(std::max(0.0, seconds) * 10);
-    const long long hours = tenths / 36000;
-    const long long minutes = tenths / 600 % 60;
-    char text[48];
-    const double rest = static_cast<double>(tenths % 600) / 10;
-    if (hours > 0) {
-        std::snprintf(text, sizeof text, "%lld:%02lld:%04.1f", hours, minutes, rest);
-    } else {
-        std::snprintf(text, sizeof text, "%lld:%04.1f", minutes, rest);
-    }
-    return text;
-}
-
 // "0.30 s late", "0.20 s early", "in step", with "and falls 0.01 % further behind".
 std::string lateness(const SyncPiece& piece) {
     char size[32];
@@ -138,6 +123,20 @@ std::string lateness(const SyncPiece& piece) {
 
 }  // namespace
 
+std::string ClockTimeWords(double seconds) {
+    const long long tenths = std::llround(std::max(0.0, seconds) * 10);
+    const long long hours = tenths / 36000;
+    const long long minutes = tenths / 600 % 60;
+    char text[48];
+    const double rest = static_cast<double>(tenths % 600) / 10;
+    if (hours > 0) {
+        std::snprintf(text, sizeof text, "%lld:%02lld:%04.1f", hours, minutes, rest);
+    } else {
+        std::snprintf(text, sizeof text, "%lld:%04.1f", minutes, rest);
+    }
+    return text;
+}
+
 std::string SyncMapWords(const SyncMap& map) {
     const std::vector<SyncPiece>& pieces = map.pieces;
     if (pieces.empty()) {
@@ -151,7 +150,7 @@ std::string SyncMapWords(const SyncMap& map) {
         "The sound jumps " + std::to_string(jumps) + (jumps == 1 ? " time: " : " times: ");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         words += (i == 0 ? "" : ", then ") + lateness(pieces[i]) +
-                 (i + 1 < pieces.size() ? " until " + clockTime(pieces[i + 1].from)
+                 (i + 1 < pieces.size() ? " until " + ClockTimeWords(pieces[i + 1].from)
                                         : std::string(" to the end."));
     }
     return words;

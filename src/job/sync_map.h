@@ -53,4 +53,7 @@ std::optional<std::string> SyncMapFault(const SyncMap& map, std::optional<double
 // throughout."; no pieces, "".
 std::string SyncMapWords(const SyncMap& map);
 
+// A time on the clock as SyncMapWords writes it, to the tenth: "0:40.4", "1:02:03.5".
+std::string ClockTimeWords(double seconds);
+
 }  // namespace orvanta

@@ -1,5 +1,7 @@
 #include "playback/playback_rules.h"
 
+#include <cmath>
+
 #include "job/job_command.h"
 #include "job/sound_shift.h"
 #include "text/number_text.h"
@@ -40,6 +42,24 @@ PlaybackCorrection PlaybackWithRecording(const SoundReplacement& replacement) {
         playback.soundFilter = "atempo=" + rateText + ",asetpts=PTS-STARTPTS+STARTPTS/" + rateText;
     }
     return playback;
+}
+
+}  // namespace orvanta
+
+namespace orvanta {
+
+PlaybackCorrection PlaybackForMap(const SyncMap& map, double position) {
+    PlaybackCorrection playback;
+    playback.soundDelay = -SoundLateAt(map, position);
+    return playback;
+}
+
+std::optional<double> MapDelayDue(const SyncMap& map, double position, double playing) {
+    const double wanted = PlaybackForMap(map, position).soundDelay;
+    if (std::fabs(wanted - playing) < kMapDelayTolerance) {
+        return std::nullopt;
+    }
+    return wanted;
 }
 
 }  // namespace orvanta

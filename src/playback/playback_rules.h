@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "job/correction_settings.h"
 #include "job/sound_replacement.h"
+#include "job/sync_map.h"
 
 namespace orvanta {
 
@@ -26,5 +28,20 @@ PlaybackCorrection PlaybackFor(const CorrectionSettings& settings);
 // or slower by its drift and held back so that its time `recordingOffset` falls on the video's
 // start.
 PlaybackCorrection PlaybackWithRecording(const SoundReplacement& replacement);
+
+// A sync map as the player plays it at its second `position`: the map stands in for the delay and
+// the stretches, so the player's clock is the picture's and only the delay moves, to the map's
+// lateness there (sound late in the file is played that much earlier).
+PlaybackCorrection PlaybackForMap(const SyncMap& map, double position);
+
+// How far the player's delay may stray from the map's before it is set again: a tenth of the
+// smallest nudge, far below what an ear tells apart; at the steepest drift the map takes (5 %) it
+// is reached every 20 ms, about as often as a picture comes.
+inline constexpr double kMapDelayTolerance = 0.001;
+
+// The delay to give a player that plays `map` at `position` with the delay `playing`: the map's,
+// once the two are kMapDelayTolerance or more apart (at a jump, or as a drift goes on); nothing
+// while they are closer.
+std::optional<double> MapDelayDue(const SyncMap& map, double position, double playing);
 
 }  // namespace orvanta

@@ -109,8 +109,9 @@ private:
     void selectDelayMode();
     void onFixClicked() { fix(FixExtent::WholeVideo); }
     void onTestFixClicked() { fix(FixExtent::OneMinuteFromSlider); }
-    // Plays the source from the slider's position with the correction; "Use this setting" there
-    // writes the delay mode and delay found back into the controls.
+    // Plays the source from the slider's position with the correction, or the map in force;
+    // "Use this setting" there writes the delay mode and delay found back into the controls, or
+    // puts the map found in force when jumps were made.
     void onPlayClicked();
     // Measures the offset from the video alone or against a copy in step, says what it found,
     // and on "Use it" puts it into the delay (and stretch) controls.
@@ -122,8 +123,10 @@ private:
     void onReplaceSoundClicked();
     // Plays the source from the slider's position with the recording as its sound.
     void playWithRecording(const SoundReplacement& replacement);
-    // Shows the player, started by `start`; the correction found when the user chose to use it.
-    std::optional<CorrectionSettings> runPlayer(const std::function<void(PlayerWindow&)>& start);
+    // Shows the player, started by `start`; `use` takes what it found when the user chose to use
+    // it.
+    void runPlayer(const std::function<void(PlayerWindow&)>& start,
+                   const std::function<void(const PlayerWindow&)>& use = {});
     void onAboutTriggered();
     void onExitTriggered();
     void onHelpContentsTriggered();

@@ -1,8 +1,7 @@
-// The main window's "Play": the player with the correction applied, and what it finds; and the
-// player with a recording as the sound, heard before it replaces the sound.
+// The main window's "Play": the player with the correction or the sync map applied, and what it
+// finds; and the player with a recording as the sound, heard before it replaces the sound.
 #include "ui/core_crossing.h"
 #include "ui/main_window.h"
-#include "ui/message_box.h"
 #include "ui/player_window.h"
 #include "ui/position_slider.h"
 
@@ -12,20 +11,26 @@ void MainWindow::onPlayClicked() {
     if (!sourceIsThere()) {
         return;
     }
-    if (mapInForce_) {
-        ShowBox({this,
-                 QStringLiteral("Play takes a delay, not a sync map, so far: Clear Map to play "
-                                "with the delay controls."),
-                 QStringLiteral("Play"), BoxIcon::Warning, BoxButtons::Ok});
-        return;
-    }
     const CorrectionSettings settings = currentSettings();
-    const std::optional<CorrectionSettings> chosen = runPlayer([&](PlayerWindow& player) {
-        player.play(sourceInfo_.fileName, slider->value() / 100.0, settings);
+    const double start = slider->value() / 100.0;
+    const auto play = [&](PlayerWindow& player) {
+        if (mapInForce_) {
+            player.play(sourceInfo_.fileName, start, *mapInForce_);
+        } else {
+            player.play(sourceInfo_.fileName, start, settings);
+        }
+    };
+    // Jumps made by ear make a map; without any, the delay found is the correction.
+    runPlayer(play, [this](const PlayerWindow& player) {
+        if (player.map()) {
+            setMapInForce(player.map());
+            return;
+        }
+        if (mapInForce_) {
+            setMapInForce(std::nullopt);
+        }
+        setDelay(player.settings());
     });
-    if (chosen) {
-        setDelay(*chosen);
-    }
 }
 
 void MainWindow::playWithRecording(const SoundReplacement& replacement) {
@@ -34,23 +39,25 @@ void MainWindow::playWithRecording(const SoundReplacement& replacement) {
     });
 }
 
-std::optional<CorrectionSettings> MainWindow::runPlayer(
-    const std::function<void(PlayerWindow&)>& start) {
+void MainWindow::runPlayer(const std::function<void(PlayerWindow&)>& start,
+                           const std::function<void(const PlayerWindow&)>& use) {
     std::optional<PlayerWindow> player;
     try {
         player.emplace(this, playerOutputs_);
         start(*player);
     } catch (const PlayerError& error) {
         showError(QStringLiteral("The player cannot start: ") + FromEncoderText(error.what()));
-        return std::nullopt;
+        return;
     }
     if (player->exec() == QDialog::Accepted) {
-        return player->settings();
+        if (use) {
+            use(*player);
+        }
+        return;
     }
     if (!player->failure().isEmpty()) {
         showError(player->failure());
     }
-    return std::nullopt;
 }
 
 }  // namespace orvanta

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "job/sound_shift.h"
+#include "job/sync_map_edits.h"
 #include "media/time_code.h"
 #include "playback/playback_rules.h"
 #include "ui/core_crossing.h"
@@ -22,6 +23,16 @@ namespace {
 constexpr double kSmallStep = 0.01;
 constexpr double kLargeStep = 0.1;
 constexpr double kJumpBackSeconds = 5;
+
+const QString kUseDelayTip =
+    QStringLiteral("Close the player and set this delay in the main window");
+const QString kUseMapTip =
+    QStringLiteral("Close the player and put this sync map in force in the main window");
+const QString kJumpTip =
+    QStringLiteral("The sound jumps at this picture: the nudges move it from here on (J)");
+// A map stands in for the stretches, so a jump cannot be made while one plays.
+const QString kNoJumpTip =
+    QStringLiteral("A jump plays without the stretches: set both to 100 % in the main window");
 
 // Keys do the work in this window: no button takes the focus, so Space never presses one.
 QPushButton* playerButton(const QString& text, const QString& tip, QWidget* parent) {
@@ -77,9 +88,12 @@ PlayerWindow::PlayerWindow(QWidget* parent, const std::vector<PlayerOption>& out
         playerButton(QStringLiteral("+0.01 s"), QStringLiteral("Sound 0.01 s later (+)"), this);
     laterTenthButton =
         playerButton(QStringLiteral("+0.1 s"), QStringLiteral("Sound 0.1 s later (Up)"), this);
-    useButton = playerButton(
-        QStringLiteral("Use this setting"),
-        QStringLiteral("Close the player and set this delay in the main window"), this);
+    useButton = playerButton(QStringLiteral("Use this setting"), kUseDelayTip, this);
+    jumpHereButton = playerButton(QStringLiteral("Jumps Here"), kJumpTip, this);
+    undoJumpButton =
+        playerButton(QStringLiteral("Undo Jump"),
+                     QStringLiteral("Take back the jump nearest this picture (U)"), this);
+    jumpsLabel = new QLabel(this);
     closeButton = playerButton(QStringLiteral("Close"), QStringLiteral("Escape"), this);
     useButton->setDefault(true);  // Enter
 
@@ -93,6 +107,8 @@ PlayerWindow::PlayerWindow(QWidget* parent, const std::vector<PlayerOption>& out
     connect(earlierHundredthButton, &QPushButton::clicked, this, [this] { nudge(-kSmallStep); });
     connect(laterHundredthButton, &QPushButton::clicked, this, [this] { nudge(kSmallStep); });
     connect(laterTenthButton, &QPushButton::clicked, this, [this] { nudge(kLargeStep); });
+    connect(jumpHereButton, &QPushButton::clicked, this, &PlayerWindow::jumpHere);
+    connect(undoJumpButton, &QPushButton::clicked, this, &PlayerWindow::undoJump);
     connect(useButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -116,6 +132,9 @@ PlayerWindow::PlayerWindow(QWidget* parent, const std::vector<PlayerOption>& out
         transport->addWidget(button);
     }
     auto* ending = new QHBoxLayout;
+    ending->addWidget(jumpHereButton);
+    ending->addWidget(undoJumpButton);
+    ending->addWidget(jumpsLabel);
     ending->addStretch();
     ending->addWidget(useButton);
     ending->addWidget(closeButton);
@@ -143,6 +162,16 @@ PlayerWindow::~PlayerWindow() = default;
 void PlayerWindow::play(const std::string& source, double startSeconds,
                         const CorrectionSettings& settings) {
     settings_ = settings;
+    start(source, startSeconds);
+}
+
+void PlayerWindow::play(const std::string& source, double startSeconds, const SyncMap& map) {
+    takeMap(map);
+    start(source, startSeconds);
+}
+
+void PlayerWindow::start(const std::string& source, double startSeconds) {
+    startSeconds_ = startSeconds;
     playback_ = correctedPlayback();
     player_->open(source, startSeconds, playback_);
     clock_->start();
@@ -154,7 +183,7 @@ void PlayerWindow::audition(const std::string& source, double startSeconds,
     audition_ = PlaybackWithRecording(replacement);
     for (QWidget* moving : std::initializer_list<QWidget*>{
              moveSoundLabel_, earlierTenthButton, earlierHundredthButton, laterHundredthButton,
-             laterTenthButton, useButton}) {
+             laterTenthButton, jumpHereButton, undoJumpButton, jumpsLabel, useButton}) {
         moving->hide();
     }
     compareButton->setToolTip(
@@ -163,7 +192,32 @@ void PlayerWindow::audition(const std::string& source, double startSeconds,
 }
 
 PlaybackCorrection PlayerWindow::correctedPlayback() const {
-    return audition_ ? *audition_ : PlaybackFor(settings_);
+    if (audition_) {
+        return *audition_;
+    }
+    return map_ ? PlaybackForMap(*map_, pictureTime()) : PlaybackFor(settings_);
+}
+
+double PlayerWindow::pictureTime() const {
+    const std::optional<double> position = player_->position();
+    return position ? std::max(0.0, *position / playback_.pictureScale) : startSeconds_;
+}
+
+void PlayerWindow::takeMap(const SyncMap& map) {
+    const std::optional<double> shift = MapAsShift(map);
+    if (!shift) {
+        map_ = map;
+        return;
+    }
+    map_.reset();
+    // Every jump taken back, unmoved: the delay stays as it was written.
+    if (*shift != SoundShift(settings_)) {
+        ApplySoundShift(*shift, settings_);
+    }
+}
+
+bool PlayerWindow::stretched() const {
+    return !map_ && (settings_.tempoPercent != 100 || settings_.motionPercent != 100);
 }
 
 template <typename Action>
@@ -189,13 +243,55 @@ void PlayerWindow::nudge(double step) {
         return;  // the recording is heard where it was measured to lie
     }
     safely([&] {
-        ApplySoundShift(NudgedShift(SoundShift(settings_), step), settings_);
-        // A nudge is heard at once: the correction plays.
-        corrected_ = true;
-        playback_ = PlaybackFor(settings_);
-        player_->change(playback_);
-        showState();
+        if (map_) {
+            takeMap(MapNudgedAt(*map_, pictureTime(), step));
+        } else {
+            ApplySoundShift(NudgedShift(SoundShift(settings_), step), settings_);
+        }
+        playCorrected();
     });
+}
+
+void PlayerWindow::jumpHere() {
+    if (audition_ || stretched()) {
+        return;
+    }
+    safely([this] {
+        if (!player_->position()) {
+            return;  // no picture yet to jump at
+        }
+        const SyncMap whole = map_ ? *map_ : SyncMap{{{0, -SoundShift(settings_)}}};
+        takeMap(MapSplitAt(whole, pictureTime()));
+        playCorrected();
+    });
+}
+
+void PlayerWindow::undoJump() {
+    if (!map_) {
+        return;
+    }
+    safely([this] {
+        takeMap(MapWithoutJumpNearest(*map_, pictureTime()));
+        playCorrected();
+    });
+}
+
+void PlayerWindow::playCorrected() {
+    // A change is heard at once: the correction plays.
+    corrected_ = true;
+    playback_ = correctedPlayback();
+    player_->change(playback_);
+    showState();
+}
+
+void PlayerWindow::followMap() {
+    if (!map_ || !corrected_ || !player_->position()) {
+        return;
+    }
+    if (const std::optional<double> due = MapDelayDue(*map_, pictureTime(), playback_.soundDelay)) {
+        playback_.soundDelay = *due;
+        player_->change(playback_);
+    }
 }
 
 void PlayerWindow::compare() {
@@ -239,6 +335,7 @@ void PlayerWindow::takePlayerEvents() {
             }
             if (event.kind == PlayerEvent::Kind::Restarted) {
                 noSoundLabel->setVisible(player_->soundOutputMissing());
+                followMap();  // after a seek, the lateness of where it landed
             }
         }
     });
@@ -249,6 +346,7 @@ void PlayerWindow::showState() {
 }
 
 void PlayerWindow::showPlayerState() {
+    followMap();
     // The picture's time in the source, as the main window's slider counts it; none before the
     // first picture.
     if (const std::optional<double> length = player_->length()) {
@@ -272,8 +370,18 @@ void PlayerWindow::showPlayerState() {
         versionLabel->setText(QStringLiteral("Playing the file as corrected"));
     }
     if (!audition_) {
-        correctionLabel->setText(FromEncoderText(SoundShiftWords(SoundShift(settings_))));
+        correctionLabel->setText(FromEncoderText(map_ ? MapShiftWords(*map_, pictureTime())
+                                                      : SoundShiftWords(SoundShift(settings_))));
     }
+    const std::size_t jumps = map_ ? map_->pieces.size() - 1 : 0;
+    jumpsLabel->setText(jumps == 0 ? QString()
+                        : jumps == 1
+                            ? QStringLiteral("1 jump")
+                            : QStringLiteral("%1 jumps").arg(static_cast<qulonglong>(jumps)));
+    jumpHereButton->setEnabled(!stretched());
+    jumpHereButton->setToolTip(stretched() ? kNoJumpTip : kJumpTip);
+    undoJumpButton->setEnabled(jumps > 0);
+    useButton->setToolTip(map_ ? kUseMapTip : kUseDelayTip);
     const bool paused = player_->paused();
     pauseButton->setText(paused ? QStringLiteral("Play") : QStringLiteral("Pause"));
     frameBackButton->setEnabled(paused);
@@ -304,6 +412,12 @@ void PlayerWindow::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_A:
             compare();
+            break;
+        case Qt::Key_J:
+            jumpHere();
+            break;
+        case Qt::Key_U:
+            undoJump();
             break;
         case Qt::Key_Plus:
         case Qt::Key_Equal:

@@ -8,6 +8,7 @@
 
 #include "job/correction_settings.h"
 #include "job/sound_replacement.h"
+#include "job/sync_map.h"
 #include "playback/media_player.h"
 
 class QLabel;
@@ -20,8 +21,10 @@ class PlayerPicture;
 class PositionSlider;
 
 // "Orvanta Player": plays the loaded source with the correction applied, as the job would apply
-// it, and lets the user move the sound against the picture while it plays. Accepted when the user
-// chooses "Use this setting"; settings() then holds the correction found.
+// it, and lets the user move the sound against the picture while it plays. Where the sound slips
+// the user can say that it jumps there, and move the sound from there on alone: the correction is a
+// sync map then. Accepted when the user chooses "Use this setting"; map() then holds the map found,
+// or settings() the delay where there is none.
 class PlayerWindow : public QDialog {
     Q_OBJECT
 
@@ -33,20 +36,32 @@ public:
 
     // Plays `source` (the file system's bytes) from the picture at `startSeconds`.
     void play(const std::string& source, double startSeconds, const CorrectionSettings& settings);
+    // Plays `source` from the picture at `startSeconds` with `map` in place of the delay and the
+    // stretches; a map of one piece without drift plays as a delay.
+    void play(const std::string& source, double startSeconds, const SyncMap& map);
     // Plays `source` with the replacement's recording as its sound, to hear it before saving;
     // the sound is not moved here.
     void audition(const std::string& source, double startSeconds,
                   const SoundReplacement& replacement);
 
-    // The correction with the user's nudges.
+    // The correction with the user's nudges, while no map plays.
     const CorrectionSettings& settings() const { return settings_; }
+    // The sync map that plays, with the user's jumps and nudges: none while the correction is one
+    // delay (no jump made, or every jump taken back).
+    const std::optional<SyncMap>& map() const { return map_; }
     // Why the source could not be played; empty while it can.
     const QString& failure() const { return failure_; }
     // The running player; none once the window has closed.
     MediaPlayer* player() const { return player_.get(); }
 
-    // Moves the sound by `step` seconds against the picture (later when positive).
+    // Moves the sound by `step` seconds against the picture (later when positive): under a map,
+    // only the piece that plays now.
     void nudge(double step);
+    // The sound jumps at the picture shown now: a new piece of the map starts there, as late as the
+    // sound is there, and the nudges move only it. Not while a stretch plays, which a map replaces.
+    void jumpHere();
+    // Takes back the jump nearest the picture shown now.
+    void undoJump();
     // Switches between the file as it is and as corrected, from the same picture.
     void compare();
     void togglePause();
@@ -69,6 +84,9 @@ public:
     QPushButton* earlierHundredthButton;
     QPushButton* laterHundredthButton;
     QPushButton* laterTenthButton;
+    QPushButton* jumpHereButton;  // "Jumps Here"
+    QPushButton* undoJumpButton;  // "Undo Jump"
+    QLabel* jumpsLabel;           // "2 jumps" while a map with jumps plays
     QPushButton* useButton;
     QPushButton* closeButton;
 
@@ -88,11 +106,25 @@ private:
     void showState();
     void showPlayerState();
     void seekToSlider();
-    // What plays as corrected: the settings, or the recording heard in place of the sound.
+    void start(const std::string& source, double startSeconds);
+    // What plays as corrected: the settings, the map at the picture shown now, or the recording
+    // heard in place of the sound.
     PlaybackCorrection correctedPlayback() const;
+    // The correction changed by the user plays at once.
+    void playCorrected();
+    // The picture's time shown now, in the source; where playback started before the first picture.
+    double pictureTime() const;
+    // Takes `map` as the correction; a map of one piece without drift is the delay again.
+    void takeMap(const SyncMap& map);
+    // The player's delay follows the map as the picture moves on or jumps.
+    void followMap();
+    // A stretch plays: the speeds a map replaces.
+    bool stretched() const;
 
     std::unique_ptr<MediaPlayer> player_;
     CorrectionSettings settings_;
+    std::optional<SyncMap> map_;  // the correction instead of settings_, while it has jumps
+    double startSeconds_ = 0;
     PlaybackCorrection playback_;
     QString failure_;
     bool corrected_ = true;                       // the correction plays, not the file as it is

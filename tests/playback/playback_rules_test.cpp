@@ -64,5 +64,46 @@ TEST(PlaybackWithRecording, HoldsTheRecordingBackByItsOffsetAndPlaysOutItsDrift)
     }
 }
 
+// The map's lateness is played as a delay of its own sign reversed, set again at a jump and as a
+// drift goes on by a millisecond, never for less.
+TEST(MapDelayDue, FollowsTheMapAtThePositionByTheMillisecond) {
+    // 0.4 s late until 4 s, then 0.2 s early, and from 6 s falling 1 % further behind.
+    const SyncMap map = {{{0, 0.4}, {4, -0.2}, {6, -0.2, 1}}};
+    const struct {
+        double position;
+        double playing;
+        std::optional<double> due;
+    } rows[] = {
+        {1, 0, -0.4},             // as playback starts
+        {1, -0.4, std::nullopt},  // in the first piece
+        {3.999, -0.4, std::nullopt},
+        {4, -0.4, 0.2},  // at the jump
+        {4.5, -0.4, 0.2},
+        {1, 0.2, -0.4},             // back before it
+        {6.05, 0.2, std::nullopt},  // half a millisecond of drift
+        {6.2, 0.2, 0.198},          // two
+        {-1, 0, -0.4},              // before the start: the first piece
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.position);
+        const std::optional<double> due = MapDelayDue(map, row.position, row.playing);
+        ASSERT_EQ(due.has_value(), row.due.has_value());
+        if (due) {
+            EXPECT_NEAR(*due, *row.due, 1e-9);
+            EXPECT_NEAR(PlaybackForMap(map, row.position).soundDelay, *row.due, 1e-9);
+        }
+    }
+}
+
+// A map stands in for the stretches: only the delay plays.
+TEST(PlaybackForMap, PlaysNoStretch) {
+    const PlaybackCorrection playback = PlaybackForMap({{{0, 0.4, 0.5}}}, 100);
+    EXPECT_NEAR(playback.soundDelay, -0.9, 1e-9);
+    EXPECT_EQ(playback.soundFilter, "");
+    EXPECT_EQ(playback.pictureFilter, "");
+    EXPECT_EQ(playback.pictureScale, 1);
+    EXPECT_EQ(playback.soundFile, "");
+}
+
 }  // namespace
 }  // namespace orvanta

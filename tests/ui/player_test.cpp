@@ -184,6 +184,7 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
     EXPECT_TRUE(ui.delayAudioEdit->isEnabled());
     EXPECT_EQ(ui.delayAudioEdit->text(), "0.07");
     EXPECT_EQ(window.currentSettings().selectedDelayText(), "0.07");
+    EXPECT_FALSE(window.mapInForce());  // no jump made, no map
     EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
 }
 
@@ -284,6 +285,152 @@ TEST_F(Player, ASwitchesBetweenTheFileAsItIsAndAsCorrected) {
         EXPECT_EQ(ui.delayAudioEdit->text(), "0.40");
         EXPECT_TRUE(ui.delayAudioRadio->isChecked());
     }
+}
+
+// Waits until the player's picture has passed `seconds`, on the player's own clock.
+bool playsPast(MediaPlayer& engine, double seconds) {
+    return QTest::qWaitFor([&] { return engine.position().value_or(0) > seconds; }, 5000);
+}
+
+// Moves the seek bar as a drag would, to `hundredths` of the source's time.
+void seekTo(PlayerWindow& player, int hundredths) {
+    player.seekSlider->setPosition(hundredths);
+    emit player.seekSlider->changed();
+}
+
+// A sync map in force plays: the player's delay is the lateness of the piece that holds the
+// picture, after a jump and after a seek back before it, and follows a drift as it plays; A/B
+// still plays the file as it is.
+TEST_F(Player, PlaysTheMapInForcePieceByPiece) {
+    loadClip();
+    // 0.4 s late in the file until 6 s, then 0.2 s early and falling 1 % further behind.
+    window.setMapInForce(SyncMap{{{0, 0.4}, {6, -0.2, 1}}});
+    const bool shown = withPlayer([](PlayerWindow& player) {
+        MediaPlayer& engine = *player.player();
+        EXPECT_NEAR(engine.soundDelay(), -0.4, 1e-6);
+        EXPECT_EQ(player.correctionLabel->text(),
+                  "Sound 0.40 s earlier than in the file until 0:06.0");
+        EXPECT_EQ(player.jumpsLabel->text(), "1 jump");
+        // Crossing the jump moves the sound 0.6 s later: the picture, which follows the sound,
+        // leaps on by as much, from 6 s to past 6.6 s.
+        ASSERT_TRUE(playsPast(engine, 7));
+        // The drift's 1 % is followed within a few milliseconds as it plays.
+        const auto expectFollowed = [&engine] {
+            const double late = -0.2 + 0.01 * (engine.position().value_or(0) - 6);
+            EXPECT_NEAR(engine.soundDelay(), -late, 0.004);
+        };
+        expectFollowed();
+        const double afterJump = engine.soundDelay();
+        EXPECT_TRUE(player.correctionLabel->text().endsWith("later than in the file from 0:06.0"))
+            << player.correctionLabel->text().toStdString();
+        ASSERT_TRUE(playsPast(engine, engine.position().value_or(0) + 1.2));
+        expectFollowed();
+        EXPECT_LT(engine.soundDelay(), afterJump - 0.01);
+
+        QTest::keyClick(&player, Qt::Key_A);
+        EXPECT_EQ(player.versionLabel->text(), "Playing the file as it is");
+        EXPECT_NEAR(engine.soundDelay(), 0, 1e-6);
+        QTest::qWait(100);
+        EXPECT_NEAR(engine.soundDelay(), 0, 1e-6);  // the map is not followed then
+        QTest::keyClick(&player, Qt::Key_A);
+        EXPECT_NEAR(engine.soundDelay(), afterJump, 0.03);
+
+        seekTo(player, 300);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return player.timeLabel->text().startsWith("00:00:03.") && engine.soundDelay() < 0;
+            },
+            5000))
+            << player.timeLabel->text().toStdString();
+        EXPECT_NEAR(engine.soundDelay(), -0.4, 1e-6);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
+    EXPECT_EQ(window.mapInForce()->pieces.size(), 2u);  // closed: the map stays as it was
+}
+
+// Where the sound slips, J says it jumps there: the nudges then move only the sound after that
+// picture, the sound before it plays as it did, and "Use this setting" puts the map in force.
+TEST_F(Player, JumpsHereAndANudgeMakeAMapOfTwoPieces) {
+    loadClip();
+    ui.delayAudioEdit->setText("0.10");
+    double jumpedAt = 0;
+    withPlayer([&](PlayerWindow& player) {
+        MediaPlayer& engine = *player.player();
+        EXPECT_EQ(player.jumpHereButton->text(), "Jumps Here");
+        EXPECT_FALSE(player.undoJumpButton->isEnabled());
+        EXPECT_EQ(player.jumpsLabel->text(), "");
+        QTest::keyClick(&player, Qt::Key_Space);
+        QTest::qWait(100);
+        jumpedAt = engine.position().value_or(0);
+        QTest::keyClick(&player, Qt::Key_J);
+        EXPECT_NEAR(engine.soundDelay(), 0.1, 1e-6);  // nothing heard changes yet
+        QTest::keyClick(&player, Qt::Key_Up);
+        EXPECT_NEAR(engine.soundDelay(), 0.2, 1e-6);
+        EXPECT_EQ(player.jumpsLabel->text(), "1 jump");
+        EXPECT_TRUE(player.undoJumpButton->isEnabled());
+        EXPECT_TRUE(player.correctionLabel->text().startsWith(
+            "Sound 0.20 s later than in the file from 0:05."))
+            << player.correctionLabel->text().toStdString();
+
+        seekTo(player, 300);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return player.timeLabel->text().startsWith("00:00:03.") &&
+                       engine.soundDelay() < 0.15;
+            },
+            5000))
+            << player.timeLabel->text().toStdString();
+        EXPECT_NEAR(engine.soundDelay(), 0.1, 1e-6);
+        EXPECT_EQ(player.correctionLabel->text(),
+                  "Sound 0.10 s later than in the file until " +
+                      QString::fromStdString(ClockTimeWords(jumpedAt)));
+        player.laterHundredthButton->click();  // the piece before alone
+        EXPECT_NEAR(engine.soundDelay(), 0.11, 1e-6);
+        seekTo(player, 800);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.soundDelay() > 0.15; }, 5000));
+        EXPECT_NEAR(engine.soundDelay(), 0.2, 1e-6);
+        player.useButton->click();
+    });
+    ASSERT_TRUE(window.mapInForce());
+    const std::vector<SyncPiece>& pieces = window.mapInForce()->pieces;
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].from, 0);
+    EXPECT_NEAR(pieces[0].soundLate, -0.11, 1e-9);
+    EXPECT_NEAR(pieces[1].from, jumpedAt, 0.001);
+    EXPECT_LE(pieces[1].from, jumpedAt);
+    EXPECT_NEAR(pieces[1].soundLate, -0.2, 1e-9);
+    EXPECT_EQ(pieces[1].driftPercent, 0);
+    EXPECT_FALSE(ui.delayAudioEdit->isVisible());
+    EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
+}
+
+// Taking back the only jump of a map leaves one delay, which "Use this setting" puts into the
+// delay controls in place of the map; while a stretch plays there is no jump to make.
+TEST_F(Player, AMapWithEveryJumpTakenBackIsADelayAgain) {
+    loadClip();
+    window.setMapInForce(SyncMap{{{0, 0.4}, {6, -0.2}}});
+    withPlayer([](PlayerWindow& player) {
+        player.undoJumpButton->click();
+        EXPECT_FALSE(player.map());
+        EXPECT_EQ(player.correctionLabel->text(), "Sound 0.40 s earlier than in the file");
+        EXPECT_EQ(player.jumpsLabel->text(), "");
+        EXPECT_FALSE(player.undoJumpButton->isEnabled());
+        ASSERT_TRUE(playsPast(*player.player(), 6.2));
+        EXPECT_NEAR(player.player()->soundDelay(), -0.4, 1e-6);
+        player.useButton->click();
+    });
+    EXPECT_FALSE(window.mapInForce());
+    EXPECT_TRUE(ui.delayVideoRadio->isChecked());
+    EXPECT_EQ(ui.delayVideoEdit->text(), "0.40");
+
+    ui.motionSpin->setValue(125);
+    withPlayer([](PlayerWindow& player) {
+        EXPECT_FALSE(player.jumpHereButton->isEnabled());
+        QTest::keyClick(&player, Qt::Key_J);
+        EXPECT_FALSE(player.map());
+        EXPECT_EQ(player.jumpsLabel->text(), "");
+    });
 }
 
 // A seek bar under the picture spans the source's time, with its length beside the time.
