@@ -44,11 +44,46 @@ LagLine composed(const LagLine& outer, const LagLine& inner) {
     return line;
 }
 
-// Where between `from` and `to` (the source's seconds) the sound stops lying on `before` and
-// starts lying on `after`: short windows of the sounds' level changes, each voting for the line its
-// lag is nearer to, and the cut that the most votes agree with. Not the waveforms: their
-// correlation swings from one sign to the other within a millisecond wherever a tune plays, and a
-// short window's match there says little.
+// What one short window's sound lies on around a jump.
+enum class JumpVote { Before, After, Neither };
+
+// The cut that agrees best with the windows' votes: the windows before it on `before`, those from
+// `gap` seconds after it on `after`, and those between on neither (the sound a gained stretch put
+// in). A window votes for the part its middle falls in; one that straddles a boundary leans to
+// either side alike, so that a gap of the known length placed between both boundaries cancels
+// that lean. Where several cuts agree as well, their middle.
+double bestCut(const std::vector<double>& times, const std::vector<JumpVote>& votes, double gap) {
+    const double step = kJumpStepSeconds / 2;
+    const double from = times.front() - kJumpWindowSeconds / 2 - gap;
+    const double to = times.back() + kJumpWindowSeconds / 2;
+    double best = -1e300;
+    std::vector<double> tied;
+    for (double cut = from; cut <= to; cut += step) {
+        double score = 0;
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            const JumpVote expected = times[k] < cut          ? JumpVote::Before
+                                      : times[k] >= cut + gap ? JumpVote::After
+                                                              : JumpVote::Neither;
+            score += votes[k] == expected ? 1 : -1;
+        }
+        if (score > best) {
+            best = score;
+            tied.clear();
+        }
+        if (score == best) {
+            tied.push_back(cut);
+        }
+    }
+    return tied[tied.size() / 2];
+}
+
+// Where between `from` and `to` (the source's seconds) the sound starts lying on `after`: short
+// windows of the sounds' level changes, each voting for the line its lag lies on or for neither,
+// and the cut that agrees best with them (bestCut). Where the later piece reads from later in the
+// copy, the sound between the two lines matches neither (an advert left in) and the cut is where
+// `after` starts, as the picture's time of the jump is that of the sound after it. Not the
+// waveforms: their correlation swings from one sign to the other within a millisecond wherever a
+// tune plays, and a short window's match there says little.
 double jumpTime(const SoundLevels& levels, const LagLine& before, const LagLine& after, double from,
                 double to) {
     const std::size_t first = static_cast<std::size_t>(std::max(0.0, from * kEnvelopeRate));
@@ -76,7 +111,7 @@ double jumpTime(const SoundLevels& levels, const LagLine& before, const LagLine&
     search.exclusion = kJumpMargin;
     search.whiten = true;
     search.quietest = kFlatLevel;
-    std::vector<double> votes;  // +1 for the later line, -1 for the earlier
+    std::vector<JumpVote> votes;
     std::vector<double> times;
     for (const WindowCandidates& window :
          WindowLagCandidates(stretch, along, kEnvelopeRate, search)) {
@@ -85,34 +120,17 @@ double jumpTime(const SoundLevels& levels, const LagLine& before, const LagLine&
         }
         const double lag = window.front().lag;
         times.push_back(start + window.front().time);
-        votes.push_back(std::abs(lag - apart) <= kJumpMargin ? 1.0
-                        : std::abs(lag) <= kJumpMargin       ? -1.0
-                                                             : 0.0);
+        votes.push_back(std::abs(lag - apart) <= kJumpMargin ? JumpVote::After
+                        : std::abs(lag) <= kJumpMargin       ? JumpVote::Before
+                                                             : JumpVote::Neither);
     }
     if (times.empty()) {
         return (from + to) / 2;
     }
-    // Cut before window k: the later line takes the votes from k on.
-    double taken = 0;
-    for (const double vote : votes) {
-        taken += vote;
-    }
-    double best = taken;
-    std::size_t bestCut = 0;
-    for (std::size_t k = 1; k <= votes.size(); ++k) {
-        taken -= votes[k - 1];
-        if (taken > best) {
-            best = taken;
-            bestCut = k;
-        }
-    }
-    if (bestCut == 0) {
-        return times.front();
-    }
-    if (bestCut == votes.size()) {
-        return times.back();
-    }
-    return (times[bestCut - 1] + times[bestCut]) / 2;
+    // Where `after` reads the copy earlier than `before` (apart < 0), the source holds that much
+    // sound between them that the copy lacks.
+    const double gained = std::max(0.0, -apart);
+    return bestCut(times, votes, gained) + gained;
 }
 
 struct SoundPiece {

@@ -17,4 +17,10 @@ namespace orvanta::testing {
 std::filesystem::path VideoOutOfStepBy(const std::filesystem::path& clean, const SyncMap& truth,
                                        double seconds, const std::string& name);
 
+// The same for footage: `master`'s picture as it is, its sound out of step as `truth` says, what a
+// jump forward puts in taken from `other`'s sound (played over and over) in turn.
+std::filesystem::path FootageOutOfStepBy(const std::filesystem::path& master, const SyncMap& truth,
+                                         const std::filesystem::path& other,
+                                         const std::string& name);
+
 }  // namespace orvanta::testing

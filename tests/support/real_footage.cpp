@@ -96,6 +96,30 @@ fs::path CartoonsMaster(const std::string& name) {
                     inputs + " -filter_complex \"" + filter + "\" -map [v] -map [a]" + kCoding);
 }
 
+fs::path CompilationMaster(const std::string& name) {
+    const char* videos[] = {"ChID-BLITS-EBU.mp4", "diver.mov",       "win005.mkv",
+                            "cockatoo.mp4",       "play103.mkv",     "movie-hello.mp4",
+                            "win129.mkv",         "oa4_launch.webm", "history2.mkv",
+                            "play105.mkv",        "play110.mkv"};
+    std::string inputs;
+    std::string filter;
+    int index = 0;
+    for (const char* video : videos) {
+        inputs += " -i " + quoted(RealVideo(video));
+        const std::string n = std::to_string(index++);
+        filter += "[" + n +
+                  ":v]fps=25,scale=640:360:force_original_aspect_ratio=decrease,"
+                  "pad=640:360:(ow-iw)/2:(oh-ih)/2,setsar=1[v" +
+                  n + "];[" + n + ":a]aresample=48000,aformat=channel_layouts=stereo[a" + n + "];";
+    }
+    for (int i = 0; i < index; ++i) {
+        filter += "[v" + std::to_string(i) + "][a" + std::to_string(i) + "]";
+    }
+    filter += "concat=n=" + std::to_string(index) + ":v=1:a=1[v][a]";
+    return MakeClip(name,
+                    inputs + " -filter_complex \"" + filter + "\" -map [v] -map [a]" + kCoding);
+}
+
 fs::path CopyOf(const fs::path& master, CopyKind kind, const std::string& name) {
     const std::string in = " -i " + quoted(master);
     switch (kind) {

@@ -29,6 +29,10 @@ double FrameRateOf(const std::filesystem::path& video);
 // and then jump, and sound that is music and effects.
 std::filesystem::path CartoonsMaster(const std::string& name);
 
+// The packaged videos of every kind one after another at 25 frames a second, 640 x 360, each
+// letterboxed as it needs: a channel ident, a dive, a bird, a talk, a game's trailer, cartoons.
+std::filesystem::path CompilationMaster(const std::string& name);
+
 // Copies of a master that are in step with themselves, made the ways copies of a video differ in
 // the wild, and one that is not (its picture re-timed against its own sound).
 enum class CopyKind {
