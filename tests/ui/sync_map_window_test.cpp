@@ -95,9 +95,8 @@ TEST_F(SyncMapWindow, UseItPutsTheMapInForceAndFixWritesIt) {
     ASSERT_EQ(window.mapInForce()->pieces.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(window.mapInForce()->pieces[i].soundLate, truth.pieces[i].soundLate, 0.04);
-        // Where a jump is placed is the measurement's own test; here it only must be the jump
-        // (this clip's second one comes out a second early: open).
-        EXPECT_NEAR(window.mapInForce()->pieces[i].from, truth.pieces[i].from, 1.5);
+        // Within half a second, where the written sound may be out of step.
+        EXPECT_NEAR(window.mapInForce()->pieces[i].from, truth.pieces[i].from, 0.5);
     }
     // The panel stands over the delay row, which the map replaces; the stretches rest.
     window.show();
