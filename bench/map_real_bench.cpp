@@ -39,9 +39,9 @@ using testing::CopyKind;
 constexpr double kFoundReach = 2;
 // Jumps are kept this far from scene changes, silences, each other and the ends.
 constexpr double kClearOfEvents = 1.5;
-// A piece stands where six windows of the levels agree with it, 2.5 s apart: the map tells no
-// shorter piece, and the wild's pieces last minutes.
-constexpr double kShortestPiece = 15;
+// A piece stands where six windows of the levels (5 s long, 2.5 s apart) lie wholly in it: the map
+// tells no piece much shorter than 17.5 s, and the wild's pieces last minutes.
+constexpr double kShortestPiece = 20;
 // The written sound is checked in windows of 2 s this far from any jump.
 constexpr double kNearAJump = 0.5;
 constexpr int kCheckRate = 8000;
@@ -245,7 +245,8 @@ void judgeWritten(MapTally& tally, const fs::path& source, const fs::path& maste
             std::any_of(truth.pieces.begin() + 1, truth.pieces.end(), [&](const SyncPiece& piece) {
                 return at + 2 > piece.from - kNearAJump && at < piece.from + kNearAJump;
             });
-        if (nearAJump) {
+        // Past the source's end there is no sound to read along the map: the output is silent.
+        if (nearAJump || at + 2 + SoundLateAt(truth, at + 2) > seconds) {
             continue;
         }
         const double probed = testing::PlacementError(probe, clean, kCheckRate, 0, 1, at);
@@ -301,7 +302,16 @@ int main(int argc, char** argv) {
     folder.useRealEncoder();
 
     std::vector<Footage> footage;
-    if (wanted("maps") || wanted("cpu") || wanted("memory")) {
+    // Footage of one's own in place of the packaged corpus, to check the work on material it was
+    // not built on: ORVANTA_BENCH_VIDEOS lists video files, such as those `scripts/real-footage
+    // held-out` fetches.
+    for (const std::string& video : bench::ListFromEnvironment("ORVANTA_BENCH_VIDEOS")) {
+        const fs::path master =
+            testing::MasterOf(video, "other-" + fs::path(video).stem().string() + ".mp4");
+        footage.push_back({master.stem().string(), master, testing::FrameRateOf(master),
+                           testing::RealMaster("diver.mov", "diver.mp4")});
+    }
+    if (footage.empty() && (wanted("maps") || wanted("cpu") || wanted("memory"))) {
         footage.push_back({"cartoons", testing::CartoonsMaster("cartoons.mp4"), 12,
                            testing::RealMaster("diver.mov", "diver.mp4")});
         footage.push_back({"compilation", testing::CompilationMaster("compilation.mp4"), 25,
@@ -429,9 +439,15 @@ int main(int argc, char** argv) {
         const bench::Comparison measuring = bench::CompareAlternatingTimes(
             3, [&] { return cpuOf([&] { return measureMap(source, copy), true; }); },
             [&] { return cpuOf([&] { return bare(source) && bare(copy); }); });
+        // Where the measuring's CPU goes: the encoder's runs, or this process's own work.
+        const bench::CpuTimes before = bench::CpuNow();
+        measureMap(source, copy);
+        const bench::CpuTimes after = bench::CpuNow();
         bench::PrintRow("Measuring a map, CPU against bare decodes of both files",
-                        bench::Format("%.2f s against %.2f s: %.3f", measuring.ours,
-                                      measuring.baseline, measuring.ratio()),
+                        bench::Format("%.2f s against %.2f s: %.3f (the encoder %.2f s, the "
+                                      "measuring itself %.2f s)",
+                                      measuring.ours, measuring.baseline, measuring.ratio(),
+                                      after.children - before.children, after.self - before.self),
                         "at most 1.10", measuring.ratio() <= 1.1);
 
         const MediaInfo info = probed(source);
