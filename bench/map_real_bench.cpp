@@ -24,6 +24,7 @@
 #include "support/bench_support.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/files.h"
 #include "support/map_corpus.h"
 #include "support/placement_error.h"
 #include "support/real_footage.h"
@@ -46,36 +47,15 @@ constexpr double kShortestPiece = 20;
 constexpr double kNearAJump = 0.5;
 constexpr int kCheckRate = 8000;
 
-MediaInfo probed(const fs::path& video) {
-    MediaInfo info;
-    if (!ProbeMediaInfo(video.string(), info).ok) {
-        throw std::runtime_error("cannot probe " + video.string());
-    }
-    info.fileName = video.string();
-    return info;
-}
-
 MapSuggestion measureMap(const fs::path& source, const fs::path& copy) {
-    const MapOutcome outcome = SuggestMapCorrection(probed(source), probed(copy), EncoderPath(),
-                                                    [](const SuggestProgress&) {}, {}, {});
+    const MapOutcome outcome =
+        SuggestMapCorrection(testing::ProbedFile(source), testing::ProbedFile(copy), EncoderPath(),
+                             [](const SuggestProgress&) {}, {}, {});
     if (outcome.verdict != JobVerdict::Succeeded) {
         throw std::runtime_error("measuring " + source.string() +
                                  " failed: " + outcome.failureText);
     }
     return outcome.map;
-}
-
-bool wanted(const std::string& name) {
-    const char* only = std::getenv("ORVANTA_BENCH_ONLY");
-    return !only || ("," + std::string(only) + ",").find("," + name + ",") != std::string::npos;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Scene changes and the edges of silences in `video`, where no jump is put: a jump there is
@@ -210,7 +190,7 @@ void judgeMap(MapTally& tally, const SyncMap& truth, const SyncMap& measured, do
         }
         if (!errors.empty()) {
             tally.pieceErrors.push_back(*std::max_element(errors.begin(), errors.end()));
-            tally.pieceMedians.push_back(median(errors));
+            tally.pieceMedians.push_back(bench::Median(errors));
         }
     }
 }
@@ -219,7 +199,7 @@ void judgeMap(MapTally& tally, const SyncMap& truth, const SyncMap& measured, do
 // the jumps.
 void judgeWritten(MapTally& tally, const fs::path& source, const fs::path& master,
                   const SyncMap& truth, const std::string& name) {
-    const MediaInfo info = probed(source);
+    const MediaInfo info = testing::ProbedFile(source);
     const MapJoinsOutcome joins = MeasureMapJoins(info, truth, EncoderPath(), {}, {});
     if (joins.verdict != JobVerdict::Succeeded) {
         throw std::runtime_error("joins of " + name + ": " + joins.failureText);
@@ -249,8 +229,8 @@ void judgeWritten(MapTally& tally, const fs::path& source, const fs::path& maste
         if (nearAJump || at + 2 + SoundLateAt(truth, at + 2) > seconds) {
             continue;
         }
-        const double probed = testing::PlacementError(probe, clean, kCheckRate, 0, 1, at);
-        if (std::abs(probed - 0.005) > 0.0005) {
+        const double probeLate = testing::PlacementError(probe, clean, kCheckRate, 0, 1, at);
+        if (std::abs(probeLate - 0.005) > 0.0005) {
             ++tally.writtenUnjudged;
             continue;
         }
@@ -265,17 +245,12 @@ void judgeWritten(MapTally& tally, const fs::path& source, const fs::path& maste
     }
 }
 
-double cpuSeconds() {
-    const bench::CpuTimes now = bench::CpuNow();
-    return now.self + now.children;
-}
-
 std::optional<double> cpuOf(const std::function<bool()>& run) {
-    const double before = cpuSeconds();
+    const double before = bench::CpuSecondsSoFar();
     if (!run()) {
         return std::nullopt;
     }
-    return cpuSeconds() - before;
+    return bench::CpuSecondsSoFar() - before;
 }
 
 // The peak memory of measuring the map of `source` against `copy`, in a process of its own.
@@ -311,7 +286,8 @@ int main(int argc, char** argv) {
         footage.push_back({master.stem().string(), master, testing::FrameRateOf(master),
                            testing::RealMaster("diver.mov", "diver.mp4")});
     }
-    if (footage.empty() && (wanted("maps") || wanted("cpu") || wanted("memory"))) {
+    if (footage.empty() &&
+        (bench::Wanted("maps") || bench::Wanted("cpu") || bench::Wanted("memory"))) {
         footage.push_back({"cartoons", testing::CartoonsMaster("cartoons.mp4"), 12,
                            testing::RealMaster("diver.mov", "diver.mp4")});
         footage.push_back({"compilation", testing::CompilationMaster("compilation.mp4"), 25,
@@ -322,7 +298,7 @@ int main(int argc, char** argv) {
     int oneOffset = 0, oneOffsetRight = 0, inStep = 0, inStepSaidSo = 0, unrelated = 0,
         unrelatedRefused = 0;
     std::mt19937 random(20261217);
-    if (wanted("maps")) {
+    if (bench::Wanted("maps")) {
         for (const Footage& f : footage) {
             const double seconds = testing::DurationOf(f.master);
             const std::vector<double> events = eventsOf(f.master);
@@ -402,14 +378,15 @@ int main(int argc, char** argv) {
                         bench::Format("%d of %d in %d maps, %d phantoms", tally.found, tally.jumps,
                                       tally.maps, tally.phantoms),
                         "all, none", tally.found == tally.jumps && tally.phantoms == 0);
-        bench::PrintRow("Maps: jump placement, median and worst",
-                        bench::Format("%.2f s, %.2f s", median(tally.placement), worstPlacement),
-                        "each within 0.5 s", worstPlacement <= 0.5);
+        bench::PrintRow(
+            "Maps: jump placement, median and worst",
+            bench::Format("%.2f s, %.2f s", bench::Median(tally.placement), worstPlacement),
+            "each within 0.5 s", worstPlacement <= 0.5);
         bench::PrintRow("Maps: each piece's offset, worst moment and median",
                         bench::Format("worst %.2f frames; median of pieces %.2f frames", worstPiece,
-                                      median(tally.pieceMedians)),
+                                      bench::Median(tally.pieceMedians)),
                         "within 1 frame, median 0.25",
-                        worstPiece <= 1 && median(tally.pieceMedians) <= 0.25);
+                        worstPiece <= 1 && bench::Median(tally.pieceMedians) <= 0.25);
         bench::PrintRow("Maps written: the sound within 1 ms, 0.5 s or more from a jump",
                         bench::Format("%d of %d windows (%d more cannot tell)", tally.writtenWithin,
                                       tally.writtenChecks, tally.writtenUnjudged),
@@ -425,7 +402,7 @@ int main(int argc, char** argv) {
                         unrelatedRefused == unrelated);
     }
 
-    if (wanted("cpu")) {
+    if (bench::Wanted("cpu")) {
         const Footage& f = footage.back();
         std::mt19937 cpuRandom(7);
         const SyncMap truth = randomTruth(cpuRandom, testing::DurationOf(f.master), {});
@@ -450,7 +427,7 @@ int main(int argc, char** argv) {
                                       after.children - before.children, after.self - before.self),
                         "at most 1.10", measuring.ratio() <= 1.1);
 
-        const MediaInfo info = probed(source);
+        const MediaInfo info = testing::ProbedFile(source);
         const fs::path written = testing::ClipFolder() / "cpu-written.mp4";
         const bench::Comparison writing = bench::CompareAlternatingTimes(
             3,
@@ -480,7 +457,7 @@ int main(int argc, char** argv) {
                         "at most 1.50", writing.ratio() <= 1.5);
     }
 
-    if (wanted("memory")) {
+    if (bench::Wanted("memory")) {
         // The compilation played over and over to two lengths; the growth between them carried on
         // to two hours.
         const Footage& f = footage.back();

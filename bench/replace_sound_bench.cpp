@@ -22,6 +22,7 @@
 #include "support/bench_support.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/files.h"
 #include "support/placement_error.h"
 #include "support/real_footage.h"
 #include "support/recording_corpus.h"
@@ -33,20 +34,11 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = 8000;
 
-MediaInfo probed(const fs::path& file) {
-    MediaInfo info;
-    if (!ProbeMediaInfo(file.string(), info).ok) {
-        throw std::runtime_error("cannot probe " + file.string());
-    }
-    info.fileName = file.string();
-    return info;
-}
-
 // Lines the recording up and writes the video with it; the alignment (not found: nothing
 // written).
 SoundAlignment replaceSound(const fs::path& video, const fs::path& recording,
                             const fs::path& output, double totalSeconds) {
-    const MediaInfo info = probed(video);
+    const MediaInfo info = testing::ProbedFile(video);
     const RecordingMeasurement measured =
         MeasureRecording(info, recording.string(), totalSeconds, EncoderPath(), {}, {}, {});
     if (measured.verdict != JobVerdict::Succeeded) {
@@ -259,8 +251,8 @@ int main() {
     const bench::Comparison measuring = bench::CompareAlternating(
         3,
         [&] {
-            return MeasureRecording(probed(longCamera), longRecording.string(), cleanSeconds,
-                                    EncoderPath(), {}, {}, {})
+            return MeasureRecording(testing::ProbedFile(longCamera), longRecording.string(),
+                                    cleanSeconds, EncoderPath(), {}, {}, {})
                 .alignment.found;
         },
         [&] { return bareDecodes({}); });

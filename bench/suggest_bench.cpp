@@ -17,6 +17,7 @@
 #include "support/bench_support.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/files.h"
 #include "support/offset_corpus.h"
 
 namespace {
@@ -24,19 +25,10 @@ namespace {
 using namespace orvanta;
 namespace fs = std::filesystem;
 
-MediaInfo probed(const fs::path& video) {
-    MediaInfo info;
-    if (!ProbeMediaInfo(video.string(), info).ok) {
-        throw std::runtime_error("cannot probe " + video.string());
-    }
-    info.fileName = video.string();
-    return info;
-}
-
 Suggestion suggest(const fs::path& video, const std::optional<fs::path>& copy = std::nullopt) {
-    const SuggestOutcome outcome =
-        SuggestCorrection(probed(video), copy ? std::optional(probed(*copy)) : std::nullopt,
-                          EncoderPath(), {}, {}, {});
+    const SuggestOutcome outcome = SuggestCorrection(
+        testing::ProbedFile(video), copy ? std::optional(testing::ProbedFile(*copy)) : std::nullopt,
+        EncoderPath(), {}, {}, {});
     if (outcome.verdict != JobVerdict::Succeeded) {
         throw std::runtime_error("measuring " + video.string() + " failed: " + outcome.failureText);
     }

@@ -19,6 +19,7 @@
 #include "support/bench_support.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
+#include "support/files.h"
 #include "support/offset_corpus.h"
 #include "support/real_footage.h"
 
@@ -27,15 +28,6 @@ namespace {
 using namespace orvanta;
 namespace fs = std::filesystem;
 using testing::CopyKind;
-
-MediaInfo probed(const fs::path& video) {
-    MediaInfo info;
-    if (!ProbeMediaInfo(video.string(), info).ok) {
-        throw std::runtime_error("cannot probe " + video.string());
-    }
-    info.fileName = video.string();
-    return info;
-}
 
 // How far into the video the last suggestion measured: its last pass's end.
 double measuredUpTo = kLongestMeasuredSeconds;
@@ -51,15 +43,8 @@ Suggestion suggestProbed(const MediaInfo& video, const std::optional<MediaInfo>&
 }
 
 Suggestion suggest(const fs::path& video, const std::optional<fs::path>& copy = std::nullopt) {
-    return suggestProbed(probed(video), copy ? std::optional(probed(*copy)) : std::nullopt);
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return suggestProbed(testing::ProbedFile(video),
+                         copy ? std::optional(testing::ProbedFile(*copy)) : std::nullopt);
 }
 
 struct Master {
@@ -99,12 +84,6 @@ struct Tally {
     }
 };
 
-bool wanted(const std::string& name) {
-    // A list of names such as "cartoon,ident,cpu"; everything without it.
-    const char* only = std::getenv("ORVANTA_BENCH_ONLY");
-    return !only || ("," + std::string(only) + ",").find("," + name + ",") != std::string::npos;
-}
-
 // Footage of one's own in place of the packaged corpus, to check the work on material it was
 // not built on: ORVANTA_BENCH_VIDEOS lists video files, each looped to a length in seconds
 // where one follows an "@", for example "/videos/intro.mpg,/videos/ball.mp4@120".
@@ -122,11 +101,6 @@ std::vector<Master> otherFootage() {
     return masters;
 }
 
-double cpuSeconds() {
-    const bench::CpuTimes now = bench::CpuNow();
-    return now.self + now.children;
-}
-
 }  // namespace
 
 int main() {
@@ -136,7 +110,7 @@ int main() {
     std::vector<Master> masters = otherFootage();
     const bool packagedCorpus = masters.empty();
     const auto add = [&](const std::string& name, auto make, double rate, bool trim) {
-        if (packagedCorpus && wanted(name)) {
+        if (packagedCorpus && bench::Wanted(name)) {
             masters.push_back({name, make(), rate, trim});
         }
     };
@@ -231,7 +205,7 @@ int main() {
                              b.name + "-copy-" +
                                  std::to_string(static_cast<int>(CopyKind::Degraded)) + ".mp4")});
     }
-    if (wanted("cockatoo")) {
+    if (bench::Wanted("cockatoo")) {
         const fs::path silent = testing::RealMaster("cockatoo.mp4", "cockatoo.mp4", 112);
         controls.push_back({silent, std::nullopt});
         controls.push_back(
@@ -257,9 +231,9 @@ int main() {
                         bench::Format("%d of %d (%.0f %%)", tally.answered, tally.cases, share),
                         targets ? "at least 95 %" : "(reported)", !targets || share >= 95);
         bench::PrintRow(bench::Format("Real footage, %s: error median, worst", mode),
-                        bench::Format("%.3f, %.3f frames", median(tally.frameErrors), worst),
+                        bench::Format("%.3f, %.3f frames", bench::Median(tally.frameErrors), worst),
                         targets ? "at most 0.25, 1 frame" : "(reported)",
-                        !targets || (median(tally.frameErrors) <= 0.25 && worst <= 1));
+                        !targets || (bench::Median(tally.frameErrors) <= 0.25 && worst <= 1));
         bench::PrintRow(bench::Format("Real footage, %s: wrong answers (over a frame off)", mode),
                         bench::Format("%d", tally.wrong), "none", tally.wrong == 0);
         bench::PrintRow(bench::Format("Real footage, %s: in step told \"nothing to fix\"", mode),
@@ -276,21 +250,21 @@ int main() {
                     negativesRefused == negatives);
 
     // CPU against bare decoding, over the span measured: a long 720p clip made from the diver.
-    if (wanted("cpu")) {
+    if (bench::Wanted("cpu")) {
         const fs::path long720 = testing::MakeClip(
             "diver-720p.mp4", "-stream_loop -1 -t 300 -i " +
                                   testing::ShellQuoted(testing::RealVideo("diver.mov").string()) +
                                   " -vf scale=1280:720 -c:v libx264 -preset veryfast -c:a aac");
         const fs::path copy = testing::CopyOf(long720, CopyKind::Degraded, "diver-720p-copy.mp4");
         // The probes stand outside: they run before any measuring, as loading a video does.
-        const MediaInfo source = probed(long720);
-        const MediaInfo copyInfo = probed(copy);
+        const MediaInfo source = testing::ProbedFile(long720);
+        const MediaInfo copyInfo = testing::ProbedFile(copy);
         const auto cpuOf = [](const std::function<bool()>& run) -> std::optional<double> {
-            const double before = cpuSeconds();
+            const double before = bench::CpuSecondsSoFar();
             if (!run()) {
                 return std::nullopt;
             }
-            return cpuSeconds() - before;
+            return bench::CpuSecondsSoFar() - before;
         };
         // Over the span measured: Orvanta's run goes first and says how far it measured.
         const auto bare = [](const fs::path& video) {

@@ -106,6 +106,24 @@ CpuTimes CpuNow() {
             seconds(children.ru_utime) + seconds(children.ru_stime)};
 }
 
+double CpuSecondsSoFar() {
+    const CpuTimes now = CpuNow();
+    return now.self + now.children;
+}
+
+bool Wanted(const std::string& name) {
+    const char* only = std::getenv("ORVANTA_BENCH_ONLY");
+    return !only || ("," + std::string(only) + ",").find("," + name + ",") != std::string::npos;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double PeakMemoryMiB() {
     rusage self{};
     getrusage(RUSAGE_SELF, &self);

@@ -39,6 +39,16 @@ struct CpuTimes {
 };
 CpuTimes CpuNow();
 
+// CPU seconds used so far by this process and its reaped children together.
+double CpuSecondsSoFar();
+
+// Whether the part `name` of a benchmark is to run: ORVANTA_BENCH_ONLY lists the parts to run,
+// such as "cartoon,ident,cpu"; every part runs without it.
+bool Wanted(const std::string& name);
+
+// The middle value (the upper one of an even count); 0 for none.
+double Median(std::vector<double> values);
+
 // This process's peak resident memory so far, in MiB.
 double PeakMemoryMiB();
 

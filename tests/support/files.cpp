@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+
+#include "media/probe.h"
 
 namespace orvanta::testing {
 
@@ -19,6 +22,15 @@ bool PendingFileIn(const fs::path& folder) {
         }
     }
     return false;
+}
+
+MediaInfo ProbedFile(const std::filesystem::path& path) {
+    MediaInfo info;
+    if (!ProbeMediaInfo(path.string(), info).ok) {
+        throw std::runtime_error("cannot probe " + path.string());
+    }
+    info.fileName = path.string();
+    return info;
 }
 
 }  // namespace orvanta::testing

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/clips.h"
 
@@ -74,50 +75,44 @@ double FrameRateOf(const fs::path& video) {
     return slash == std::string::npos ? numerator : numerator / std::stod(rate.substr(slash + 1));
 }
 
-fs::path CartoonsMaster(const std::string& name) {
-    const char* cartoons[] = {"win005.mkv",   "play101.mkv", "play103.mkv", "play105.mkv",
-                              "play107.mkv",  "play108.mkv", "play110.mkv", "play113.mkv",
-                              "play116.mkv",  "play118.mkv", "play119.mkv", "play124.mkv",
-                              "history2.mkv", "win129.mkv"};
+namespace {
+
+// The packaged `videos` one after another, each picture brought to one form by `pictureForm`,
+// each sound to 48 kHz stereo.
+fs::path joinedMaster(const std::string& name, const std::vector<std::string>& videos,
+                      const std::string& pictureForm) {
     std::string inputs;
     std::string filter;
-    int index = 0;
-    for (const char* cartoon : cartoons) {
-        inputs += " -i " + quoted(RealVideo(cartoon));
-        const std::string n = std::to_string(index++);
-        filter += "[" + n + ":v]fps=12,scale=320:240,setsar=1[v" + n + "];[" + n +
+    std::string joined;
+    for (std::size_t i = 0; i < videos.size(); ++i) {
+        inputs += " -i " + quoted(RealVideo(videos[i]));
+        const std::string n = std::to_string(i);
+        filter += "[" + n + ":v]" + pictureForm + ",setsar=1[v" + n + "];[" + n +
                   ":a]aresample=48000,aformat=channel_layouts=stereo[a" + n + "];";
+        joined += "[v" + n + "][a" + n + "]";
     }
-    for (int i = 0; i < index; ++i) {
-        filter += "[v" + std::to_string(i) + "][a" + std::to_string(i) + "]";
-    }
-    filter += "concat=n=" + std::to_string(index) + ":v=1:a=1[v][a]";
+    filter += joined + "concat=n=" + std::to_string(videos.size()) + ":v=1:a=1[v][a]";
     return MakeClip(name,
                     inputs + " -filter_complex \"" + filter + "\" -map [v] -map [a]" + kCoding);
 }
 
+}  // namespace
+
+fs::path CartoonsMaster(const std::string& name) {
+    return joinedMaster(name,
+                        {"win005.mkv", "play101.mkv", "play103.mkv", "play105.mkv", "play107.mkv",
+                         "play108.mkv", "play110.mkv", "play113.mkv", "play116.mkv", "play118.mkv",
+                         "play119.mkv", "play124.mkv", "history2.mkv", "win129.mkv"},
+                        "fps=12,scale=320:240");
+}
+
 fs::path CompilationMaster(const std::string& name) {
-    const char* videos[] = {"ChID-BLITS-EBU.mp4", "diver.mov",       "win005.mkv",
-                            "cockatoo.mp4",       "play103.mkv",     "movie-hello.mp4",
-                            "win129.mkv",         "oa4_launch.webm", "history2.mkv",
-                            "play105.mkv",        "play110.mkv"};
-    std::string inputs;
-    std::string filter;
-    int index = 0;
-    for (const char* video : videos) {
-        inputs += " -i " + quoted(RealVideo(video));
-        const std::string n = std::to_string(index++);
-        filter += "[" + n +
-                  ":v]fps=25,scale=640:360:force_original_aspect_ratio=decrease,"
-                  "pad=640:360:(ow-iw)/2:(oh-ih)/2,setsar=1[v" +
-                  n + "];[" + n + ":a]aresample=48000,aformat=channel_layouts=stereo[a" + n + "];";
-    }
-    for (int i = 0; i < index; ++i) {
-        filter += "[v" + std::to_string(i) + "][a" + std::to_string(i) + "]";
-    }
-    filter += "concat=n=" + std::to_string(index) + ":v=1:a=1[v][a]";
-    return MakeClip(name,
-                    inputs + " -filter_complex \"" + filter + "\" -map [v] -map [a]" + kCoding);
+    return joinedMaster(name,
+                        {"ChID-BLITS-EBU.mp4", "diver.mov", "win005.mkv", "cockatoo.mp4",
+                         "play103.mkv", "movie-hello.mp4", "win129.mkv", "oa4_launch.webm",
+                         "history2.mkv", "play105.mkv", "play110.mkv"},
+                        "fps=25,scale=640:360:force_original_aspect_ratio=decrease,"
+                        "pad=640:360:(ow-iw)/2:(oh-ih)/2");
 }
 
 fs::path CopyOf(const fs::path& master, CopyKind kind, const std::string& name) {
