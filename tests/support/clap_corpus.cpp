@@ -33,12 +33,10 @@ std::string during(double from, double to) {
 // The sound of one event at `at`, `gain` loud: a click of two high tones and noise, a low thump,
 // or a knock of two hard tones and noise, each dying away within a tenth of a second or so.
 std::string eventSound(ClapEvent kind, double at, double gain) {
+    std::ostringstream sinceText = expressionStream();
+    sinceText << "abs(t-" << at << ")";  // never negative, so that exp() stays finite
+    const std::string since = sinceText.str();
     std::ostringstream term = expressionStream();
-    const auto since = [&] {
-        std::ostringstream text = expressionStream();
-        text << "abs(t-" << at << ")";  // never negative, so that exp() stays finite
-        return text.str();
-    }();
     switch (kind) {
         case ClapEvent::BoxWithClick:
             term << gain << "*" << during(at, at + 0.04) << "*exp(-120*" << since
