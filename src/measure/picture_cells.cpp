@@ -8,6 +8,9 @@ namespace orvanta {
 
 namespace {
 
+// The cell levels are sampled this many times a second (as the envelopes are).
+constexpr double kPictureSamplesPerSecond = 100;
+
 // Brighter than the black of limited-range video plus its coding noise.
 constexpr std::uint8_t kAboveBlack = 40;
 
@@ -33,6 +36,40 @@ std::vector<std::vector<Share>> shares(int count, int first, int last, int cells
         }
     }
     return result;
+}
+
+// Where the source's frames start on the grid of samples, in samples (0 up to one frame's worth),
+// for a picture of frames `frameSamples` samples long: the start that puts the most of the
+// picture's change between one sample and the next on the first sample of a frame. A container
+// may start the picture a little after 0 (Matroska after the sound's priming), and a frame read
+// across its edge would be half the one before.
+double framePhase(const Channels& levels, double frameSamples) {
+    const std::size_t count = levels[0].size();
+    std::vector<double> change(count, 0.0);
+    for (std::size_t n = 1; n < count; ++n) {
+        for (const std::vector<float>& cell : levels) {
+            change[n] += std::abs(cell[n] - cell[n - 1]);
+        }
+    }
+    // The samples are whole, so a range of starts a sample wide fits best: its middle is taken.
+    constexpr double kPhaseStep = 0.05;  // of a sample: finer than any frame rate's remainder
+    double firstBest = 0;
+    double lastBest = 0;
+    double bestChange = -1;
+    for (double phase = 0; phase < frameSamples; phase += kPhaseStep) {
+        double onStarts = 0;
+        for (double start = phase; start < static_cast<double>(count); start += frameSamples) {
+            const auto first = static_cast<std::size_t>(std::ceil(start));
+            onStarts += first < count ? change[first] : 0;
+        }
+        if (onStarts > bestChange) {
+            bestChange = onStarts;
+            firstBest = lastBest = phase;
+        } else if (onStarts == bestChange && phase - lastBest <= kPhaseStep * 1.5) {
+            lastBest = phase;
+        }
+    }
+    return (firstBest + lastBest) / 2;
 }
 
 }  // namespace
@@ -159,6 +196,41 @@ std::vector<double> MostChangedCells(const Channels& levels) {
         result[t] = sum / static_cast<double>(most);
     }
     return result;
+}
+
+std::vector<double> PictureTurns(const Channels& levels, double frameSeconds) {
+    if (levels.empty() || frameSeconds <= 0) {
+        return {};
+    }
+    const std::size_t count = levels[0].size();
+    std::vector<double> turns(count, 0.0);
+    const double frameSamples = frameSeconds * kPictureSamplesPerSecond;
+    const double phase = framePhase(levels, frameSamples);
+    const auto sampleAt = [&](double frame) {
+        return static_cast<std::size_t>(std::lround(phase + frame * frameSamples));
+    };
+    const double scale = static_cast<double>(std::max<std::size_t>(1, levels.size() / 10));
+    for (std::size_t frame = 1; sampleAt(static_cast<double>(frame) + 1.5) < count; ++frame) {
+        // Each frame read at its middle, well away from the samples where it starts and ends.
+        const double at = static_cast<double>(frame);
+        const std::size_t before = sampleAt(at - 0.5);
+        const std::size_t now = sampleAt(at + 0.5);
+        const std::size_t after = sampleAt(at + 1.5);
+        double sum = 0;
+        for (const std::vector<float>& cell : levels) {
+            const double into = cell[now] - cell[before];
+            const double out = cell[after] - cell[now];
+            const double stays = std::abs(into + out);
+            const double undone = (std::abs(into) + std::abs(out) - stays) / 2;
+            sum += 2 * undone - stays;
+        }
+        // The first sample that shows the frame.
+        const auto start = static_cast<std::size_t>(std::ceil(phase + at * frameSamples));
+        if (start < count) {
+            turns[start] = std::max(0.0, sum / scale);
+        }
+    }
+    return turns;
 }
 
 }  // namespace orvanta

@@ -40,4 +40,13 @@ Channels CellChanges(const Channels& levels, int span);
 // that fills a corner counts as much as a flash of the whole frame.
 std::vector<double> MostChangedCells(const Channels& levels);
 
+// Where something in the picture turns back, frame by frame: for the frames of `frameSeconds`
+// (each read at its middle from `levels`, 100 samples a second), how much of the cells' change
+// into a frame the change out of it undoes, twice over, less how much of it stays, summed over the
+// cells and scaled as MostChangedCells' tenth of them; none where that is not above 0. At its
+// frame's first sample. A ball that bounces, a hand that strikes and goes back: where each stops
+// and turns; steady motion comes to about nothing (as much is undone as stays) and a cut or a
+// flash that stays to less.
+std::vector<double> PictureTurns(const Channels& levels, double frameSeconds);
+
 }  // namespace orvanta

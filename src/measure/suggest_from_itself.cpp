@@ -27,6 +27,15 @@ constexpr double kLeastMatchedShare = 0.6;
 // Drifts are searched up to kLargestSoundDrift either way, in steps of these many percent.
 constexpr double kFinestDriftStep = 0.02;
 constexpr double kCoarsestDriftStep = 0.25;
+// Where something turns back in the picture (a bounce, a strike): the cells' change undone by the
+// next frame stands this far above what stays, of 255, as MostChangedCells counts its cells. A
+// ball a tenth of the picture wide reaches 10 to 30 where it bounces; steady motion and coding
+// noise stay at or below 0, and cartoons seldom pass 5 but where a frame flashes.
+constexpr double kPictureTurn = 6;
+// The most chance there may be that as many moments as agree would agree by accident: moments
+// as many as these, spread at random, lined up at every lag and drift searched. Few moments in a
+// short clip, or moments so many that any lag finds partners, leave that chance high.
+constexpr double kMostChance = 1e-4;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -58,15 +67,45 @@ Line fitLine(const std::vector<double>& xs, const std::vector<double>& ys) {
     return {(sy - slope * sx) / n, slope};
 }
 
-// The offset at each x: a line when the points drift by more than a frame over their span, else
-// their median as a level line.
+// How many of the points lie within half a frame of the line.
+int agreeingWith(const Line& line, const std::vector<double>& xs, const std::vector<double>& ys,
+                 double frame) {
+    int agreeing = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        agreeing += std::abs(ys[i] - line.at(xs[i])) <= frame / 2 ? 1 : 0;
+    }
+    return agreeing;
+}
+
+// The offset at each x: a line when the points drift by more than a frame over their span and
+// more of them agree with it than with their median as a level line, else that level line. A line
+// fitted through a few moments slopes by chance; it must earn its drift.
 Line offsetLine(const std::vector<double>& xs, const std::vector<double>& ys, double frame) {
     const Line line = fitLine(xs, ys);
+    const Line level{median(ys), 0};
     const auto [first, last] = std::minmax_element(xs.begin(), xs.end());
-    if (std::abs(line.slope) * (*last - *first) > frame) {
+    if (std::abs(line.slope) * (*last - *first) > frame &&
+        agreeingWith(line, xs, ys, frame) > agreeingWith(level, xs, ys, frame)) {
         return line;
     }
-    return {median(ys), 0};
+    return level;
+}
+
+// The chance that `agreeing` or more of `tried` moments would each find a partner within
+// `tolerance` either way among `others` moments strewn at random over `seconds`, at one lag: the
+// binomial tail.
+double chanceOfAgreeing(int agreeing, int tried, int others, double tolerance, double seconds) {
+    const double p = std::min(1.0, others * 2 * tolerance / std::max(seconds, 1e-9));
+    if (p >= 1) {
+        return 1;
+    }
+    double tail = 0;
+    for (int k = agreeing; k <= tried; ++k) {
+        tail +=
+            std::exp(std::lgamma(tried + 1.0) - std::lgamma(k + 1.0) -
+                     std::lgamma(tried - k + 1.0) + k * std::log(p) + (tried - k) * std::log1p(-p));
+    }
+    return std::min(1.0, tail);
 }
 
 // Each picture moment with the nearest sound moment within `reach` of where `guess` expects it,
@@ -114,6 +153,7 @@ std::vector<double> train(const std::vector<double>& times, std::size_t length) 
 struct Alignment {
     CorrelationPeak peak;
     double drift = 0;  // a share: 0.041 for 4.1 %
+    int driftsSearched = 0;
 };
 
 Alignment alignTrains(const std::vector<double>& sounds, const std::vector<double>& pictures,
@@ -124,6 +164,7 @@ Alignment alignTrains(const std::vector<double>& sounds, const std::vector<doubl
     // Steps fine enough that the next one is at most 0.05 s off at the end of the file.
     const double step = std::clamp(10 / seconds, kFinestDriftStep, kCoarsestDriftStep);
     Alignment best;
+    int searched = 0;
     for (double percent = 0; percent <= kLargestSoundDrift * 100 + step / 2; percent += step) {
         for (const double candidate : {percent, -percent}) {
             std::vector<double> undrifted;
@@ -132,6 +173,7 @@ Alignment alignTrains(const std::vector<double>& sounds, const std::vector<doubl
             }
             const CorrelationPeak peak =
                 FindPeak(againstPictures.against(train(undrifted, length)), maxLag, kPeakExclusion);
+            ++searched;
             if (peak.height > best.peak.height) {
                 best = {peak, candidate / 100};
             }
@@ -140,7 +182,26 @@ Alignment alignTrains(const std::vector<double>& sounds, const std::vector<doubl
             }
         }
     }
+    best.driftsSearched = searched;
     return best;
+}
+
+// The picture's moments: where something in it turns back, and where it changes most, in time
+// order. A change within kMomentGap of a turn is that turn, which tells the frame where the motion
+// reverses; the change is largest on the fast frames either side of it.
+std::vector<double> pictureMoments(const std::vector<double>& changes,
+                                   const std::vector<double>& turns) {
+    std::vector<double> moments = turns;
+    for (const double change : changes) {
+        const bool near = std::any_of(turns.begin(), turns.end(), [&](double turn) {
+            return std::abs(change - turn) < kMomentGap;
+        });
+        if (!near) {
+            moments.push_back(change);
+        }
+    }
+    std::sort(moments.begin(), moments.end());
+    return moments;
 }
 
 }  // namespace
@@ -149,13 +210,16 @@ Suggestion SuggestFromItself(const MeasuredTracks& source) {
     const std::vector<double> soundOnsets = SoundOnsetsAboveLevel(source.sound, source.sampleRate);
     const std::vector<double> pictureChanges = MostChangedCells(source.pictureCells);
     const std::vector<double> sounds = SharpMoments(soundOnsets, kSoundRise, kMomentGap);
-    const std::vector<double> pictures = SharpMoments(pictureChanges, kPictureRise, kMomentGap);
+    const std::vector<double> pictures =
+        pictureMoments(SharpMoments(pictureChanges, kPictureRise, kMomentGap),
+                       SharpMoments(PictureTurns(source.pictureCells, source.frameSeconds),
+                                    kPictureTurn, kMomentGap));
     if (sounds.size() < kFewestMoments || pictures.size() < kFewestMoments) {
         return RefusedSuggestion(kNoClearMomentsText, false);
     }
 
-    const Alignment coarse =
-        alignTrains(sounds, pictures, std::max(soundOnsets.size(), pictureChanges.size()));
+    const std::size_t length = std::max(soundOnsets.size(), pictureChanges.size());
+    const Alignment coarse = alignTrains(sounds, pictures, length);
     if (coarse.peak.clarity() < kLeastClarity) {
         return RefusedSuggestion(kNoClearMomentsText, false);
     }
@@ -201,6 +265,23 @@ Suggestion SuggestFromItself(const MeasuredTracks& source) {
     }
     const double agreeingShare = static_cast<double>(agreeing) / static_cast<double>(times.size());
     if (agreeingShare < kLeastMatchedShare) {
+        return RefusedSuggestion(kNoClearMomentsText, false);
+    }
+    // As many agreeing by accident somewhere in the search must be past belief: the lags the
+    // search tells apart (a frame wide), times the drifts it tells apart over the file where the
+    // answer drifts. An answer without drift is held to the lags alone, as if no drift had been
+    // searched: the two tests together are wrong by accident at most twice as often as either.
+    const double seconds = static_cast<double>(length) / kEnvelopeRate;
+    const double lags = 2 * std::min(kLongestOffset, seconds / 2) / frame;
+    const double drifts = line.slope == 0 ? 1
+                                          : std::min(static_cast<double>(coarse.driftsSearched),
+                                                     1 + 2 * kLargestSoundDrift * seconds / frame);
+    const double chance =
+        lags * drifts *
+        chanceOfAgreeing(agreeing, static_cast<int>(std::min(sounds.size(), pictures.size())),
+                         static_cast<int>(std::max(sounds.size(), pictures.size())), frame / 2,
+                         seconds);
+    if (chance > kMostChance) {
         return RefusedSuggestion(kNoClearMomentsText, false);
     }
     return FoundSuggestion(

@@ -89,6 +89,28 @@ TEST(Envelopes, PictureChangesCountWhereTheyHappenHoweverSmall) {
     EXPECT_EQ(MostChangedCells(levels), (std::vector<double>{0, 50, 50}));
 }
 
+// A ball crosses a row of cells a cell a frame, turns back at the seventh and goes on back; later a
+// box appears and stays. Frames of 4 samples (25 a second) start 2 samples into the grid, as
+// Matroska starts a picture after the sound's priming. Only the turn counts, at the first sample
+// of its frame: the cells it entered and leaves again, 100 each way, over the scale of two cells.
+TEST(PictureTurns, OnlyWhereSomethingTurnsBackAtItsFrame) {
+    constexpr int kFrameSamples = 4;
+    constexpr int kPhase = 2;
+    const int ball[] = {3, 4, 5, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0};
+    Channels levels(20, std::vector<float>(kPhase + std::size(ball) * kFrameSamples, 0.0f));
+    for (std::size_t sample = 0; sample < levels[0].size(); ++sample) {
+        const std::size_t frame =
+            sample < kPhase ? 0 : (sample - kPhase) / static_cast<std::size_t>(kFrameSamples);
+        levels[static_cast<std::size_t>(ball[frame])][sample] = 100;
+        for (std::size_t box = 15; box < 20 && frame >= 10; ++box) {
+            levels[box][sample] = 100;
+        }
+    }
+    std::vector<double> expected(levels[0].size(), 0.0);
+    expected[kPhase + 3 * kFrameSamples] = 200;
+    EXPECT_EQ(PictureTurns(levels, kFrameSamples / 100.0), expected);
+}
+
 // A tone rises out of silence, then a hit sounds over it: each is an onset against the level
 // just before it, the hit 20 dB above the tone.
 TEST(Envelopes, SoundOnsetsStandAboveTheLevelBefore) {
