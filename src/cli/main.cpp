@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
     probe->add_flag("--json", probeJson,
                     "One JSON object a line instead of Name: value lines (\"file\" names the file; "
                     "numbers as numbers, what was not found as null)");
+    bool probeTracks = false;
+    probe->add_flag("--tracks", probeTracks,
+                    "List every picture, sound and subtitle track instead: its number (the "
+                    "file's stream index, as --track takes it), kind, codec, language, channels "
+                    "or size, start against the picture and title; with --json, one array a file");
 
     FixOptions fix;
     std::string delayAudio;
@@ -188,7 +193,7 @@ int main(int argc, char** argv) {
 
     try {
         if (probe->parsed()) {
-            return RunProbe(probeFiles, probeJson);
+            return RunProbe(probeFiles, probeJson, probeTracks);
         }
         if (replaceSoundCommand->parsed()) {
             if (recordingOffsetOption->count() > 0) {
