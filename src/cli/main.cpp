@@ -119,6 +119,20 @@ int main(int argc, char** argv) {
             ->excludes(videoOption)
             ->excludes(tempoOption)
             ->excludes(speedOption);
+    std::string tracks;
+    CLI::Option* trackOption =
+        fixCommand
+            ->add_option("--track", tracks,
+                         "Move only these sound tracks, N[,N...] by the file's stream index as "
+                         "probe --tracks lists them; the others keep their times exactly (needs "
+                         "--copy-video; MP4 or Matroska)")
+            ->option_text("N[,N...]")
+            ->excludes(fixMapOption);
+    fixCommand
+        ->add_flag("--subtitles-with-picture", fix.subtitlesWithPicture,
+                   "With --track, keep the subtitles on the picture (by default they move with "
+                   "the first track named, whose speech they time)")
+        ->needs(trackOption);
     fixCommand->add_flag("--dry-run", fix.dryRun,
                          "Print the encoder's command line for OUTPUT and stop");
     fixCommand->add_flag("-y,--yes", fix.replaceExisting,
@@ -214,7 +228,8 @@ int main(int argc, char** argv) {
             return option->count() > 0 ? std::optional(value) : std::nullopt;
         };
         fix.settings = {given(audioOption, delayAudio), given(videoOption, delayVideo),
-                        given(tempoOption, tempo), given(speedOption, speed)};
+                        given(tempoOption, tempo), given(speedOption, speed),
+                        given(trackOption, tracks)};
         fix.testFrom = given(testOption, testFrom);
         fix.mapPath = given(fixMapOption, fixMap);
         return RunFix(fix);

@@ -3,6 +3,9 @@
 // times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -110,6 +113,130 @@ TEST(CliTracksStart, ProbeTellsWhereALateTrackStarts) {
     ASSERT_EQ(tracks.size(), 3u) << json.out;
     EXPECT_NEAR(tracks[2]["start"].get<double>() - tracks[1]["start"].get<double>(), 0.5, 0.001)
         << json.out;
+}
+
+// The cue times of a subtitle stream as the real ffmpeg writes them out as SubRip, in seconds.
+std::vector<double> cueStarts(const fs::path& file, int stream) {
+    std::istringstream lines(CommandOutput(RealFfmpeg() + " -nostdin -v error -copyts -i " +
+                                           ShellQuoted(file.string()) +
+                                           " -map 0:" + std::to_string(stream) + " -f srt -"));
+    std::vector<double> starts;
+    for (std::string line; std::getline(lines, line);) {
+        int hours = 0, minutes = 0, seconds = 0, millis = 0;
+        if (line.find("-->") != std::string::npos &&
+            std::sscanf(line.c_str(), "%d:%d:%d,%d", &hours, &minutes, &seconds, &millis) == 4) {
+            starts.push_back(hours * 3600 + minutes * 60 + seconds + millis / 1000.0);
+        }
+    }
+    return starts;
+}
+
+// The beep of `stream` nearest `near`, in seconds.
+double beepNear(const fs::path& file, int stream, double near) {
+    double best = 1e9;
+    for (const double beep : StreamBeepTimes(file, stream)) {
+        if (std::abs(beep - near) < std::abs(best - near)) {
+            best = beep;
+        }
+    }
+    return best;
+}
+
+constexpr double kShift = 0.2;
+// A beep lands within a millisecond of where the shift puts it.
+constexpr double kBeepTolerance = 0.001;
+
+TEST_P(CliTracks, MovesOnlyTheChosenSoundTracks) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<int> moved;  // the sound streams that move
+        double shift;            // how much later they play
+        bool subtitlesMove;      // with the first moved track
+    } rows[] = {
+        {"first only", {"--track", "1", "--delay-video", "0.2"}, {1}, -kShift, true},
+        {"second only", {"--track", "2", "--delay-audio", "0.2"}, {2}, kShift, true},
+        {"both, subtitles on the picture",
+         {"--track", "1,2", "--delay-video", "0.2", "--subtitles-with-picture"},
+         {1, 2},
+         -kShift,
+         false},
+        {"none: every sound, as always", {"--delay-audio", "0.2"}, {1, 2}, kShift, true},
+    };
+    const std::vector<double> sourceCues = cueStarts(source, 3);
+    ASSERT_EQ(sourceCues.size(), 2u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path output = folder.root() / ("out" + std::string(GetParam()));
+        std::vector<std::string> arguments = {"fix", source.string(), output.string(),
+                                              "--copy-video", "-y"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const Finished fixed = cli(arguments);
+        ASSERT_EQ(fixed.status, 0) << fixed.err << fixed.out;
+        const bool chosen = row.options[0] == "--track";
+        if (chosen) {
+            EXPECT_NE(fixed.out.find(row.subtitlesMove ? "The subtitles keep their place against"
+                                                       : "The subtitles stay on the picture"),
+                      std::string::npos)
+                << fixed.out;
+            EXPECT_TRUE(StreamPackets(output, 0) == StreamPackets(source, 0)) << "the picture";
+        }
+        for (const int stream : {1, 2}) {
+            const bool moves =
+                std::find(row.moved.begin(), row.moved.end(), stream) != row.moved.end();
+            const std::vector<double>& beeps = stream == 1 ? kMainBeeps : kCommentaryBeeps;
+            const double before = beepNear(source, stream, beeps[0]);
+            if (moves) {
+                EXPECT_NEAR(beepNear(output, stream, before + row.shift), before + row.shift,
+                            kBeepTolerance)
+                    << "sound " << stream;
+            } else {
+                EXPECT_TRUE(StreamPackets(output, stream) == StreamPackets(source, stream))
+                    << "sound " << stream;
+            }
+        }
+        const std::vector<double> cues = cueStarts(output, 3);
+        ASSERT_EQ(cues.size(), sourceCues.size());
+        if (!row.subtitlesMove) {
+            EXPECT_TRUE(StreamPackets(output, 3) == StreamPackets(source, 3)) << "the subtitles";
+        } else if (chosen) {
+            EXPECT_NEAR(cues[1], sourceCues[1] + row.shift, kBeepTolerance) << "the subtitles";
+        }
+    }
+}
+
+TEST_P(CliTracks, RefusesTracksItCannotMoveAndWritesNothing) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        const char* said;
+    } rows[] = {
+        {"no such track", {"--track", "7", "--copy-video"}, "the source has no track 7"},
+        {"the picture", {"--track", "0", "--copy-video"}, "track 0 is a picture track"},
+        {"the subtitles", {"--track", "1,3", "--copy-video"}, "track 3 is a subtitles track"},
+        {"not a number", {"--track", "two", "--copy-video"}, "--track takes track numbers"},
+        {"the picture encoded", {"--track", "2"}, "--track needs --copy-video"},
+        {"the picture's speed", {"--track", "2", "--copy-video", "--speed", "110"}, "--speed"},
+        {"a test", {"--track", "2", "--copy-video", "--test-from", "1"}, "--test-from"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path output = folder.root() / ("refused" + std::string(GetParam()));
+        std::vector<std::string> arguments = {"fix", source.string(), output.string(),
+                                              "--delay-audio", "0.2"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        for (const bool dryRun : {false, true}) {
+            std::vector<std::string> run = arguments;
+            if (dryRun) {
+                run.push_back("--dry-run");
+            }
+            const Finished refused = cli(run);
+            EXPECT_EQ(refused.status, 2) << refused.err;
+            EXPECT_NE(refused.err.find(row.said), std::string::npos) << refused.err;
+            EXPECT_TRUE(refused.out.empty()) << refused.out;
+            EXPECT_FALSE(fs::exists(output));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, CliTracks, ::testing::Values(".mp4", ".mkv"),

@@ -42,7 +42,7 @@ fs::path TrackClip(const std::string& extension) {
 
 std::string StreamPackets(const fs::path& file, int stream) {
     std::istringstream lines(
-        CommandOutput(RealFfmpeg() + " -nostdin -v error -i " + ShellQuoted(file.string()) +
+        CommandOutput(RealFfmpeg() + " -nostdin -v error -copyts -i " + ShellQuoted(file.string()) +
                       " -map 0:" + std::to_string(stream) + " -c copy -f framemd5 -"));
     std::string packets;
     for (std::string line; std::getline(lines, line);) {
@@ -54,9 +54,10 @@ std::string StreamPackets(const fs::path& file, int stream) {
 }
 
 std::vector<double> StreamBeepTimes(const fs::path& file, int stream) {
-    std::istringstream lines(CommandOutput(
-        RealFfmpeg() + " -nostdin -hide_banner -i " + ShellQuoted(file.string()) + " -map 0:" +
-        std::to_string(stream) + " -af silencedetect=noise=-30dB:duration=0.05 -f null -"));
+    std::istringstream lines(
+        CommandOutput(RealFfmpeg() + " -nostdin -hide_banner -copyts -i " +
+                      ShellQuoted(file.string()) + " -map 0:" + std::to_string(stream) +
+                      " -af silencedetect=noise=-30dB:duration=0.05 -f null -"));
     std::vector<double> times;
     for (std::string line; std::getline(lines, line);) {
         if (const std::size_t at = line.find("silence_end: "); at != std::string::npos) {

@@ -18,11 +18,14 @@ inline const std::vector<double> kCommentaryBeeps = {2.0};
 // SubRip in Matroska). The titles are kept in Matroska only: ffmpeg's MP4 writer drops them.
 std::filesystem::path TrackClip(const std::string& extension);
 
-// The packets of one stream of a file as the real ffmpeg lists them copied (`-map 0:N -c copy
-// -f framemd5`): times, durations, sizes and checksums, without the header.
+// The packets of one stream of a file as the real ffmpeg lists them copied (`-copyts -i FILE
+// -map 0:N -c copy -f framemd5`): times, durations, sizes and checksums, without the header.
+// The times are the file's own: without -copyts the reader counts from the file's earliest
+// packet, which moves with whichever track held it.
 std::string StreamPackets(const std::filesystem::path& file, int stream);
 
-// The start of each beep in one sound stream of a file, decoded by the real ffmpeg, in seconds.
+// The start of each beep in one sound stream of a file, decoded by the real ffmpeg, in seconds
+// of the file's own time (-copyts, as for StreamPackets).
 std::vector<double> StreamBeepTimes(const std::filesystem::path& file, int stream);
 
 }  // namespace orvanta::testing
