@@ -155,6 +155,13 @@ int main(int argc, char** argv) {
                          "Measure the offset piece by piece against COPY and write the map to MAP")
             ->needs(referenceOption);
 
+    std::string suggestTrack;
+    CLI::Option* suggestTrackOption = suggestCommand->add_option(
+        "--track", suggestTrack,
+        "Measure sound track N (the file's stream index, as probe --tracks lists it) instead of "
+        "the first");
+    suggestTrackOption->option_text("N");
+
     suggestCommand->footer(kMapExample);
 
     ReplaceSoundOptions replaceSound;
@@ -221,6 +228,9 @@ int main(int argc, char** argv) {
             }
             if (mapOption->count() > 0) {
                 suggest.mapPath = mapPath;
+            }
+            if (suggestTrackOption->count() > 0) {
+                suggest.track = suggestTrack;
             }
             return RunSuggest(suggest);
         }

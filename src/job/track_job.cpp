@@ -71,25 +71,31 @@ std::optional<std::string> KeptSubtitleCodec(const std::string& outputPath,
     return among(codec, kMatroskaSubtitles) ? std::optional<std::string>("copy") : std::nullopt;
 }
 
+std::optional<std::string> SoundTrackFault(const MediaInfo& info, int number,
+                                           const std::string& option) {
+    const std::string named = option + " " + std::to_string(number) + ": ";
+    const MediaTrack* track = trackNumbered(info, number);
+    if (track == nullptr) {
+        const std::string range =
+            info.tracks.empty()
+                ? std::string()
+                : " (its tracks are numbered " + std::to_string(info.tracks.front().number) +
+                      " to " + std::to_string(info.tracks.back().number) + ": see probe --tracks)";
+        return named + "the source has no track " + std::to_string(number) + range + ".";
+    }
+    if (track->kind != TrackKind::Sound) {
+        return named + "track " + std::to_string(number) + " is a " + TrackKindName(track->kind) +
+               " track; " + option + " names sound tracks only.";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> TrackChoiceFault(const CorrectionSettings& settings,
                                             const MediaInfo& info, const std::string& outputPath,
                                             bool testFix) {
     for (const int number : settings.soundTracks) {
-        const MediaTrack* track = trackNumbered(info, number);
-        if (track == nullptr) {
-            const std::string range = info.tracks.empty()
-                                          ? std::string()
-                                          : " (its tracks are numbered " +
-                                                std::to_string(info.tracks.front().number) +
-                                                " to " + std::to_string(info.tracks.back().number) +
-                                                ": see probe --tracks)";
-            return "--track " + std::to_string(number) + ": the source has no track " +
-                   std::to_string(number) + range + ".";
-        }
-        if (track->kind != TrackKind::Sound) {
-            return "--track " + std::to_string(number) + ": track " + std::to_string(number) +
-                   " is a " + TrackKindName(track->kind) +
-                   " track; --track names sound tracks only.";
+        if (std::optional<std::string> fault = SoundTrackFault(info, number, "--track")) {
+            return fault;
         }
     }
     if (!settings.copyVideo) {

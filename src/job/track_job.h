@@ -17,6 +17,12 @@ namespace orvanta {
 std::optional<std::string> KeptSubtitleCodec(const std::string& outputPath,
                                              const std::string& codec);
 
+// Why `number` cannot name a sound track of `info` to `option` ("--track"), or nothing when it
+// can: "--track 7: the source has no track 7 (its tracks are numbered 0 to 3: see probe
+// --tracks).", "--track 0: track 0 is a picture track; --track names sound tracks only."
+std::optional<std::string> SoundTrackFault(const MediaInfo& info, int number,
+                                           const std::string& option);
+
 // Why a correction of chosen sound tracks (settings.soundTracks) cannot be written from `info`
 // into `outputPath`, in words for the user, or nothing when it can: a number that is no track of
 // the file or no sound track, a job that encodes the picture or changes its speed (every track

@@ -34,6 +34,9 @@ struct MediaInfo {
     // Every picture, sound and subtitle track in the file's order (data and attachments left
     // out), their starts unknown until measured.
     std::vector<MediaTrack> tracks;
+    // The sound track the measuring reads, by the file's stream index (MediaTrack::number); -1
+    // for the first sound track.
+    int measuredSoundTrack = -1;
 
     bool isLoaded() const { return !fileName.empty(); }
 };

@@ -239,6 +239,49 @@ TEST_P(CliTracks, RefusesTracksItCannotMoveAndWritesNothing) {
     }
 }
 
+// suggest measures the sound track named: here the second, 0.3 s late, where the first is in
+// step with the flashes.
+TEST(CliTracksSuggest, MeasuresTheSoundTrackNamed) {
+    EncoderFolder folder;
+    folder.useRealEncoder();
+    const std::vector<double> flashes = {1, 2.3, 4.1, 5.2, 7.4, 8.6, 10.3, 11.1, 13.5, 14.2};
+    const auto between = [&flashes](double late, double length) {
+        std::ostringstream windows;
+        for (std::size_t i = 0; i < flashes.size(); ++i) {
+            windows << (i ? "+" : "") << "between(t\\," << flashes[i] + late << "\\,"
+                    << flashes[i] + late + length << ")";
+        }
+        return windows.str();
+    };
+    const auto sound = [&between](double late) {
+        return " -f lavfi -i \"sine=frequency=1000:sample_rate=48000:duration=16,volume=volume=0:"
+               "enable='not(" +
+               between(late, 0.1) + ")'\"";
+    };
+    const fs::path clip = MakeClip(
+        "two-sounds.mp4",
+        "-f lavfi -i \"color=c=black:size=160x120:rate=25:duration=16,drawbox=x=0:y=0:w=iw:h=ih:"
+        "color=white:t=fill:enable='" +
+            between(0, 0.079) + "'\"" + sound(0) + sound(0.3) + " -map 0 -map 1 -map 2 " +
+            PictureCodecArguments() + " -pix_fmt yuv420p -c:a aac");
+    const Finished first = cli({"suggest", clip.string(), "--json"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(nlohmann::json::parse(first.out)["delay"], 0.0) << first.out;
+
+    const Finished second = cli({"suggest", clip.string(), "--track", "2"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("0.30 s too late"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("--delay-video 0.30 --track 2 --copy-video"), std::string::npos)
+        << second.out;
+
+    for (const char* track : {"0", "5"}) {
+        const Finished refused = cli({"suggest", clip.string(), "--track", track});
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(refused.err.find(std::string("--track ") + track + ": "), std::string::npos)
+            << refused.err;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Containers, CliTracks, ::testing::Values(".mp4", ".mkv"),
                          [](const auto& info) { return std::string(info.param + 1); });
 
