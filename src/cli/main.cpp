@@ -61,6 +61,16 @@ constexpr const char* kMapExample =
     "fix cuts the sound at a jump forward and waits in silence at a jump back, at the quietest\n"
     "moment within 0.4 s of the jump, with a short fade; the output is as long as the picture.\n";
 
+// One sound track of several moved, the others and the picture copied as they are.
+constexpr const char* kTrackExample =
+    "\n"
+    "Tracks are numbered by the file's stream index, as probe --tracks lists them. --track moves\n"
+    "only the sound tracks named; the picture and the other tracks keep their times exactly, and\n"
+    "the subtitles move with the first track named unless --subtitles-with-picture is given:\n"
+    "\n"
+    "  $ orvanta-cli probe --tracks interview.mkv\n"
+    "  $ orvanta-cli fix interview.mkv fixed.mkv --track 2 --delay-video 0.2 --copy-video\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +86,7 @@ int main(int argc, char** argv) {
     bool probeJson = false;
     CLI::App* probe = app.add_subcommand("probe", "Show what the probe finds in each file");
     probe->add_option("FILE", probeFiles, "A video file")->required();
+    probe->footer(kTrackExample);
     probe->add_flag("--json", probeJson,
                     "One JSON object a line instead of Name: value lines (\"file\" names the file; "
                     "numbers as numbers, what was not found as null)");
@@ -138,7 +149,7 @@ int main(int argc, char** argv) {
     fixCommand->add_flag("-y,--yes", fix.replaceExisting,
                          "Replace an existing OUTPUT without asking");
 
-    fixCommand->footer(kMapExample);
+    fixCommand->footer(std::string(kMapExample) + kTrackExample);
 
     SuggestOptions suggest;
     std::string reference;
