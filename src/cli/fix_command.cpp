@@ -20,6 +20,7 @@
 #include "job/safe_output.h"
 #include "job/sound_shift.h"
 #include "job/sync_map_file.h"
+#include "job/track_job.h"
 #include "measure/map_joins.h"
 #include "media/probe.h"
 #include "media/time_code.h"
@@ -144,6 +145,7 @@ int RunFix(const FixOptions& options) {
         return fail(kUsage, "orvanta-cli: " + *reading.error);
     }
     reading.settings.copyVideo = options.copyVideo;
+    reading.settings.subtitlesWithPicture = options.subtitlesWithPicture;
     std::optional<SyncMap> map;
     if (const std::optional<int> refused = readMap(options, reading.settings, map)) {
         return *refused;
@@ -208,6 +210,12 @@ int RunFix(const FixOptions& options) {
     }
     if (map) {
         return fixByMap(options, *map, info, outputPath, testStart);
+    }
+    if (!reading.settings.soundTracks.empty()) {
+        if (const std::optional<std::string> fault =
+                TrackChoiceFault(reading.settings, info, outputPath, testStart.has_value())) {
+            return fail(kUsage, "orvanta-cli: " + *fault);
+        }
     }
     if (options.dryRun) {
         const CommandLine line =

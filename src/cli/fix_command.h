@@ -16,6 +16,7 @@ struct FixOptions {
     bool replaceExisting = false;         // -y
     bool copyVideo = false;               // copy the picture instead of encoding it again
     std::optional<std::string> mapPath;   // a sync map's file, in place of the delay and stretch
+    bool subtitlesWithPicture = false;    // with --track: the subtitles stay on the picture
 };
 
 // `orvanta-cli fix SOURCE OUTPUT`: the checks of the windows' Fix, the job with a progress

@@ -61,6 +61,16 @@ constexpr const char* kMapExample =
     "fix cuts the sound at a jump forward and waits in silence at a jump back, at the quietest\n"
     "moment within 0.4 s of the jump, with a short fade; the output is as long as the picture.\n";
 
+// One sound track of several moved, the others and the picture copied as they are.
+constexpr const char* kTrackExample =
+    "\n"
+    "Tracks are numbered by the file's stream index, as probe --tracks lists them. --track moves\n"
+    "only the sound tracks named; the picture and the other tracks keep their times exactly, and\n"
+    "the subtitles move with the first track named unless --subtitles-with-picture is given:\n"
+    "\n"
+    "  $ orvanta-cli probe --tracks interview.mkv\n"
+    "  $ orvanta-cli fix interview.mkv fixed.mkv --track 2 --delay-video 0.2 --copy-video\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,9 +86,15 @@ int main(int argc, char** argv) {
     bool probeJson = false;
     CLI::App* probe = app.add_subcommand("probe", "Show what the probe finds in each file");
     probe->add_option("FILE", probeFiles, "A video file")->required();
+    probe->footer(kTrackExample);
     probe->add_flag("--json", probeJson,
                     "One JSON object a line instead of Name: value lines (\"file\" names the file; "
                     "numbers as numbers, what was not found as null)");
+    bool probeTracks = false;
+    probe->add_flag("--tracks", probeTracks,
+                    "List every picture, sound and subtitle track instead: its number (the "
+                    "file's stream index, as --track takes it), kind, codec, language, channels "
+                    "or size, start against the picture and title; with --json, one array a file");
 
     FixOptions fix;
     std::string delayAudio;
@@ -114,12 +130,26 @@ int main(int argc, char** argv) {
             ->excludes(videoOption)
             ->excludes(tempoOption)
             ->excludes(speedOption);
+    std::string tracks;
+    CLI::Option* trackOption =
+        fixCommand
+            ->add_option("--track", tracks,
+                         "Move only these sound tracks, N[,N...] by the file's stream index as "
+                         "probe --tracks lists them; the others keep their times exactly (needs "
+                         "--copy-video; MP4 or Matroska)")
+            ->option_text("N[,N...]")
+            ->excludes(fixMapOption);
+    fixCommand
+        ->add_flag("--subtitles-with-picture", fix.subtitlesWithPicture,
+                   "With --track, keep the subtitles on the picture (by default they move with "
+                   "the first track named, whose speech they time)")
+        ->needs(trackOption);
     fixCommand->add_flag("--dry-run", fix.dryRun,
                          "Print the encoder's command line for OUTPUT and stop");
     fixCommand->add_flag("-y,--yes", fix.replaceExisting,
                          "Replace an existing OUTPUT without asking");
 
-    fixCommand->footer(kMapExample);
+    fixCommand->footer(std::string(kMapExample) + kTrackExample);
 
     SuggestOptions suggest;
     std::string reference;
@@ -135,6 +165,13 @@ int main(int argc, char** argv) {
             ->add_option("--map", mapPath,
                          "Measure the offset piece by piece against COPY and write the map to MAP")
             ->needs(referenceOption);
+
+    std::string suggestTrack;
+    CLI::Option* suggestTrackOption = suggestCommand->add_option(
+        "--track", suggestTrack,
+        "Measure sound track N (the file's stream index, as probe --tracks lists it) instead of "
+        "the first");
+    suggestTrackOption->option_text("N");
 
     suggestCommand->footer(kMapExample);
 
@@ -188,7 +225,7 @@ int main(int argc, char** argv) {
 
     try {
         if (probe->parsed()) {
-            return RunProbe(probeFiles, probeJson);
+            return RunProbe(probeFiles, probeJson, probeTracks);
         }
         if (replaceSoundCommand->parsed()) {
             if (recordingOffsetOption->count() > 0) {
@@ -203,13 +240,17 @@ int main(int argc, char** argv) {
             if (mapOption->count() > 0) {
                 suggest.mapPath = mapPath;
             }
+            if (suggestTrackOption->count() > 0) {
+                suggest.track = suggestTrack;
+            }
             return RunSuggest(suggest);
         }
         const auto given = [](CLI::Option* option, const std::string& value) {
             return option->count() > 0 ? std::optional(value) : std::nullopt;
         };
         fix.settings = {given(audioOption, delayAudio), given(videoOption, delayVideo),
-                        given(tempoOption, tempo), given(speedOption, speed)};
+                        given(tempoOption, tempo), given(speedOption, speed),
+                        given(trackOption, tracks)};
         fix.testFrom = given(testOption, testFrom);
         fix.mapPath = given(fixMapOption, fixMap);
         return RunFix(fix);

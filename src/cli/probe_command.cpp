@@ -1,5 +1,6 @@
 #include "cli/probe_command.h"
 
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -9,8 +10,10 @@
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "encoder/encoder_file_name.h"
+#include "encoder/encoder_path.h"
 #include "job/job_messages.h"
 #include "media/probe.h"
+#include "media/track_starts.h"
 #include "text/number_text.h"
 
 namespace orvanta::cli {
@@ -57,9 +60,70 @@ void printJson(const std::string& file, const MediaInfo& info) {
                 object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
+// A track's start in milliseconds' precision: "0.000 s", "-0.021 s"; "-" when unknown.
+std::string startText(const std::optional<double>& start) {
+    if (!start) {
+        return "-";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", std::round(*start * 1000) / 1000 + 0.0);
+    return text;
+}
+
+std::string sizeOrChannels(const MediaTrack& track) {
+    const std::string& value = track.kind == TrackKind::Sound ? track.channels : track.size;
+    return value.empty() ? "-" : track.cover ? value + " cover" : value;
+}
+
+// One line a track under a heading, the title last as it may hold blanks:
+//
+//   track  kind       codec     language  channels/size  start     title
+//   2      sound      aac       fra       stereo         0.000 s   Commentary
+void printTracksText(const MediaInfo& info, bool first) {
+    if (!first) {
+        std::printf("\n");
+    }
+    std::printf("%-6s %-10s %-12s %-9s %-14s %-9s %s\n", "track", "kind", "codec", "language",
+                "channels/size", "start", "title");
+    const auto orDash = [](const std::string& text) { return text.empty() ? "-" : text.c_str(); };
+    for (const MediaTrack& track : info.tracks) {
+        std::printf("%-6d %-10s %-12s %-9s %-14s %-9s %s\n", track.number,
+                    TrackKindName(track.kind), orDash(track.codec), orDash(track.language),
+                    sizeOrChannels(track).c_str(), startText(track.start).c_str(),
+                    orDash(track.title));
+    }
+}
+
+// [{"track":2,"kind":"sound","codec":"aac","language":"fra","title":"Commentary",
+// "channels":"stereo","size":null,"start":0.0}, ...]: one array a file, what is not known as
+// null, the start in seconds against the picture.
+void printTracksJson(const MediaInfo& info) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    const auto textOrNull = [](const std::string& text) {
+        return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
+    };
+    for (const MediaTrack& track : info.tracks) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        object["track"] = track.number;
+        object["kind"] = TrackKindName(track.kind);
+        object["codec"] = textOrNull(track.codec);
+        object["language"] = textOrNull(track.language);
+        object["title"] = textOrNull(track.title);
+        object["channels"] = textOrNull(track.channels);
+        object["size"] = textOrNull(track.size);
+        object["cover"] = track.cover;
+        object["start"] = track.start
+                              ? nlohmann::ordered_json(std::round(*track.start * 1000) / 1000)
+                              : nlohmann::ordered_json(nullptr);
+        array.push_back(object);
+    }
+    std::printf("%s\n",
+                array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
 }  // namespace
 
-int RunProbe(const std::vector<std::string>& files, bool json) {
+int RunProbe(const std::vector<std::string>& files, bool json, bool tracks) {
     EncoderCheckOnce encoder;
     int status = kSuccess;
     bool first = true;
@@ -76,7 +140,16 @@ int RunProbe(const std::vector<std::string>& files, bool json) {
             status = kProbeFailed;
             continue;
         }
-        if (json) {
+        if (tracks) {
+            info.fileName = FileNameForEncoder(file);
+            if (!MeasureTrackStarts(info, EncoderPath())) {
+                std::fprintf(stderr, "%s%s\n", files.size() > 1 ? (file + ": ").c_str() : "",
+                             "The tracks' starts could not be read.");
+                status = kProbeFailed;
+                continue;
+            }
+            json ? printTracksJson(info) : printTracksText(info, first);
+        } else if (json) {
             printJson(file, info);
         } else {
             printText(info, first);

@@ -105,7 +105,40 @@ SettingsReading ReadSettingsArguments(const SettingsArguments& arguments) {
     if (arguments.speed) {
         readPercent("--speed", *arguments.speed, settings.motionPercent);
     }
+    if (arguments.tracks) {
+        if (const std::optional<std::vector<int>> numbers = ReadTrackNumbers(*arguments.tracks)) {
+            settings.soundTracks = *numbers;
+        } else {
+            reading.error =
+                "--track takes track numbers (see probe --tracks), separated by "
+                "commas: 2 or 1,2";
+        }
+    }
     return reading;
+}
+
+std::optional<std::vector<int>> ReadTrackNumbers(const std::string& text) {
+    // Far above the streams any file holds, and far within an int.
+    constexpr long long kHighestTrack = 1000000;
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::string field = text.substr(start, comma - start);
+        field.erase(0, field.find_first_not_of(' '));
+        field.erase(field.find_last_not_of(' ') + 1);
+        const std::optional<long long> number =
+            field.find_first_not_of("0123456789") == std::string::npos ? ReadInteger(field)
+                                                                       : std::nullopt;
+        if (!number || *number > kHighestTrack) {
+            return std::nullopt;
+        }
+        if (std::find(numbers.begin(), numbers.end(), *number) == numbers.end()) {
+            numbers.push_back(static_cast<int>(*number));
+        }
+        start = comma + 1;
+    }
+    return numbers;
 }
 
 std::optional<std::string> ReadTestStart(const std::string& text) {

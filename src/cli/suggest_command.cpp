@@ -12,11 +12,13 @@
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "cli/progress_display.h"
+#include "cli/settings_arguments.h"
 #include "encoder/encoder_file_name.h"
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
 #include "job/safe_output.h"
 #include "job/sync_map_file.h"
+#include "job/track_job.h"
 #include "measure/measure_tracks.h"
 #include "measure/suggest_correction.h"
 #include "media/probe.h"
@@ -34,8 +36,9 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
-// The options of `orvanta-cli fix` that apply the suggestion, the drift included.
-std::string fixOptions(const Suggestion& suggestion) {
+// The options of `orvanta-cli fix` that apply the suggestion, the drift included, to the sound
+// track measured when one was named.
+std::string fixOptions(const Suggestion& suggestion, int track) {
     const bool drifts = HasDrift(suggestion);
     const CorrectionSettings settings = SettingsForSuggestion(suggestion, drifts, false);
     std::string options =
@@ -43,6 +46,9 @@ std::string fixOptions(const Suggestion& suggestion) {
     options += settings.selectedDelayText();
     if (drifts) {
         options += " --tempo " + WriteDecimal(settings.tempoPercent);
+    }
+    if (track >= 0) {
+        options += " --track " + std::to_string(track) + " --copy-video";
     }
     return options;
 }
@@ -180,9 +186,20 @@ int runMap(const SuggestOptions& options, const MediaInfo& source, const MediaIn
 int RunSuggest(const SuggestOptions& options) {
     EncoderCheckOnce encoder;
     int status = kSuccess;
-    const std::optional<MediaInfo> source = ProbedFile(options.source, encoder, status);
+    std::optional<MediaInfo> source = ProbedFile(options.source, encoder, status);
     if (!source) {
         return status;
+    }
+    if (options.track) {
+        const std::optional<std::vector<int>> numbers = ReadTrackNumbers(*options.track);
+        if (!numbers || numbers->size() != 1) {
+            return fail(kUsage, "orvanta-cli: --track takes one track number (see probe --tracks)");
+        }
+        if (const std::optional<std::string> fault =
+                SoundTrackFault(*source, numbers->front(), "--track")) {
+            return fail(kUsage, "orvanta-cli: " + *fault);
+        }
+        source->measuredSoundTrack = numbers->front();
     }
     std::optional<MediaInfo> reference;
     if (options.reference) {
@@ -232,7 +249,7 @@ int RunSuggest(const SuggestOptions& options) {
         std::printf("%s\n", SuggestionWords(suggestion).c_str());
         if (suggestion.found && !NothingToFix(suggestion)) {
             std::printf("Apply it with: orvanta-cli fix SOURCE OUTPUT %s\n",
-                        fixOptions(suggestion).c_str());
+                        fixOptions(suggestion, source->measuredSoundTrack).c_str());
         }
     }
     return suggestion.found ? kSuccess : kNoSuggestion;

@@ -11,6 +11,8 @@ struct SuggestOptions {
     bool json = false;
     // Where to write the offset measured piece by piece against the copy, as a sync map.
     std::optional<std::string> mapPath;
+    // The sound track to measure, by the file's stream index, as given; the first when absent.
+    std::optional<std::string> track;
 };
 
 // `orvanta-cli suggest SOURCE [--reference COPY [--map MAP]] [--json]`: measures the offset and

@@ -11,6 +11,7 @@
 
 #include "job/container_ending.h"
 #include "job/job_command.h"
+#include "job/track_job.h"
 #include "media/list_content.h"
 #include "media/probe.h"
 #include "media/time_code.h"
@@ -85,7 +86,8 @@ void describeSource(JobRequest& request, const CorrectionSettings& settings, con
     request.missingTrack = MissingTrackText(info);
     request.expectedSeconds = ExpectedOutputSeconds(settings, duration, testStart);
     request.expectedIsSourceLength = !testStart && request.expectedSeconds == duration;
-    request.successNote = LeftOutTracksText(settings, info);
+    request.successNote = settings.soundTracks.empty() ? LeftOutTracksText(settings, info)
+                                                       : TrackJobResultText(settings, info);
 }
 
 JobResult declined(SafeOutput& output) {

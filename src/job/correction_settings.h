@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanta {
 
@@ -20,6 +21,12 @@ struct CorrectionSettings {
     // Copy the picture's stream instead of encoding it again (and the sound's, at tempo 100):
     // exact and fast, but a test starts at the key frame at or before its start.
     bool copyVideo = false;
+    // The sound tracks the delay and the tempo move, by the file's stream index (MediaTrack::
+    // number); empty for every sound track at once. The other tracks keep their times.
+    std::vector<int> soundTracks = {};
+    // With sound tracks chosen: whether the subtitles keep their place against the picture,
+    // rather than against the first sound track moved, whose speech they time.
+    bool subtitlesWithPicture = false;
 
     const std::string& selectedDelayText() const {
         return delayMode == DelayMode::DelayAudio ? audioDelayText : videoDelayText;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "job/track_job.h"
 #include "media/video_extensions.h"
 #include "text/file_extension.h"
 #include "text/letter_case.h"
@@ -84,23 +85,12 @@ void addInputs(CommandLine& line, const CorrectionSettings& settings, const Medi
     }
 }
 
-bool isMp4Family(const std::string& outputPath) {
-    const std::string extension = UpperCased(FileExtension(outputPath));
-    return extension == ".MP4" || extension == ".M4V" || extension == ".MOV" ||
-           extension == ".3GP" || extension == ".3G2";
-}
-
-bool isMatroskaFamily(const std::string& outputPath) {
-    const std::string extension = UpperCased(FileExtension(outputPath));
-    return extension == ".MKV" || extension == ".MK3D" || extension == ".WEBM";
-}
-
 // The ticks a second of a picture clock the output's container keeps as it is asked for, or
 // nothing where the container chooses its own. Matroska and FLV count milliseconds whatever they
 // are asked; MP4 and MPEG-TS keep 90 kHz.
 std::optional<int> pictureClock(const std::string& outputPath) {
     const std::string extension = UpperCased(FileExtension(outputPath));
-    if (isMatroskaFamily(outputPath) || extension == ".FLV") {
+    if (IsMatroskaFamily(outputPath) || extension == ".FLV") {
         return 1000;
     }
     for (const char* mpeg : {".TS", ".MTS", ".M2TS"}) {
@@ -108,7 +98,7 @@ std::optional<int> pictureClock(const std::string& outputPath) {
             return 90000;
         }
     }
-    return isMp4Family(outputPath) ? std::optional(90000) : std::nullopt;
+    return IsMp4Family(outputPath) ? std::optional(90000) : std::nullopt;
 }
 
 // The maps, codecs and options after the inputs that both forms of the copying job share: the
@@ -229,21 +219,32 @@ CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Me
 
 }  // namespace
 
+bool IsMp4Family(const std::string& outputPath) {
+    const std::string extension = UpperCased(FileExtension(outputPath));
+    return extension == ".MP4" || extension == ".M4V" || extension == ".MOV" ||
+           extension == ".3GP" || extension == ".3G2";
+}
+
+bool IsMatroskaFamily(const std::string& outputPath) {
+    const std::string extension = UpperCased(FileExtension(outputPath));
+    return extension == ".MKV" || extension == ".MK3D" || extension == ".WEBM";
+}
+
 std::string SubtitleCodec(const std::string& outputPath) {
     // MP4 holds text subtitles in its own form only.
-    return isMp4Family(outputPath) ? "mov_text" : "copy";
+    return IsMp4Family(outputPath) ? "mov_text" : "copy";
 }
 
 void AddCopyContainerOptions(CommandLine& line, const std::string& outputPath,
                              OutputFile outputFile, EditLists editLists) {
     // Readers that ignore MP4 edit lists would lose a delay kept in one; without them the delay
     // stands in the timestamps themselves.
-    if (isMp4Family(outputPath) && editLists == EditLists::Off) {
+    if (IsMp4Family(outputPath) && editLists == EditLists::Off) {
         line.bare("-use_editlist").bare("0");
     }
     // Matroska's optional checksums over every cluster would take half the copy's CPU time; the
     // lossless peers users know leave them out too.
-    if (isMatroskaFamily(outputPath)) {
+    if (IsMatroskaFamily(outputPath)) {
         line.bare("-write_crc32").bare("0");
     }
     // Truncated once more as the encoder opens it, an empty file reserved for the output would
@@ -286,14 +287,17 @@ void AddEncodingOptions(CommandLine& line, const MediaInfo& info, const std::str
 }
 
 bool CopyJobCanStartBeforeProbe(const CorrectionSettings& settings, const std::string& outputPath) {
-    return settings.copyVideo && AudioTempoChain(settings.tempoPercent).empty() &&
-           pictureClock(outputPath).has_value();
+    return settings.copyVideo && settings.soundTracks.empty() &&
+           AudioTempoChain(settings.tempoPercent).empty() && pictureClock(outputPath).has_value();
 }
 
 CommandLine BuildJobCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
                                 const std::string& outputPath,
                                 const std::optional<std::string>& testFixStart,
                                 const std::string& encoderPath, OutputFile outputFile) {
+    if (!settings.soundTracks.empty()) {
+        return BuildTrackJobCommandLine(settings, info, outputPath, encoderPath, outputFile);
+    }
     if (settings.copyVideo) {
         return buildCopyJobCommandLine(settings, info, outputPath, outputFile, testFixStart,
                                        encoderPath);

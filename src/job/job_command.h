@@ -26,7 +26,8 @@ enum class OutputFile { AsNamed, ReservedEmpty };
 // the delayed stream is taken from that copy and the other from the second. `testFixStart`, the
 // start of a one-minute test as a time code, limits the job to that minute. With copyVideo the
 // picture (and at tempo 100 the sound) is copied, every sound and subtitle track, chapter and
-// tag of the source is kept, and the speed rescales the picture's timestamps. Where the output's
+// tag of the source is kept, and the speed rescales the picture's timestamps. With sound tracks
+// chosen (settings.soundTracks), it is the job BuildTrackJobCommandLine builds. Where the output's
 // container keeps the picture clock it is asked for, the copying job over the whole source reads
 // it once and moves the picture's timestamps alone, for example
 //
@@ -58,6 +59,10 @@ bool CopyJobCanStartBeforeProbe(const CorrectionSettings& settings, const std::s
 // The parts of a job's command line that the correcting job and the job that plays a sync map
 // share:
 //
+// whether the output's container is MP4's family (.mp4, .m4v, .mov, .3gp, .3g2) or Matroska's
+// (.mkv, .mk3d, .webm);
+bool IsMp4Family(const std::string& outputPath);
+bool IsMatroskaFamily(const std::string& outputPath);
 // the subtitles' codec for the output's container: "mov_text" into MP4's family, else "copy";
 std::string SubtitleCodec(const std::string& outputPath);
 // the copying job's options for the output's container: "-use_editlist 0" for MP4's family

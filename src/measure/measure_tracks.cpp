@@ -28,7 +28,8 @@ constexpr int kFramesPerSecond = 100;
 
 CommandLine BuildMeasureCommandLine(const std::string& encoderPath, const std::string& source,
                                     const MeasuringSpan& span, const std::string& soundPath,
-                                    const std::string& picturePath) {
+                                    const std::string& picturePath,
+                                    const std::string& soundStream) {
     CommandLine line(encoderPath);
     // The decoder may skip its loop filter and take its fast paths: the picture is read as a
     // small grey grid, and neither moves a frame's time.
@@ -38,7 +39,7 @@ CommandLine BuildMeasureCommandLine(const std::string& encoderPath, const std::s
     }
     line.bare("-t").bare(WriteDecimal(span.end - span.start)).bare("-i").quoted(source);
     line.bare("-y");
-    line.bare("-map").bare("0:a:0").bare("-af").bare("aresample=async=1:first_pts=0");
+    line.bare("-map").bare(soundStream).bare("-af").bare("aresample=async=1:first_pts=0");
     line.bare("-ac").bare("1").bare("-ar").bare(std::to_string(kSampleRate));
     line.bare("-f").bare("f32le").quoted(soundPath);
     line.bare("-map").bare("0:v:0").bare("-vf");
@@ -67,8 +68,11 @@ MeasureOutcome DecodeForMeasuring(const MediaInfo& info, const MeasuringSpan& sp
     const double total =
         std::max(0.0, std::min(span.end, ReadTimeCode(info.duration).value_or(0.0)) - span.start);
     const JobOutcome run = RunJob(
-        BuildMeasureCommandLine(encoderPath, info.fileName, span, sound, picture), total,
-        {info.fileName, sound, picture}, onProgress ? onProgress : [](const JobProgress&) {},
+        BuildMeasureCommandLine(encoderPath, info.fileName, span, sound, picture,
+                                info.measuredSoundTrack < 0
+                                    ? std::string("0:a:0")
+                                    : "0:" + std::to_string(info.measuredSoundTrack)),
+        total, {info.fileName, sound, picture}, onProgress ? onProgress : [](const JobProgress&) {},
         shouldCancel, pump);
     outcome.verdict = run.verdict;
     outcome.failureText = run.failureText;

@@ -34,8 +34,8 @@ struct MeasureOutcome {
 };
 
 // Decodes `span` of the video the probe described in `info` with the encoder (a stream that
-// starts later is padded), through temporary files that are removed again. Progress, cancel and
-// pump as for a job.
+// starts later is padded; the sound from info.measuredSoundTrack where one is chosen), through
+// temporary files that are removed again. Progress, cancel and pump as for a job.
 MeasureOutcome DecodeForMeasuring(const MediaInfo& info, const MeasuringSpan& span,
                                   const std::string& encoderPath,
                                   const std::function<void(const JobProgress&)>& onProgress,
@@ -56,9 +56,11 @@ MeasuredTracks TracksToMeasure(DecodedTracks decoded, double frameRate);
 //   -vf scale=32:18:flags=area,format=gray,fps=100:start_time=0
 //   -f rawvideo "<picture>"
 //
-// without "-ss" for a span from the start.
+// without "-ss" for a span from the start; `soundStream` ("0:2") names another sound track than
+// the first.
 CommandLine BuildMeasureCommandLine(const std::string& encoderPath, const std::string& source,
                                     const MeasuringSpan& span, const std::string& soundPath,
-                                    const std::string& picturePath);
+                                    const std::string& picturePath,
+                                    const std::string& soundStream = "0:a:0");
 
 }  // namespace orvanta

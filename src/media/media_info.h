@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "media/media_track.h"
+
 namespace orvanta {
 
 // What the probe learnt about a video. The first seven fields are text as the encoder printed
@@ -29,6 +31,12 @@ struct MediaInfo {
     // The stream numbers of the pictures attached as covers ("(attached pic)"): a single image
     // each, without time.
     std::vector<int> coverStreams;
+    // Every picture, sound and subtitle track in the file's order (data and attachments left
+    // out), their starts unknown until measured.
+    std::vector<MediaTrack> tracks;
+    // The sound track the measuring reads, by the file's stream index (MediaTrack::number); -1
+    // for the first sound track.
+    int measuredSoundTrack = -1;
 
     bool isLoaded() const { return !fileName.empty(); }
 };

@@ -53,6 +53,13 @@ ProbeResult ProbeMediaInfo(const std::string& videoPath, MediaInfo& info, const 
     const std::string words = WithoutEncoderEchoes(result.transcript, {videoPath});
     result.code = ReadInputDescription(words, info);
     result.ok = result.code.empty();
+    // The titles stand among the tags the filter leaves out; only the name is taken out for them.
+    std::string named = result.transcript;
+    for (std::size_t at = videoPath.empty() ? std::string::npos : named.find(videoPath);
+         at != std::string::npos; at = named.find(videoPath, at)) {
+        named.erase(at, videoPath.size());
+    }
+    ReadTrackTitles(named, info.tracks);
     return result;
 }
 

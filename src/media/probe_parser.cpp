@@ -4,7 +4,9 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "text/letter_case.h"
 #include "text/number_text.h"
 
 namespace orvanta {
@@ -154,6 +156,70 @@ std::string numberBefore(std::string_view line, std::string_view unit) {
     return {};
 }
 
+// The fields of a stream line's description after its kind, split at the commas that stand
+// outside parentheses: "h264 (High)", "yuv420p(tv, bt709)", "1920x1080 [SAR 1:1 DAR 16:9]".
+std::vector<std::string_view> descriptionFields(std::string_view description) {
+    std::vector<std::string_view> fields;
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= description.size(); ++at) {
+        const char c = at < description.size() ? description[at] : ',';
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (c == ',' && depth <= 0) {
+            fields.push_back(trimmed(description.substr(start, at - start)));
+            start = at + 1;
+        }
+    }
+    return fields;
+}
+
+// "1920x1080" at the start of a field such as "1920x1080 [SAR 1:1 DAR 16:9]", else empty.
+std::string_view frameSizeField(std::string_view field) {
+    const std::string_view size = field.substr(0, field.find(' '));
+    const std::size_t x = size.find('x');
+    return x != npos && isWholeNumber(size.substr(0, x)) && isWholeNumber(size.substr(x + 1))
+               ? size
+               : std::string_view();
+}
+
+// The track a stream line describes, for example
+//
+//   Stream #0:2[0x3](fra): Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz, stereo, fltp, 3 kb/s
+//
+// where `marker` is the kind's ": Audio:" and stands at `at`.
+MediaTrack trackOf(std::string_view line, std::size_t at, std::string_view marker, TrackKind kind) {
+    MediaTrack track;
+    track.kind = kind;
+    track.number = StreamNumber(line).value_or(-1);
+    const std::string_view head = line.substr(0, at);
+    if (head.ends_with(')')) {
+        const std::size_t open = head.rfind('(');
+        const std::string_view language = head.substr(open + 1, head.size() - open - 2);
+        track.language = language == "und" ? std::string() : std::string(language);
+    }
+    const std::vector<std::string_view> fields =
+        descriptionFields(trimmed(line.substr(at + marker.size())));
+    if (!fields.empty()) {
+        track.codec = std::string(fields[0].substr(0, fields[0].find_first_of(" (")));
+    }
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        if (kind == TrackKind::Sound && fields[i].ends_with(" Hz")) {
+            track.sampleRate = static_cast<int>(
+                ReadInteger(fields[i].substr(0, fields[i].size() - 3)).value_or(0));
+            if (i + 1 < fields.size()) {
+                track.channels = std::string(fields[i + 1]);
+            }
+            break;
+        }
+        if (kind != TrackKind::Sound && !frameSizeField(fields[i]).empty()) {
+            track.size = std::string(frameSizeField(fields[i]));
+            break;
+        }
+    }
+    track.cover = kind == TrackKind::Picture && line.find("(attached pic)") != npos;
+    return track;
+}
+
 // The stream lines, each starting its line: which kinds of stream there are, and the first
 // picture's display aspect ("  Stream #0:0: Video: ... 720x576 [SAR 64:45 DAR 16:9], ...").
 void parseStreams(std::string_view transcript, MediaInfo& info) {
@@ -175,15 +241,18 @@ void parseStreams(std::string_view transcript, MediaInfo& info) {
         if (audio != npos && (video == npos || audio < video)) {
             info.hasAudio = true;
             ++info.audioTracks;
+            info.tracks.push_back(trackOf(line, audio, ": Audio:", TrackKind::Sound));
         }
         if (subtitle != npos && (audio == npos || subtitle < audio) &&
             (video == npos || subtitle < video)) {
             ++info.subtitleTracks;
+            info.tracks.push_back(trackOf(line, subtitle, ": Subtitle:", TrackKind::Subtitles));
         }
         if (video == npos || (audio != npos && audio < video)) {
             continue;
         }
         info.hasVideo = true;
+        info.tracks.push_back(trackOf(line, video, ": Video:", TrackKind::Picture));
         if (line.find("(attached pic)") != npos) {
             // "Stream #0:2[0x0]: Video: png, rgb24(pc), 64x64, 90k tbr, 90k tbn (attached pic)"
             if (const std::optional<int> number = StreamNumber(line)) {
@@ -236,6 +305,40 @@ std::string InputReaderNames(const std::string& transcript) {
         }
     }
     return {};
+}
+
+void ReadTrackTitles(const std::string& transcript, std::vector<MediaTrack>& tracks) {
+    MediaTrack* current = nullptr;
+    std::size_t streamIndent = 0;
+    std::string_view rest = transcript;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find_first_of("\r\n");
+        const std::string_view line = rest.substr(0, end);
+        rest = end == npos ? std::string_view() : rest.substr(end + 1);
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == npos) {
+            continue;
+        }
+        const std::string_view text = trimmed(line);
+        if (text.starts_with("Stream #")) {
+            const std::optional<int> number = StreamNumber(text);
+            const auto found = std::find_if(tracks.begin(), tracks.end(), [&](const MediaTrack& t) {
+                return number && t.number == *number;
+            });
+            current = found == tracks.end() ? nullptr : &*found;
+            streamIndent = indent;
+            continue;
+        }
+        if (current == nullptr || indent <= streamIndent) {
+            current = nullptr;
+            continue;
+        }
+        const std::size_t colon = text.find(':');
+        if (colon != npos && colon >= 5 && LowerCased(std::string(text.substr(0, 5))) == "title" &&
+            trimmed(text.substr(5, colon - 5)).empty() && current->title.empty()) {
+            current->title = std::string(trimmed(text.substr(colon + 1)));
+        }
+    }
 }
 
 bool HasUsableDuration(const MediaInfo& info) {

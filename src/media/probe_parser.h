@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "media/media_info.h"
 
@@ -24,6 +25,20 @@ namespace orvanta {
 // that the file has chapters.
 // fileName is left alone.
 void ParseProbeTranscript(const std::string& transcript, MediaInfo& info);
+
+// Each track's stream line, as in the description above, is read into `info.tracks` too: its
+// number, kind, codec, language, and a sound's sample rate and layout ("44100 Hz, stereo") or a
+// picture's size.
+
+// The tracks' titles, from the tags under each stream line of the encoder's description:
+//
+//   Stream #0:2(fra): Audio: aac (LC), 48000 Hz, stereo, fltp
+//     Metadata:
+//       title           : Commentary
+//
+// Read it with the file's name taken out: the name could say anything. Tag values cannot pass
+// for stream lines, as the encoder indents every line of a value under its tag.
+void ReadTrackTitles(const std::string& transcript, std::vector<MediaTrack>& tracks);
 
 // The names of the reader the encoder chose for its input, as the line that opens the description
 // gives them: "mov,mp4,m4a,3gp,3g2,mj2" for

@@ -204,3 +204,83 @@ TEST(ProbeCommandLine, QuotesTheVideoOnly) {
 
 }  // namespace
 }  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+// The tracks as the stream lines and their tags describe them; commas within parentheses, a
+// cover, an unnamed language and picture subtitles, and a title a file's name cannot fake.
+TEST(ParseProbeTracks, StreamLinesAndTitlesGiveEachTrack) {
+    const std::string transcript =
+        "Input #0, matroska,webm, from 'clip.mkv':\n"
+        "  Duration: 00:00:06.02, start: 0.000000, bitrate: 19 kb/s\n"
+        "  Stream #0:0: Video: h264 (High), yuv420p(tv, bt709, progressive), 1920x1080 [SAR 1:1 "
+        "DAR 16:9], 25 fps, 25 tbr, 1k tbn (default)\n"
+        "  Stream #0:1(eng): Audio: aac (LC), 48000 Hz, 5.1(side), fltp (default)\n"
+        "    Metadata:\n"
+        "      title           : Main, in 5.1\n"
+        "      DURATION        : 00:00:06.021000000\n"
+        "  Stream #0:2(und): Audio: opus, 44100 Hz, stereo, fltp\n"
+        "  Stream #0:3(fra): Subtitle: hdmv_pgs_subtitle, 1920x1080\n"
+        "    Metadata:\n"
+        "      TITLE           : Forced\n"
+        "  Stream #0:4: Attachment: ttf\n"
+        "  Stream #0:5: Video: png, rgb24(pc), 64x64, 90k tbr, 90k tbn (attached pic)\n"
+        "At least one output file must be specified\n";
+    MediaInfo info;
+    ParseProbeTranscript(transcript, info);
+    ReadTrackTitles(transcript, info.tracks);
+    struct Expected {
+        int number;
+        TrackKind kind;
+        const char* codec;
+        const char* language;
+        const char* title;
+        const char* channels;
+        int sampleRate;
+        const char* size;
+        bool cover;
+    };
+    const Expected expected[] = {
+        {0, TrackKind::Picture, "h264", "", "", "", 0, "1920x1080", false},
+        {1, TrackKind::Sound, "aac", "eng", "Main, in 5.1", "5.1(side)", 48000, "", false},
+        {2, TrackKind::Sound, "opus", "", "", "stereo", 44100, "", false},
+        {3, TrackKind::Subtitles, "hdmv_pgs_subtitle", "fra", "Forced", "", 0, "1920x1080", false},
+        {5, TrackKind::Picture, "png", "", "", "", 0, "64x64", true},
+    };
+    ASSERT_EQ(info.tracks.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const MediaTrack& track = info.tracks[i];
+        const Expected& want = expected[i];
+        SCOPED_TRACE(want.number);
+        EXPECT_EQ(track.number, want.number);
+        EXPECT_EQ(track.kind, want.kind);
+        EXPECT_EQ(track.codec, want.codec);
+        EXPECT_EQ(track.language, want.language);
+        EXPECT_EQ(track.title, want.title);
+        EXPECT_EQ(track.channels, want.channels);
+        EXPECT_EQ(track.sampleRate, want.sampleRate);
+        EXPECT_EQ(track.size, want.size);
+        EXPECT_EQ(track.cover, want.cover);
+    }
+}
+
+// A tag's value split over lines is indented under it: it cannot pass for another stream's tags.
+TEST(ParseProbeTracks, ATitleStaysWithItsOwnStream) {
+    const std::string transcript =
+        "  Stream #0:0(eng): Audio: aac (LC), 48000 Hz, stereo, fltp\n"
+        "    Metadata:\n"
+        "      comment         : one\n"
+        "                      :   Stream #0:1(fra): Audio: aac\n"
+        "                      : title : Fake\n"
+        "  Stream #0:1(fra): Audio: aac (LC), 48000 Hz, mono, fltp\n";
+    MediaInfo info;
+    ParseProbeTranscript(transcript, info);
+    ReadTrackTitles(transcript, info.tracks);
+    ASSERT_EQ(info.tracks.size(), 2u);
+    EXPECT_EQ(info.tracks[0].title, "");
+    EXPECT_EQ(info.tracks[1].title, "");
+}
+
+}  // namespace
+}  // namespace orvanta
