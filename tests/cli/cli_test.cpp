@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/run_cli.h"
 #include "support/child_process.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
@@ -22,6 +23,8 @@
 namespace orvanta {
 namespace {
 
+using testing::RunCli;
+
 namespace fs = std::filesystem;
 using testing::EncoderFolder;
 using testing::FileContents;
@@ -29,11 +32,6 @@ using testing::Finished;
 using testing::MakeClip;
 using testing::PendingFileIn;
 using testing::RunProgram;
-
-Finished cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), ORVANTA_CLI);
-    return RunProgram(arguments);
-}
 
 // Whether an encoder whose command line mentions `text` runs (it names its output there).
 bool encoderMentioning(const std::string& text) {
@@ -83,7 +81,7 @@ TEST_F(Cli, ProbePrintsTheFieldsAsLinesOrJson) {
                  "-f lavfi -i testsrc=size=320x240:rate=25:duration=3 -f lavfi -i "
                  "sine=duration=3 -c:v mpeg4 -b:v 500k -c:a mp2 -b:a 128k")
             .string();
-    const Finished text = cli({"probe", clip});
+    const Finished text = RunCli({"probe", clip});
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out.rfind("Duration: 00:00:03.0", 0), 0u) << text.out;
     for (const char* line : {"\nBitrate: ", "\nVideoBitrate: ", "\nAudioBitrate: 128\n",
@@ -92,7 +90,7 @@ TEST_F(Cli, ProbePrintsTheFieldsAsLinesOrJson) {
     }
 
     // One object a line, each naming its file; numbers as numbers, what is missing as null.
-    const Finished json = cli({"probe", "--json", clip, kSilent});
+    const Finished json = RunCli({"probe", "--json", clip, kSilent});
     EXPECT_EQ(json.status, 0) << json.err;
     const std::size_t firstEnd = json.out.find('\n');
     ASSERT_NE(firstEnd, std::string::npos);
@@ -110,7 +108,7 @@ TEST_F(Cli, ProbePrintsTheFieldsAsLinesOrJson) {
         << second;
     EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1);
 
-    const Finished missing = cli({"probe", (work / "none.mp4").string()});
+    const Finished missing = RunCli({"probe", (work / "none.mp4").string()});
     EXPECT_EQ(missing.status, 3);
     EXPECT_EQ(missing.err, "File load error! No duration!\n");
 }
@@ -173,14 +171,14 @@ TEST(CliDryRun, PrintsTheJobsCommandLines) {
         std::vector<std::string> arguments = {"fix", source, (folder.root() / row.output).string(),
                                               "--dry-run"};
         arguments.insert(arguments.end(), row.options.begin(), row.options.end());
-        const Finished run = cli(arguments);
+        const Finished run = RunCli(arguments);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out,
                   encoder + row.expected + " \"" + (folder.root() / row.output).string() + "\"\n");
         EXPECT_FALSE(fs::exists(folder.root() / row.output));
     }
-    const Finished corrected = cli({"fix", source, (folder.root() / "x.mkv").string(), "--dry-run",
-                                    "--delay-video", "130", "--tempo", "900"});
+    const Finished corrected = RunCli({"fix", source, (folder.root() / "x.mkv").string(),
+                                       "--dry-run", "--delay-video", "130", "--tempo", "900"});
     EXPECT_EQ(corrected.err,
               "orvanta-cli: --delay-video 130 is taken as 120.00\n"
               "orvanta-cli: --tempo 900 is taken as 800\n");
@@ -228,7 +226,7 @@ TEST(CliEncoderStarts, TheCheckRunsOnlyWhenNoProbeShowedTheBanner) {
                                 : argument == "OUTPUT" ? (folder.root() / "out.mp4").string()
                                                        : argument);
         }
-        const Finished run = cli(arguments);
+        const Finished run = RunCli(arguments);
         EXPECT_EQ(run.status, row.status) << row.name << ": " << run.err;
         const std::string marks = FileContents(folder.encoderFolder() / "starts");
         EXPECT_EQ(static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '\n')),
@@ -240,7 +238,7 @@ TEST(CliEncoderStarts, TheCheckRunsOnlyWhenNoProbeShowedTheBanner) {
 
 TEST_F(Cli, FixBringsLateSoundInStep) {
     const fs::path output = work / "fixed.mp4";
-    const Finished run = cli({"fix", kSoundLate, output.string(), "--delay-video", "0.5"});
+    const Finished run = RunCli({"fix", kSoundLate, output.string(), "--delay-video", "0.5"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "The process completed successfully!\n");
     // Not a terminal: plain progress lines, the last one where the job ended.
@@ -261,7 +259,7 @@ TEST_F(Cli, MarkersInTheSourcesNameAndTagsDoNotFailTheFix) {
                                          " -metadata comment='Assertion failed!'")
             .string();
     const fs::path output = work / "No such file either.mp4";
-    const Finished run = cli({"fix", clip, output.string()});
+    const Finished run = RunCli({"fix", clip, output.string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "The process completed successfully!\n");
     EXPECT_NEAR(testing::MediaDuration(output.string()), 2, 0.2);
@@ -282,7 +280,7 @@ TEST_F(Cli, ACutShortSourceFailsAndKeepsTheEarlierFile) {
         std::ofstream(output) << "earlier";
         std::vector<std::string> arguments = {"fix", clip.string(), output.string(), "-y"};
         arguments.insert(arguments.end(), mode.begin(), mode.end());
-        const Finished run = cli(arguments);
+        const Finished run = RunCli(arguments);
         EXPECT_EQ(run.status, 5) << run.out;
         EXPECT_NE(run.err.find(" long, the source 10.0 s: the source may be damaged, or it changed "
                                "while it was read.\n"),
@@ -306,7 +304,7 @@ TEST_F(Cli, AFullDiskFailsTheFixAndKeepsTheEarlierFile) {
         const fs::path roomy = work / "roomy.mp4";
         std::vector<std::string> arguments = {"fix", clip, roomy.string(), "-y"};
         arguments.insert(arguments.end(), mode.begin(), mode.end());
-        ASSERT_EQ(cli(arguments).status, 0);
+        ASSERT_EQ(RunCli(arguments).status, 0);
         arguments[2] = "DISK/earlier.mp4";
         arguments.insert(arguments.begin(), ORVANTA_CLI);
         const testing::SmallDiskRun run =
@@ -338,8 +336,8 @@ TEST_F(Cli, StretchedPicturesStayInStepWithTheirSound) {
     };
     for (const auto& row : rows) {
         const fs::path output = work / (std::string("stretched-") + row.percent + ".mp4");
-        const Finished run =
-            cli({"fix", row.clip, output.string(), "--tempo", row.percent, "--speed", row.percent});
+        const Finished run = RunCli(
+            {"fix", row.clip, output.string(), "--tempo", row.percent, "--speed", row.percent});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
         ASSERT_EQ(distances.size(), 4u) << row.percent;
@@ -374,7 +372,7 @@ TEST_F(Cli, TheDelayLandsToTheMillisecondAtAnyFrameRate) {
         if (row.testFrom) {
             arguments.insert(arguments.end(), {"--test-from", std::to_string(*row.testFrom)});
         }
-        const Finished run = cli(arguments);
+        const Finished run = RunCli(arguments);
         ASSERT_EQ(run.status, 0) << run.err;
         const double start = row.testFrom.value_or(0);
         const std::vector<double> sourceFlashes = testing::FlashTimes(clip);
@@ -430,7 +428,7 @@ TEST_F(Cli, CopyingThePictureKeepsItsFramesAndEveryTrack) {
     for (const char* name : {"copied.mkv", "copied.mp4"}) {
         const fs::path output = work / name;
         const Finished run =
-            cli({"fix", clip, output.string(), "--delay-video", "0.4", "--copy-video"});
+            RunCli({"fix", clip, output.string(), "--delay-video", "0.4", "--copy-video"});
         ASSERT_EQ(run.status, 0) << name << run.err;
         EXPECT_EQ(pictureChecksums(output.string()), sourceFrames) << name;
         const bool mp4 = std::string(name).ends_with(".mp4");
@@ -478,8 +476,8 @@ TEST_F(Cli, CopyingThePictureKeepsTheCoverAndMovesOnlyTheMovingPicture) {
         const std::string clip = MakeClip(row.source, row.arguments).string();
         for (const char* name : {"covered.mp4", "covered.mkv"}) {
             const fs::path output = work / name;
-            const Finished run =
-                cli({"fix", clip, output.string(), "--copy-video", "--delay-video", "0.5", "-y"});
+            const Finished run = RunCli(
+                {"fix", clip, output.string(), "--copy-video", "--delay-video", "0.5", "-y"});
             ASSERT_EQ(run.status, 0) << row.source << " into " << name << run.err;
             const std::string errors = testing::CommandOutput(
                 "ffmpeg -nostdin -v error -i " + testing::ShellQuoted(output.string()) +
@@ -511,7 +509,7 @@ TEST_F(Cli, CopyingThePictureAtAnotherSpeedStaysInStep) {
             .string();
     const fs::path output = work / "copied-fast.mp4";
     const Finished run =
-        cli({"fix", clip, output.string(), "--tempo", "200", "--speed", "200", "--copy-video"});
+        RunCli({"fix", clip, output.string(), "--tempo", "200", "--speed", "200", "--copy-video"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NEAR(testing::MediaDuration(output.string()), 5, 0.15);
     EXPECT_EQ(pictureChecksums(output.string()), pictureChecksums(clip));
@@ -534,7 +532,7 @@ TEST_F(Cli, CopyingThePictureWithTheSoundDelayedStaysInStepInAnyContainer) {
     for (const char* name : {"sound-later.mkv", "sound-later.mp4"}) {
         const fs::path output = work / name;
         const Finished run =
-            cli({"fix", clip, output.string(), "--delay-audio", "0.4", "--copy-video"});
+            RunCli({"fix", clip, output.string(), "--delay-audio", "0.4", "--copy-video"});
         ASSERT_EQ(run.status, 0) << name << run.err;
         EXPECT_EQ(pictureChecksums(output.string()), sourceFrames) << name;
         const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
@@ -558,7 +556,7 @@ TEST_F(Cli, TestFromWritesOneMinuteFromThatTime) {
     const std::string clip =
         MakeClip("cli-long.mp4", testing::MarkedClipArguments(80, {11, 41}, {11, 41})).string();
     const fs::path output = work / "test.mp4";
-    const Finished run = cli({"fix", clip, output.string(), "--test-from", "00:00:10.00"});
+    const Finished run = RunCli({"fix", clip, output.string(), "--test-from", "00:00:10.00"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NEAR(testing::MediaDuration(output.string()), 60, 0.2);
     const std::vector<double> flashes = testing::FlashTimes(output.string());
@@ -591,8 +589,8 @@ TEST_F(Cli, ACopyingTestGivesThePictureItsMinute) {
         MakeClip("cli-long.mp4", testing::MarkedClipArguments(80, {11, 41}, {11, 41})).string();
     for (const char* delay : {"--delay-video", "--delay-audio"}) {
         const fs::path output = work / "copied-test.mkv";
-        const Finished run = cli({"fix", clip, output.string(), "--test-from", "00:00:10.00", delay,
-                                  "1", "--copy-video", "-y"});
+        const Finished run = RunCli({"fix", clip, output.string(), "--test-from", "00:00:10.00",
+                                     delay, "1", "--copy-video", "-y"});
         ASSERT_EQ(run.status, 0) << delay << run.err;
         EXPECT_NEAR(pictureEnd(output.string()), 60, 0.5) << delay;
     }
@@ -601,12 +599,12 @@ TEST_F(Cli, ACopyingTestGivesThePictureItsMinute) {
 TEST_F(Cli, ExistingOutputIsReplacedOnlyWithYes) {
     const fs::path output = work / "existing.mp4";
     std::ofstream(output) << "earlier";
-    const Finished refused = cli({"fix", kSoundLate, output.string()});
+    const Finished refused = RunCli({"fix", kSoundLate, output.string()});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("already exists; add -y to replace it"), std::string::npos);
     EXPECT_EQ(FileContents(output), "earlier");
 
-    const Finished replaced = cli({"fix", kSoundLate, output.string(), "-y"});
+    const Finished replaced = RunCli({"fix", kSoundLate, output.string(), "-y"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_NEAR(testing::MediaDuration(output.string()), 6, 0.2);
     EXPECT_FALSE(PendingFileIn(work));
@@ -661,7 +659,7 @@ TEST_F(Cli, TheEncoderDiesWithAKilledProgram) {
     EXPECT_FALSE(encoderMentioning(work.string()));
     // Its pending file cannot go with it; the next fix into the folder removes it.
     ASSERT_TRUE(PendingFileIn(work));
-    const Finished next = cli({"fix", kSoundLate, (work / "next.mp4").string(), "--copy-video"});
+    const Finished next = RunCli({"fix", kSoundLate, (work / "next.mp4").string(), "--copy-video"});
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_FALSE(PendingFileIn(work));
 }
@@ -706,7 +704,7 @@ TEST_F(Cli, CopiesInStepAreNotCalledDamaged) {
         const std::string clip = MakeClip(row.source, row.arguments).string();
         const fs::path output = work / row.output;
         const Finished run =
-            cli({"fix", clip, output.string(), "--copy-video", "--delay-audio", "0.5"});
+            RunCli({"fix", clip, output.string(), "--copy-video", "--delay-audio", "0.5"});
         EXPECT_EQ(run.status, 0) << row.source << run.err;
         EXPECT_EQ(run.out, "The process completed successfully!\n") << row.source;
         EXPECT_GT(testing::MediaDuration(output.string()), 5.5) << row.source;
@@ -722,7 +720,7 @@ TEST_F(Cli, CopyingStretchedSoundOfALowBitrateSucceeds) {
                  "-c:v libx264 -c:a aac -b:a 8k")
             .string();
     const fs::path output = work / "stretched.mkv";
-    const Finished run = cli({"fix", clip, output.string(), "--copy-video", "--tempo", "150"});
+    const Finished run = RunCli({"fix", clip, output.string(), "--copy-video", "--tempo", "150"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NEAR(testing::MediaDuration(output.string()), 3, 0.2);
 }
@@ -738,7 +736,7 @@ TEST_F(Cli, ChaptersKeepThePicturesTime) {
         const fs::path output = work / "chaptered.mkv";
         std::vector<std::string> arguments = {"fix", clip, output.string(), "-y"};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        const Finished run = cli(arguments);
+        const Finished run = RunCli(arguments);
         ASSERT_EQ(run.status, 0) << run.err;
         const bool pictureDelayed = options[0] == "--delay-video";
         const std::string starts = testing::CommandOutput(
@@ -787,7 +785,7 @@ TEST_F(Cli, TheCopyingFixStartsTheEncoderOnceWhereTheSourceSuits) {
         std::vector<std::string> arguments = {
             "fix", row.source, output.string(), "-y", "--copy-video", "--delay-video", "0.4"};
         arguments.insert(arguments.end(), row.options.begin(), row.options.end());
-        const Finished run = cli(arguments);
+        const Finished run = RunCli(arguments);
         EXPECT_EQ(run.status, row.status) << row.name << ": " << run.err;
         if (row.status == 0 && row.options.empty()) {
             EXPECT_EQ(run.out, "The process completed successfully!\n") << row.name;
@@ -816,14 +814,15 @@ TEST_F(Cli, TracksLeftOutAreNamedWithTheSuccess) {
                      testing::ShellQuoted(subtitles.string()) +
                      " -map 0:v -map 1:a -map 2:a -map 3:s -c:v libx264 -c:a aac -c:s srt")
             .string();
-    const Finished encoded = cli({"fix", clip, (work / "one-track.mkv").string()});
+    const Finished encoded = RunCli({"fix", clip, (work / "one-track.mkv").string()});
     EXPECT_EQ(encoded.status, 0) << encoded.err;
     EXPECT_EQ(encoded.out,
               "The process completed successfully!\nThe source's other sound track and subtitle "
               "track are left out: the output keeps the first sound track only. Copying the "
               "picture (\"Copy the picture (no re-encode)\", or --copy-video) keeps every "
               "track.\n");
-    const Finished copied = cli({"fix", clip, (work / "all-tracks.mkv").string(), "--copy-video"});
+    const Finished copied =
+        RunCli({"fix", clip, (work / "all-tracks.mkv").string(), "--copy-video"});
     EXPECT_EQ(copied.out, "The process completed successfully!\n");
 }
 
@@ -865,7 +864,8 @@ TEST_F(Cli, AContainerThatCannotHoldATrackSaysWhich) {
         {opus, "into.avi", "A .avi file cannot hold the source's opus track."},
     };
     for (const auto& row : rows) {
-        const Finished run = cli({"fix", row.source, (work / row.output).string(), "--copy-video"});
+        const Finished run =
+            RunCli({"fix", row.source, (work / row.output).string(), "--copy-video"});
         EXPECT_EQ(run.status, 5) << row.output;
         EXPECT_EQ(run.err,
                   "### " + row.source + " ### \n" + row.refusal + " MKV keeps every track.\n")
@@ -963,20 +963,20 @@ TEST_F(Cli, EachFailureHasItsExitStatus) {
          "### " + kSoundLate + " ### \n"},
     };
     for (const auto& row : rows) {
-        const Finished run = cli(row.arguments);
+        const Finished run = RunCli(row.arguments);
         EXPECT_EQ(run.status, row.status) << row.name << ": " << run.err;
         EXPECT_EQ(run.err.rfind(row.error, 0), 0u) << row.name << ": " << run.err;
     }
     EXPECT_FALSE(PendingFileIn(work));
 
     fs::remove(folder.encoderFolder() / "client.exe");
-    const Finished noEncoder = cli({"probe", kSoundLate});
+    const Finished noEncoder = RunCli({"probe", kSoundLate});
     EXPECT_EQ(noEncoder.status, 4);
     EXPECT_EQ(noEncoder.err.rfind("Client program error! 002\n", 0), 0u) << noEncoder.err;
 }
 
 TEST(CliVersion, NamesTheProgramAndItsVersion) {
-    const Finished run = cli({"--version"});
+    const Finished run = RunCli({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "orvanta-cli " ORVANTA_VERSION "\n");
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cli/run_cli.h"
 #include "support/child_process.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
@@ -20,11 +21,6 @@ using namespace testing;
 
 constexpr double kSeconds = 24;
 constexpr int kRate = 8000;
-
-Finished cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), ORVANTA_CLI);
-    return RunProgram(arguments);
-}
 
 fs::path mapFile(const std::string& name, const std::string& text) {
     const fs::path path = ClipFolder() / name;
@@ -50,7 +46,7 @@ TEST_F(CliFixMap, WritesEachPieceInStep) {
                                      {"from": 16, "soundLate": 0.8}]})");
     const fs::path output = folder.root() / "fixed.mkv";
     const Finished fixed =
-        cli({"fix", source.string(), output.string(), "--map", map.string(), "--copy-video"});
+        RunCli({"fix", source.string(), output.string(), "--map", map.string(), "--copy-video"});
     ASSERT_EQ(fixed.status, 0) << fixed.err << fixed.out;
     const std::vector<float> corrected = DecodedSound(output, kRate);
     const std::vector<float> truthSound = DecodedSound(clean, kRate);
@@ -62,8 +58,8 @@ TEST_F(CliFixMap, WritesEachPieceInStep) {
 
     // A test from 6 s: the rest of the video, its time 0 the source's picture at 6 s.
     const fs::path test = folder.root() / "test.mp4";
-    const Finished tested = cli({"fix", source.string(), test.string(), "--map", map.string(),
-                                 "--copy-video", "--test-from", "6"});
+    const Finished tested = RunCli({"fix", source.string(), test.string(), "--map", map.string(),
+                                    "--copy-video", "--test-from", "6"});
     ASSERT_EQ(tested.status, 0) << tested.err << tested.out;
     const std::vector<float> testSound = DecodedSound(test, kRate);
     EXPECT_NEAR(static_cast<double>(testSound.size()) / kRate, kSeconds - 6, 0.03);
@@ -77,9 +73,9 @@ TEST_F(CliFixMap, WritesEachPieceInStep) {
 TEST_F(CliFixMap, OnePieceIsADelay) {
     const fs::path map =
         mapFile("one-piece.json", R"({"pieces": [{"from": 0, "soundLate": 0.3}]})");
-    const Finished byMap = cli(
+    const Finished byMap = RunCli(
         {"fix", source.string(), "out.mp4", "--map", map.string(), "--copy-video", "--dry-run"});
-    const Finished byDelay = cli(
+    const Finished byDelay = RunCli(
         {"fix", source.string(), "out.mp4", "--delay-video", "0.30", "--copy-video", "--dry-run"});
     ASSERT_EQ(byMap.status, 0) << byMap.err;
     EXPECT_EQ(byMap.out, byDelay.out);
@@ -117,7 +113,7 @@ TEST_F(CliFixMap, RefusesBadMapsAndOptionsAndWritesNothing) {
         std::vector<std::string> arguments = {"fix", source.string(), output.string(), "--map",
                                               map.string()};
         arguments.insert(arguments.end(), c.more.begin(), c.more.end());
-        const Finished refused = cli(arguments);
+        const Finished refused = RunCli(arguments);
         EXPECT_EQ(refused.status, 2) << c.name << ": " << refused.err;
         EXPECT_NE(refused.err.find(c.said), std::string::npos) << c.name << ": " << refused.err;
         EXPECT_FALSE(fs::exists(output)) << c.name;

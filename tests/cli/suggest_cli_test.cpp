@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "cli/run_cli.h"
 #include "support/child_process.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
@@ -21,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
-
-Finished cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), ORVANTA_CLI);
-    return RunProgram(arguments);
-}
 
 class CliSuggest : public ::testing::Test {
 protected:
@@ -40,7 +36,7 @@ protected:
 // The suggestion, applied with orvanta-cli fix, puts every flash on its click.
 TEST_F(CliSuggest, FindsTheOffsetAndItsFixPutsFlashesOnTheirClicks) {
     const fs::path source = OutOfStepCopy(master, "suggest-late.mkv", 0.37);
-    const Finished plain = cli({"suggest", source.string()});
+    const Finished plain = RunCli({"suggest", source.string()});
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_NE(plain.out.find("The sound comes 0.3"), std::string::npos) << plain.out;
     EXPECT_NE(plain.out.find(" s too late; confidence high, "), std::string::npos) << plain.out;
@@ -48,7 +44,7 @@ TEST_F(CliSuggest, FindsTheOffsetAndItsFixPutsFlashesOnTheirClicks) {
               std::string::npos)
         << plain.out;
 
-    const Finished json = cli({"suggest", source.string(), "--json"});
+    const Finished json = RunCli({"suggest", source.string(), "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     const nlohmann::json found = nlohmann::json::parse(json.out);
     EXPECT_EQ(found["found"], true);
@@ -61,7 +57,7 @@ TEST_F(CliSuggest, FindsTheOffsetAndItsFixPutsFlashesOnTheirClicks) {
     const fs::path fixed = folder.root() / "fixed.mkv";
     char delay[16];
     std::snprintf(delay, sizeof delay, "%.2f", found["delay"].get<double>());
-    const Finished fix = cli({"fix", source.string(), fixed.string(), "--delay-video", delay});
+    const Finished fix = RunCli({"fix", source.string(), fixed.string(), "--delay-video", delay});
     ASSERT_EQ(fix.status, 0) << fix.err;
     const std::vector<double> distances = FlashToNearestBeep(fixed.string());
     ASSERT_GE(distances.size(), 10u);
@@ -73,7 +69,8 @@ TEST_F(CliSuggest, FindsTheOffsetAndItsFixPutsFlashesOnTheirClicks) {
 TEST_F(CliSuggest, AgainstACopyInStep) {
     const fs::path source = OutOfStepCopy(master, "suggest-early.mp4", -1.25);
     const fs::path copy = DegradedCopy(master, "suggest-copy.mp4");
-    const Finished json = cli({"suggest", source.string(), "--reference", copy.string(), "--json"});
+    const Finished json =
+        RunCli({"suggest", source.string(), "--reference", copy.string(), "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     const nlohmann::json found = nlohmann::json::parse(json.out);
     EXPECT_EQ(found["delayMode"], "audio");
@@ -83,10 +80,11 @@ TEST_F(CliSuggest, AgainstACopyInStep) {
 // A video in step is told so, with no options to apply and a delay of 0.
 TEST_F(CliSuggest, InStepHasNothingToFix) {
     const fs::path copy = DegradedCopy(master, "suggest-copy.mp4");
-    const Finished plain = cli({"suggest", master.string(), "--reference", copy.string()});
+    const Finished plain = RunCli({"suggest", master.string(), "--reference", copy.string()});
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out, "Sound and picture are in step; nothing to fix.\n");
-    const Finished json = cli({"suggest", master.string(), "--reference", copy.string(), "--json"});
+    const Finished json =
+        RunCli({"suggest", master.string(), "--reference", copy.string(), "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     const nlohmann::json found = nlohmann::json::parse(json.out);
     EXPECT_EQ(found["found"], true);
@@ -148,25 +146,25 @@ TEST_F(CliSuggest, RefusesPlainlyWhatItCannotRead) {
     const fs::path still =
         MakeClip("suggest-still.mp4",
                  InStepClipArguments(seconds, RandomMomentTimes(42, seconds, 25), "25", false));
-    const Finished json = cli({"suggest", still.string(), "--json"});
+    const Finished json = RunCli({"suggest", still.string(), "--json"});
     EXPECT_EQ(json.status, 6) << json.err;
     EXPECT_EQ(nlohmann::json::parse(json.out),
               nlohmann::json({{"found", false},
                               {"reason",
                                "No clear moments where sound and picture change together (a "
                                "clap, a hit, a flash). Use Play to judge by eye."}}));
-    const Finished plain = cli({"suggest", still.string()});
+    const Finished plain = RunCli({"suggest", still.string()});
     EXPECT_EQ(plain.status, 6);
     EXPECT_EQ(plain.out,
               "No clear moments where sound and picture change together (a clap, a hit, a flash). "
               "Use Play to judge by eye.\n");
 
-    EXPECT_EQ(cli({"suggest", (folder.root() / "missing.mp4").string()}).status, 3);
+    EXPECT_EQ(RunCli({"suggest", (folder.root() / "missing.mp4").string()}).status, 3);
 
     // A copy without sound is named as the file that lacks it, not the source.
     const fs::path silent = MakeClip("suggest-silent-copy.mp4",
                                      "-i " + ShellQuoted(master.string()) + " -an -c:v copy");
-    const Finished noSound = cli({"suggest", master.string(), "--reference", silent.string()});
+    const Finished noSound = RunCli({"suggest", master.string(), "--reference", silent.string()});
     EXPECT_EQ(noSound.status, 5);
     EXPECT_NE(noSound.err.find("\n### " + silent.string() + " ### \n"), std::string::npos)
         << noSound.err;

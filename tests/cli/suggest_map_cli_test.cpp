@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/run_cli.h"
 #include "support/child_process.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
@@ -19,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
-
-Finished cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), ORVANTA_CLI);
-    return RunProgram(arguments);
-}
 
 std::string textOf(const fs::path& file) {
     std::ifstream in(file);
@@ -80,8 +76,8 @@ TEST_F(CliSuggestMap, FindsEveryJumpAndWritesTheMapItPrints) {
     const fs::path copy = DegradedCopy(master(), "map-copy.mp4");
     const fs::path map = ClipFolder() / "jumping-map.json";
     fs::remove(map);
-    const Finished found = cli({"suggest", jumpingSource().string(), "--reference", copy.string(),
-                                "--map", map.string(), "--json"});
+    const Finished found = RunCli({"suggest", jumpingSource().string(), "--reference",
+                                   copy.string(), "--map", map.string(), "--json"});
     ASSERT_EQ(found.status, 0) << found.err << found.out;
     const nlohmann::json printed = nlohmann::json::parse(found.out);
     const nlohmann::json written = nlohmann::json::parse(textOf(map));
@@ -96,7 +92,7 @@ TEST_F(CliSuggestMap, FindsEveryJumpAndWritesTheMapItPrints) {
     }
 
     // In words: the table, one line a piece, and where the map went.
-    const Finished words = cli(
+    const Finished words = RunCli(
         {"suggest", jumpingSource().string(), "--reference", copy.string(), "--map", map.string()});
     ASSERT_EQ(words.status, 0) << words.err;
     EXPECT_NE(words.out.find("sound late"), std::string::npos) << words.out;
@@ -111,8 +107,8 @@ TEST_F(CliSuggestMap, FindsEveryJumpAndWritesTheMapItPrints) {
 TEST_F(CliSuggestMap, AVideoInStepIsOnePieceWithNothingToFix) {
     const fs::path copy = DegradedCopy(master(), "map-copy.mp4");
     const fs::path map = ClipFolder() / "in-step-map.json";
-    const Finished found = cli({"suggest", master().string(), "--reference", copy.string(), "--map",
-                                map.string(), "--json"});
+    const Finished found = RunCli({"suggest", master().string(), "--reference", copy.string(),
+                                   "--map", map.string(), "--json"});
     ASSERT_EQ(found.status, 0) << found.err << found.out;
     const nlohmann::json written = nlohmann::json::parse(textOf(map));
     ASSERT_EQ(written["pieces"].size(), 1u) << written.dump();
@@ -121,7 +117,7 @@ TEST_F(CliSuggestMap, AVideoInStepIsOnePieceWithNothingToFix) {
 }
 
 TEST_F(CliSuggestMap, AMapNeedsACopy) {
-    const Finished refused = cli({"suggest", master().string(), "--map", "map.json"});
+    const Finished refused = RunCli({"suggest", master().string(), "--map", "map.json"});
     EXPECT_NE(refused.status, 0);
     EXPECT_NE(refused.err.find("--reference"), std::string::npos) << refused.err;
     EXPECT_FALSE(fs::exists("map.json"));

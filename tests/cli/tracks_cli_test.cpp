@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/run_cli.h"
 #include "support/child_process.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
@@ -20,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
-
-Finished cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), ORVANTA_CLI);
-    return RunProgram(arguments);
-}
 
 // The words of each line, split at runs of blanks.
 std::vector<std::vector<std::string>> lineWords(const std::string& text) {
@@ -48,7 +44,7 @@ protected:
 };
 
 TEST_P(CliTracks, ProbeListsEveryTrackInTextAndJson) {
-    const Finished text = cli({"probe", "--tracks", source.string()});
+    const Finished text = RunCli({"probe", "--tracks", source.string()});
     ASSERT_EQ(text.status, 0) << text.err;
     const std::string subtitleCodec = std::string(GetParam()) == ".mp4" ? "mov_text" : "subrip";
 
@@ -74,7 +70,7 @@ TEST_P(CliTracks, ProbeListsEveryTrackInTextAndJson) {
         EXPECT_EQ(head, expected[i]) << text.out;
     }
 
-    const Finished json = cli({"probe", "--tracks", "--json", source.string()});
+    const Finished json = RunCli({"probe", "--tracks", "--json", source.string()});
     ASSERT_EQ(json.status, 0) << json.err;
     const nlohmann::json tracks = nlohmann::json::parse(json.out);
     ASSERT_EQ(tracks.size(), 4u) << json.out;
@@ -92,7 +88,7 @@ TEST_P(CliTracks, ProbeListsEveryTrackInTextAndJson) {
 
 // Without --tracks the probe says what it always said.
 TEST_P(CliTracks, ProbeWithoutTracksIsUnchanged) {
-    const Finished plain = cli({"probe", source.string()});
+    const Finished plain = RunCli({"probe", source.string()});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out.find("track"), std::string::npos);
     EXPECT_EQ(lineWords(plain.out).size(), 6u) << plain.out;
@@ -107,7 +103,7 @@ TEST(CliTracksStart, ProbeTellsWhereALateTrackStarts) {
         "track-clip-late.mkv", "-i " + ShellQuoted(TrackClip(".mkv").string()) +
                                    " -itsoffset 0.5 -i " + ShellQuoted(TrackClip(".mkv").string()) +
                                    " -map 0:0 -map 0:1 -map 1:2 -c copy");
-    const Finished json = cli({"probe", "--tracks", "--json", late.string()});
+    const Finished json = RunCli({"probe", "--tracks", "--json", late.string()});
     ASSERT_EQ(json.status, 0) << json.err;
     const nlohmann::json tracks = nlohmann::json::parse(json.out);
     ASSERT_EQ(tracks.size(), 3u) << json.out;
@@ -171,7 +167,7 @@ TEST_P(CliTracks, MovesOnlyTheChosenSoundTracks) {
         std::vector<std::string> arguments = {"fix", source.string(), output.string(),
                                               "--copy-video", "-y"};
         arguments.insert(arguments.end(), row.options.begin(), row.options.end());
-        const Finished fixed = cli(arguments);
+        const Finished fixed = RunCli(arguments);
         ASSERT_EQ(fixed.status, 0) << fixed.err << fixed.out;
         const bool chosen = row.options[0] == "--track";
         if (chosen) {
@@ -230,7 +226,7 @@ TEST_P(CliTracks, RefusesTracksItCannotMoveAndWritesNothing) {
             if (dryRun) {
                 run.push_back("--dry-run");
             }
-            const Finished refused = cli(run);
+            const Finished refused = RunCli(run);
             EXPECT_EQ(refused.status, 2) << refused.err;
             EXPECT_NE(refused.err.find(row.said), std::string::npos) << refused.err;
             EXPECT_TRUE(refused.out.empty()) << refused.out;
@@ -264,18 +260,18 @@ TEST(CliTracksSuggest, MeasuresTheSoundTrackNamed) {
         "color=white:t=fill:enable='" +
             between(0, 0.079) + "'\"" + sound(0) + sound(0.3) + " -map 0 -map 1 -map 2 " +
             PictureCodecArguments() + " -pix_fmt yuv420p -c:a aac");
-    const Finished first = cli({"suggest", clip.string(), "--json"});
+    const Finished first = RunCli({"suggest", clip.string(), "--json"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(nlohmann::json::parse(first.out)["delay"], 0.0) << first.out;
 
-    const Finished second = cli({"suggest", clip.string(), "--track", "2"});
+    const Finished second = RunCli({"suggest", clip.string(), "--track", "2"});
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.out.find("0.30 s too late"), std::string::npos) << second.out;
     EXPECT_NE(second.out.find("--delay-video 0.30 --track 2 --copy-video"), std::string::npos)
         << second.out;
 
     for (const char* track : {"0", "5"}) {
-        const Finished refused = cli({"suggest", clip.string(), "--track", track});
+        const Finished refused = RunCli({"suggest", clip.string(), "--track", track});
         EXPECT_EQ(refused.status, 2) << refused.err;
         EXPECT_NE(refused.err.find(std::string("--track ") + track + ": "), std::string::npos)
             << refused.err;

@@ -4,6 +4,7 @@
 
 #include "encoder/encoder_path.h"
 #include "measure/measure_tracks.h"
+#include "measure/measured_video.h"
 #include "measure/suggestion.h"
 #include "media/probe.h"
 #include "support/clap_corpus.h"
@@ -19,15 +20,6 @@ using namespace testing;
 
 // Short enough to make quickly, long enough for a handful of events.
 constexpr double kSeconds = 15;
-
-MeasuredTracks measured(const fs::path& video) {
-    MediaInfo info;
-    EXPECT_TRUE(ProbeMediaInfo(video.string(), info).ok) << video;
-    info.fileName = video.string();
-    const MeasureOutcome outcome = DecodeForMeasuring(info, {}, EncoderPath(), {}, {}, {});
-    EXPECT_EQ(outcome.verdict, JobVerdict::Succeeded) << outcome.failureText;
-    return TracksToMeasure(outcome.decoded, ReadDecimal(info.frameRate).value_or(0.0));
-}
 
 class ClapSuggest : public ::testing::Test {
 protected:
@@ -47,7 +39,7 @@ const ClapCase kClaps[] = {
 TEST_F(ClapSuggest, AnswersWithinAFrame) {
     for (const ClapCase& clap : kClaps) {
         const fs::path clip = MakeClapCase(clap, kSeconds);
-        const Suggestion suggestion = SuggestFromItself(measured(clip));
+        const Suggestion suggestion = SuggestFromItself(MeasuredVideo(clip));
         EXPECT_TRUE(suggestion.found) << clip.filename();
         if (!suggestion.found) {
             continue;
@@ -66,7 +58,7 @@ TEST_F(ClapSuggest, RefusesSoundThatDoesNotGoWithThePicture) {
         ClapMaster(kClaps[0], kSeconds, false),
     };
     for (const fs::path& control : controls) {
-        const Suggestion suggestion = SuggestFromItself(measured(control));
+        const Suggestion suggestion = SuggestFromItself(MeasuredVideo(control));
         EXPECT_FALSE(suggestion.found) << control.filename() << ": " << SuggestionWords(suggestion);
     }
 }

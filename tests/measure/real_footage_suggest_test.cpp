@@ -4,6 +4,7 @@
 
 #include "encoder/encoder_path.h"
 #include "measure/measure_tracks.h"
+#include "measure/measured_video.h"
 #include "measure/suggestion.h"
 #include "media/probe.h"
 #include "support/encoder_folder.h"
@@ -16,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
-
-MeasuredTracks measured(const fs::path& video) {
-    MediaInfo info;
-    EXPECT_TRUE(ProbeMediaInfo(video.string(), info).ok) << video;
-    info.fileName = video.string();
-    const MeasureOutcome outcome = DecodeForMeasuring(info, {}, EncoderPath(), {}, {}, {});
-    EXPECT_EQ(outcome.verdict, JobVerdict::Succeeded) << outcome.failureText;
-    return TracksToMeasure(outcome.decoded, ReadDecimal(info.frameRate).value_or(0.0));
-}
 
 class RealFootage : public ::testing::Test {
 protected:
@@ -55,9 +47,9 @@ TEST_F(RealFootage, AgainstACopyWithinAFrame) {
         const std::string name = "real-" + std::to_string(index++);
         const fs::path master = RealMaster(c.video, name + "-master.mp4", c.seconds);
         const MeasuredTracks source =
-            measured(OutOfStepCopy(master, name + "-source.mkv", c.soundLate));
+            MeasuredVideo(OutOfStepCopy(master, name + "-source.mkv", c.soundLate));
         const Suggestion suggestion =
-            SuggestAgainstCopy(source, measured(CopyOf(master, c.copy, name + "-copy.mp4")));
+            SuggestAgainstCopy(source, MeasuredVideo(CopyOf(master, c.copy, name + "-copy.mp4")));
         ASSERT_TRUE(suggestion.found) << c.video << ": " << suggestion.reason;
         EXPECT_NEAR(suggestion.soundLate, c.soundLate, 1 / c.frameRate) << c.video;
         EXPECT_EQ(NothingToFix(suggestion), c.soundLate == 0) << c.video;
@@ -86,9 +78,9 @@ TEST_F(RealFootage, RefusesACopyOutOfStepWithItself) {
     for (const Case& c : cases) {
         const std::string name = std::string("retimed-") + c.video;
         const fs::path master = RealMaster(c.video, name + "-master.mp4", c.seconds);
-        const Suggestion suggestion =
-            SuggestAgainstCopy(measured(OutOfStepCopy(master, name + "-source.mkv", c.soundLate)),
-                               measured(CopyOf(master, CopyKind::ReTimed, name + "-copy.mp4")));
+        const Suggestion suggestion = SuggestAgainstCopy(
+            MeasuredVideo(OutOfStepCopy(master, name + "-source.mkv", c.soundLate)),
+            MeasuredVideo(CopyOf(master, CopyKind::ReTimed, name + "-copy.mp4")));
         EXPECT_FALSE(suggestion.found) << c.video << ": " << suggestion.soundLate;
         EXPECT_EQ(suggestion.reason, c.reason) << c.video;
     }
@@ -99,8 +91,8 @@ TEST_F(RealFootage, RefusesACopyOutOfStepWithItself) {
 TEST_F(RealFootage, RefusesToGuessAmongRepeatsOfThePicture) {
     const fs::path master = RealMaster("win005.mkv", "repeats-master.mp4");
     const Suggestion suggestion =
-        SuggestAgainstCopy(measured(OutOfStepCopy(master, "repeats-source.mkv", -2.5)),
-                           measured(CopyOf(master, CopyKind::Degraded, "repeats-copy.mp4")));
+        SuggestAgainstCopy(MeasuredVideo(OutOfStepCopy(master, "repeats-source.mkv", -2.5)),
+                           MeasuredVideo(CopyOf(master, CopyKind::Degraded, "repeats-copy.mp4")));
     EXPECT_FALSE(suggestion.found) << suggestion.soundLate;
     EXPECT_EQ(suggestion.reason,
               "The picture repeats itself too evenly to tell which repeat lines up. Use Play to "
@@ -125,8 +117,8 @@ TEST_F(RealFootage, RefusesToGuessAmongRepeatsOfTheSound) {
         const std::string name = std::string("sound-repeats-") + c.video;
         const fs::path master = RealMaster(c.video, name + "-master.mp4", 120);
         const Suggestion suggestion = SuggestAgainstCopy(
-            measured(OutOfStepCopy(master, name + "-source.mkv", c.soundLate, c.driftPercent)),
-            measured(CopyOf(master, c.copy, name + "-copy.mp4")));
+            MeasuredVideo(OutOfStepCopy(master, name + "-source.mkv", c.soundLate, c.driftPercent)),
+            MeasuredVideo(CopyOf(master, c.copy, name + "-copy.mp4")));
         EXPECT_FALSE(suggestion.found) << c.video << ": " << suggestion.soundLate;
         EXPECT_EQ(suggestion.reason,
                   "The sound repeats itself too evenly to tell which repeat lines up. Use Play to "
@@ -140,13 +132,15 @@ TEST_F(RealFootage, RefusesWhatDoesNotMatch) {
     const fs::path cartoon = RealMaster("win005.mkv", "negative-cartoon.mp4");
     const fs::path diver = RealMaster("diver.mov", "negative-diver.mp4");
     const fs::path mixed = MixedClip(cartoon, diver, "negative-mixed.mkv");
-    EXPECT_FALSE(SuggestFromItself(measured(mixed)).found);
-    EXPECT_FALSE(SuggestAgainstCopy(measured(mixed), measured(CopyOf(cartoon, CopyKind::Degraded,
-                                                                     "negative-copy.mp4")))
-                     .found);
-    EXPECT_FALSE(SuggestAgainstCopy(measured(cartoon), measured(CopyOf(diver, CopyKind::Degraded,
-                                                                       "negative-other.mp4")))
-                     .found);
+    EXPECT_FALSE(SuggestFromItself(MeasuredVideo(mixed)).found);
+    EXPECT_FALSE(
+        SuggestAgainstCopy(MeasuredVideo(mixed),
+                           MeasuredVideo(CopyOf(cartoon, CopyKind::Degraded, "negative-copy.mp4")))
+            .found);
+    EXPECT_FALSE(
+        SuggestAgainstCopy(MeasuredVideo(cartoon),
+                           MeasuredVideo(CopyOf(diver, CopyKind::Degraded, "negative-other.mp4")))
+            .found);
 }
 
 }  // namespace

@@ -5,26 +5,18 @@
 
 #include "encoder/encoder_path.h"
 #include "measure/measure_tracks.h"
-#include "text/number_text.h"
+#include "measure/measured_video.h"
 #include "media/probe.h"
 #include "support/clips.h"
 #include "support/encoder_folder.h"
 #include "support/offset_corpus.h"
+#include "text/number_text.h"
 
 namespace orvanta {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
-
-MeasuredTracks measured(const fs::path& video) {
-    MediaInfo info;
-    EXPECT_TRUE(ProbeMediaInfo(video.string(), info).ok) << video;
-    info.fileName = video.string();
-    const MeasureOutcome outcome = DecodeForMeasuring(info, {}, EncoderPath(), {}, {}, {});
-    EXPECT_EQ(outcome.verdict, JobVerdict::Succeeded) << outcome.failureText;
-    return TracksToMeasure(outcome.decoded, ReadDecimal(info.frameRate).value_or(0.0));
-}
 
 class Suggest : public ::testing::Test {
 protected:
@@ -57,7 +49,7 @@ TEST_F(Suggest, FromTheVideoItselfWithinHalfAFrame) {
                      InStepClipArguments(
                          c.seconds, RandomMomentTimes(seed++, c.seconds, c.frameRate), c.rate));
         const fs::path source = OutOfStepCopy(master, name, c.soundLate, c.driftPercent);
-        const Suggestion suggestion = SuggestFromItself(measured(source));
+        const Suggestion suggestion = SuggestFromItself(MeasuredVideo(source));
         ASSERT_TRUE(suggestion.found) << name;
         EXPECT_NEAR(suggestion.soundLate, c.soundLate, 0.5 / c.frameRate) << name;
         EXPECT_NEAR(suggestion.driftPercent, c.driftPercent, 0.05 + 0.05 * c.driftPercent) << name;
@@ -79,7 +71,7 @@ TEST_F(Suggest, RefusesWhereSoundAndPictureDoNotChangeTogether) {
             InStepClipArguments(seconds, RandomMomentTimes(24, seconds, 25), "25", true, false)),
     };
     for (const fs::path& control : controls) {
-        const Suggestion suggestion = SuggestFromItself(measured(control));
+        const Suggestion suggestion = SuggestFromItself(MeasuredVideo(control));
         EXPECT_FALSE(suggestion.found) << control << ": " << SuggestionWords(suggestion);
         EXPECT_EQ(suggestion.reason, kNoClearMomentsText);
     }
@@ -89,17 +81,17 @@ TEST_F(Suggest, AgainstADegradedCopyInStep) {
     const double seconds = 40;
     const fs::path master = MakeClip(
         "ref-master.mp4", InStepClipArguments(seconds, RandomMomentTimes(31, seconds, 25), "25"));
-    const MeasuredTracks copy = measured(DegradedCopy(master, "ref-copy.mp4"));
+    const MeasuredTracks copy = MeasuredVideo(DegradedCopy(master, "ref-copy.mp4"));
     for (const double soundLate : {1.2345, -0.4}) {
         const fs::path source =
             OutOfStepCopy(master, "ref-source" + std::to_string(soundLate) + ".mkv", soundLate);
-        const Suggestion suggestion = SuggestAgainstCopy(measured(source), copy);
+        const Suggestion suggestion = SuggestAgainstCopy(MeasuredVideo(source), copy);
         ASSERT_TRUE(suggestion.found);
         EXPECT_NEAR(suggestion.soundLate, soundLate, 0.02);
     }
     const fs::path other = MakeClip(
         "ref-other.mkv", InStepClipArguments(seconds, RandomMomentTimes(32, seconds, 25), "25"));
-    EXPECT_FALSE(SuggestAgainstCopy(measured(other), copy).found);
+    EXPECT_FALSE(SuggestAgainstCopy(MeasuredVideo(other), copy).found);
 }
 
 }  // namespace
