@@ -126,16 +126,15 @@ CommandLine BuildTrackJobCommandLine(const CorrectionSettings& settings, const M
                                      OutputFile outputFile) {
     const double shift = SoundShift(settings);
     CommandLine line(encoderPath);
-    line.bare("-i").quoted(info.fileName);
-    line.bare("-itsoffset").bare(WriteDecimal(shift)).bare("-i").quoted(info.fileName);
-    line.bare("-y");
-    // Input 1 is the shifted reading: the moved tracks come from it, and the subtitles with them.
+    line.bare("-i").quoted(info.fileName).bare("-y");
+    // The moved tracks, and the subtitles with them, have the shift added to their packets' times
+    // on the way out; the file is read once.
     const auto shifted = [&settings](const MediaTrack& track) {
         return (track.kind == TrackKind::Sound && moved(settings, track.number)) ||
                (track.kind == TrackKind::Subtitles && !settings.subtitlesWithPicture);
     };
     for (const MediaTrack& track : info.tracks) {
-        line.bare("-map").bare((shifted(track) ? "1:" : "0:") + std::to_string(track.number));
+        line.bare("-map").bare("0:" + std::to_string(track.number));
     }
     // Chapters and the file's tags mark moments of the picture: they keep its time.
     line.bare("-map_metadata").bare("0").bare("-map_chapters").bare("0");
@@ -146,21 +145,36 @@ CommandLine BuildTrackJobCommandLine(const CorrectionSettings& settings, const M
     const auto dropEarly = [shift, &outputPath](const MediaTrack& track) {
         return shift < 0 && (track.kind == TrackKind::Subtitles || !IsMp4Family(outputPath));
     };
+    // Counted in each stream's own time base, rounded to its nearest tick.
+    const std::string added = "+round(" + WriteDecimal(shift) + "/TB)";
     for (std::size_t output = 0; output < info.tracks.size(); ++output) {
         const MediaTrack& track = info.tracks[output];
         const std::string stream = ":" + std::to_string(output);
+        const bool coded =
+            track.kind == TrackKind::Sound && moved(settings, track.number) && !tempo.empty();
+        std::vector<std::string> packetFilters;
         if (track.kind == TrackKind::Subtitles) {
             line.bare("-c" + stream)
                 .bare(KeptSubtitleCodec(outputPath, track.codec).value_or("copy"));
-        } else if (track.kind == TrackKind::Sound && moved(settings, track.number) &&
-                   !tempo.empty()) {
-            // Played at another tempo, the track is coded again by the container's own encoder.
-            line.bare("-filter" + stream).bare(tempo);
+        } else if (coded) {
+            // Played at another tempo, the track is coded again by the container's own encoder;
+            // its sound is moved before it is.
+            line.bare("-filter" + stream).bare(shift == 0 ? tempo : tempo + ",asetpts=PTS" + added);
         } else {
             line.bare("-c" + stream).bare("copy");
         }
-        if (dropEarly(track) && shifted(track)) {
-            line.bare("-bsf" + stream).bare("noise=drop=lt(pts\\,0)");
+        if (shifted(track) && shift != 0 && !coded) {
+            packetFilters.push_back("setts=ts=TS" + added);
+        }
+        if (shifted(track) && dropEarly(track)) {
+            packetFilters.push_back("noise=drop=lt(pts\\,0)");
+        }
+        if (!packetFilters.empty()) {
+            std::string chain = packetFilters.front();
+            for (std::size_t i = 1; i < packetFilters.size(); ++i) {
+                chain += "," + packetFilters[i];
+            }
+            line.bare("-bsf" + stream).bare(chain);
         }
     }
     if (IsMp4Family(outputPath)) {

@@ -35,16 +35,17 @@ std::optional<std::string> TrackChoiceFault(const CorrectionSettings& settings,
 // The job that moves the chosen sound tracks alone, copying the picture, for example (track 2
 // made 0.2 s earlier, in Matroska):
 //
-//   <encoder> -i "<in>" -itsoffset -0.2 -i "<in>" -y -map 0:0 -map 0:1 -map 1:2 -map 1:3
-//   -map_metadata 0 -map_chapters 0 -c:0 copy -c:1 copy -c:2 copy -c:3 copy
-//   -bsf:2 noise=drop=lt(pts\,0) -bsf:3 noise=drop=lt(pts\,0) -write_crc32 0 "<out>.mkv"
+//   <encoder> -i "<in>" -y -map 0:0 -map 0:1 -map 0:2 -map 0:3 -map_metadata 0
+//   -map_chapters 0 -c:0 copy -c:1 copy -c:2 copy -bsf:2
+//   setts=ts=TS+round(-0.2/TB),noise=drop=lt(pts\,0) -c:3 copy -bsf:3
+//   setts=ts=TS+round(-0.2/TB),noise=drop=lt(pts\,0) -write_crc32 0 "<out>.mkv"
 //
-// Every track keeps its number. The tracks not moved come from the first reading of the source
-// and keep their packets and times; the moved ones, and the subtitles unless they stay with the
-// picture, come from the second, shifted by the sound's shift. Matroska holds no time before 0:
-// what a track moved earlier has there is dropped, packet by packet, so that no other track is
-// moved to make room. MP4 keeps it in an edit list, whose times are counted in the first moved
-// track's samples ("-movie_timescale 48000") so that they land to the sample.
+// The source is read once and every track keeps its number. The tracks not moved keep their
+// packets and times; the moved ones, and the subtitles unless they stay with the picture, have
+// the sound's shift added to their packets' times. Matroska holds no time before 0: what a track
+// moved earlier has there is dropped, packet by packet, so that no other track is moved to make
+// room. MP4 keeps it in an edit list, whose times are counted in the first moved track's samples
+// ("-movie_timescale 48000") so that they land to the sample.
 CommandLine BuildTrackJobCommandLine(const CorrectionSettings& settings, const MediaInfo& info,
                                      const std::string& outputPath, const std::string& encoderPath,
                                      OutputFile outputFile = OutputFile::AsNamed);
