@@ -92,24 +92,35 @@ std::optional<std::string> SoundTrackFault(const MediaInfo& info, int number,
 
 std::optional<std::string> TrackChoiceFault(const CorrectionSettings& settings,
                                             const MediaInfo& info, const std::string& outputPath,
-                                            bool testFix) {
+                                            bool testFix, FaultReader reader) {
     for (const int number : settings.soundTracks) {
         if (std::optional<std::string> fault = SoundTrackFault(info, number, "--track")) {
             return fault;
         }
     }
+    const bool terminal = reader == FaultReader::Terminal;
     if (!settings.copyVideo) {
-        return "--track needs --copy-video: only a copied picture keeps the other tracks in step "
-               "as they are.";
+        return terminal ? "--track needs --copy-video: only a copied picture keeps the other "
+                          "tracks in step as they are."
+                        : "Moving only the ticked sound tracks needs \"Copy the picture (no "
+                          "re-encode)\": only a copied picture keeps the other tracks in step as "
+                          "they are.";
     }
     if (settings.motionPercent != 100) {
-        return "--speed cannot be given with --track: every track follows the picture's speed.";
+        return terminal ? "--speed cannot be given with --track: every track follows the "
+                          "picture's speed."
+                        : "Stretch Video cannot be used with some sound tracks unticked: every "
+                          "track follows the picture's speed.";
     }
     if (testFix) {
-        return "--test-from cannot be given with --track: the whole video is written.";
+        return terminal ? "--test-from cannot be given with --track: the whole video is written."
+                        : "Test Fix cannot move only the ticked sound tracks: the whole video is "
+                          "written. Use Fix, or tick every sound track.";
     }
     if (!IsMp4Family(outputPath) && !IsMatroskaFamily(outputPath)) {
-        return "--track writes MP4 (.mp4, .m4v, .mov) or Matroska (.mkv, .webm) only.";
+        return std::string(terminal ? "--track writes"
+                                    : "Moving only the ticked sound tracks writes") +
+               " MP4 (.mp4, .m4v, .mov) or Matroska (.mkv, .webm) only.";
     }
     for (const MediaTrack& track : info.tracks) {
         if (track.kind == TrackKind::Subtitles && !KeptSubtitleCodec(outputPath, track.codec)) {

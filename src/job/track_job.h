@@ -23,14 +23,21 @@ std::optional<std::string> KeptSubtitleCodec(const std::string& outputPath,
 std::optional<std::string> SoundTrackFault(const MediaInfo& info, int number,
                                            const std::string& option);
 
+// Who reads a fault: the terminal's user, who chose the tracks by options (--track,
+// --copy-video), or the windows', who chose them by ticks and set the rest by controls.
+enum class FaultReader { Terminal, Windows };
+
 // Why a correction of chosen sound tracks (settings.soundTracks) cannot be written from `info`
 // into `outputPath`, in words for the user, or nothing when it can: a number that is no track of
 // the file or no sound track, a job that encodes the picture or changes its speed (every track
 // follows the picture), a one-minute test, an output that is neither MP4 nor Matroska, a
-// subtitle track the output cannot hold.
+// subtitle track the output cannot hold. The words name what `reader` set: "--track needs
+// --copy-video: ..." for the terminal, "Moving only the ticked sound tracks needs \"Copy the
+// picture (no re-encode)\": ..." for the windows.
 std::optional<std::string> TrackChoiceFault(const CorrectionSettings& settings,
                                             const MediaInfo& info, const std::string& outputPath,
-                                            bool testFix);
+                                            bool testFix,
+                                            FaultReader reader = FaultReader::Terminal);
 
 // The job that moves the chosen sound tracks alone, copying the picture, for example (track 2
 // made 0.2 s earlier, in Matroska):

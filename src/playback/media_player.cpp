@@ -122,6 +122,9 @@ void MediaPlayer::open(const std::string& path, double startSeconds,
     check(mpv_set_property_string(handle_, "start", start.c_str()), "The start");
     setSoundDelay(correction.soundDelay);
     setSoundFile(correction.soundFile);
+    const std::string soundTrack =
+        correction.soundTrackId > 0 ? std::to_string(correction.soundTrackId) : "auto";
+    check(mpv_set_property_string(handle_, "aid", soundTrack.c_str()), "The sound track");
     // The library's readers would follow a list to the files it names; it is refused unread.
     for (const std::string& file : {path, correction.soundFile}) {
         if (std::string problem = file.empty() ? "" : SourceFileProblem(file); !problem.empty()) {
@@ -143,7 +146,8 @@ void MediaPlayer::change(const PlaybackCorrection& correction) {
     if (correction.soundFilter == correction_.soundFilter &&
         correction.pictureFilter == correction_.pictureFilter &&
         correction.pictureScale == correction_.pictureScale &&
-        correction.soundFile == correction_.soundFile) {
+        correction.soundFile == correction_.soundFile &&
+        correction.soundTrackId == correction_.soundTrackId) {
         setSoundDelay(correction.soundDelay);
         correction_ = correction;
         return;
@@ -158,6 +162,34 @@ void MediaPlayer::jumpTo(double seconds) {
 
 std::optional<double> MediaPlayer::length() const {
     return doubleProperty("duration");
+}
+
+std::optional<int> MediaPlayer::soundStream() const {
+    std::int64_t tracks = 0;
+    if (mpv_get_property(handle_, "track-list/count", MPV_FORMAT_INT64, &tracks) < 0) {
+        return std::nullopt;  // no file
+    }
+    for (std::int64_t track = 0; track < tracks; ++track) {
+        const std::string prefix = "track-list/" + std::to_string(track) + "/";
+        char* type = mpv_get_property_string(handle_, (prefix + "type").c_str());
+        const bool sound = type != nullptr && std::string(type) == "audio";
+        mpv_free(type);
+        int selected = 0;
+        int external = 0;
+        std::int64_t stream = 0;
+        if (sound &&
+            mpv_get_property(handle_, (prefix + "selected").c_str(), MPV_FORMAT_FLAG, &selected) >=
+                0 &&
+            selected != 0 &&
+            mpv_get_property(handle_, (prefix + "external").c_str(), MPV_FORMAT_FLAG, &external) >=
+                0 &&
+            external == 0 &&
+            mpv_get_property(handle_, (prefix + "ff-index").c_str(), MPV_FORMAT_INT64, &stream) >=
+                0) {
+            return static_cast<int>(stream);
+        }
+    }
+    return std::nullopt;
 }
 
 bool MediaPlayer::soundOutputMissing() const {

@@ -83,6 +83,10 @@ public:
     std::optional<double> soundPosition() const;
     // The file's length in seconds of its own (the source's) time; nothing while none is open.
     std::optional<double> length() const;
+    // The file's stream index of the sound track that plays (the player chose it, or the
+    // correction's soundTrackId did); nothing while none of the file's own plays: no file, no
+    // sound, or a recording in its place.
+    std::optional<int> soundStream() const;
     // Whether the file has sound that no output plays: the system's sound device cannot be opened
     // (there is none, or it is busy). Ask once playback has (re)started.
     bool soundOutputMissing() const;

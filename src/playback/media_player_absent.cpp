@@ -37,6 +37,9 @@ std::optional<double> MediaPlayer::soundPosition() const {
 std::optional<double> MediaPlayer::length() const {
     return std::nullopt;
 }
+std::optional<int> MediaPlayer::soundStream() const {
+    return std::nullopt;
+}
 bool MediaPlayer::soundOutputMissing() const {
     return false;
 }

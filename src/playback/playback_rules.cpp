@@ -24,6 +24,20 @@ PlaybackCorrection PlaybackFor(const CorrectionSettings& settings) {
     return playback;
 }
 
+std::optional<int> PlayerSoundTrackId(const MediaInfo& info, int number) {
+    int id = 0;
+    for (const MediaTrack& track : info.tracks) {
+        if (track.kind != TrackKind::Sound) {
+            continue;
+        }
+        ++id;
+        if (track.number == number) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace orvanta
 
 namespace orvanta {

@@ -6,6 +6,7 @@
 #include "job/correction_settings.h"
 #include "job/sound_replacement.h"
 #include "job/sync_map.h"
+#include "media/media_info.h"
 
 namespace orvanta {
 
@@ -20,9 +21,16 @@ struct PlaybackCorrection {
     std::string pictureFilter;  // "setpts=0.8*PTS", or empty
     double pictureScale = 1;    // player seconds per second of the source's picture: 100 / speed
     std::string soundFile;      // another recording played in place of the file's own sound
+    int soundTrackId = 0;       // the file's sound track played (PlayerSoundTrackId); 0: the
+                                // player's own choice, the file's default
 };
 
 PlaybackCorrection PlaybackFor(const CorrectionSettings& settings);
+
+// The player's number for the sound track `number` of `info` (the file's stream index), as its
+// "aid" takes it: libmpv counts a file's sound tracks 1, 2, ... in the file's order, whatever
+// picture or subtitle tracks lie between. Nothing when `number` names no sound track of the file.
+std::optional<int> PlayerSoundTrackId(const MediaInfo& info, int number);
 
 // The video as the sound replacement would write it: the recording as its sound, played faster
 // or slower by its drift and held back so that its time `recordingOffset` falls on the video's

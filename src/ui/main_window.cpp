@@ -56,6 +56,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), client_(new QWidg
     buildMenu();
     buildSourceControls();
     buildCorrectionControls();
+    buildTrackList();
     // Controls keep mouse presses to themselves, also the buttons they ignore (a right click on
     // a button): only the free surface and the preview picture move the window.
     for (QWidget* child : client_->findChildren<QWidget*>()) {
@@ -171,7 +172,7 @@ void MainWindow::buildCorrectionControls() {
     copyVideoCheck->setToolTip(
         QStringLiteral("Keep the picture's frames exactly as they are: much faster, nothing lost"));
 
-    auto* separatorLine = new QFrame(client_);
+    separatorLine = new QFrame(client_);
     separatorLine->setGeometry(6, 370, 470, 2);
     separatorLine->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 

@@ -33,6 +33,7 @@ class PlayerWindow;
 class PositionSlider;
 class PreviewView;
 class ProgressDialog;
+class TrackList;
 
 // How much of the source a Fix renders.
 enum class FixExtent {
@@ -50,7 +51,8 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The client area below the menu bar, 481 x 434 pixels; controls are placed on it.
+    // The client area below the menu bar, 481 x 434 pixels (taller by the list of tracks while it
+    // shows); controls are placed on it.
     QWidget* clientArea() const { return client_; }
     // The dialogs, created after the main window.
     void setAboutBox(AboutBox* about) { about_ = about; }
@@ -99,6 +101,7 @@ private:
     void buildMenu();
     void buildSourceControls();
     void buildCorrectionControls();
+    void buildTrackList();
 
     // Open dialog, then loadVideoFile on the first file chosen.
     void onLoadClicked();
@@ -150,6 +153,15 @@ private:
     std::optional<MediaInfo> chooseAndProbe(const QString& filter, const QString& title);
     // Whether a source is loaded and its file is still there; says what is wrong when not.
     bool sourceIsThere();
+    // Lists the loaded source's tracks, every sound track ticked, where it offers a choice of
+    // them; the window grows by the list's height, and the job buttons move down under it.
+    void listTracks();
+    // Why the ticks cannot be written, said; false when they can. Before the output is asked for.
+    bool tracksRefused();
+    // Why the chosen tracks cannot be written into `output` (a test, when `testFix`), said;
+    // false when they can, or when every sound track moves.
+    bool trackChoiceRefused(const CorrectionSettings& settings, const std::string& output,
+                            bool testFix);
 
     MediaInfo sourceInfo_;
     std::optional<SyncMap> mapInForce_;
@@ -171,6 +183,8 @@ private:
     QPushButton* playButton;      // "Play": the player, with the correction applied
     QPushButton* suggestButton;   // "Suggest...": the correction measured
     QCheckBox* copyVideoCheck;    // "Copy the picture (no re-encode)"
+    TrackList* trackList;         // "Move with the correction": shown for two sound tracks or more
+    QFrame* separatorLine;        // over the job buttons
     QPushButton* fixButton;       // " Fix"
     QPushButton* testFixButton;   // "Test Fix (One Minute)"
     QTimer* successMessageTimer;  // shows the success message once the progress dialog has gone
@@ -179,6 +193,7 @@ private:
     QLabel* mapLabel;                       // the map in words
     QPushButton* clearMapButton;            // "Clear Map"
 
+    int trackListHeight_ = 0;  // how far the list of tracks has moved the job buttons down
     bool placed_ = false;
     AboutBox* about_ = nullptr;
     ProgressDialog* progress_ = nullptr;

@@ -12,6 +12,7 @@
 #include "job/job_messages.h"
 #include "job/output_filter.h"
 #include "job/safe_output.h"
+#include "job/track_ticks.h"
 #include "media/time_code.h"
 #include "ui/core_crossing.h"
 #include "ui/delay_edit.h"
@@ -22,6 +23,7 @@
 #include "ui/percent_spin.h"
 #include "ui/position_slider.h"
 #include "ui/progress_dialog.h"
+#include "ui/track_list.h"
 
 namespace orvanta {
 
@@ -40,6 +42,7 @@ CorrectionSettings MainWindow::currentSettings() const {
     settings.tempoPercent = tempoSpin->percent();
     settings.motionPercent = motionSpin->percent();
     settings.copyVideo = copyVideoCheck->isChecked();
+    ApplyTrackTicks(sourceInfo_, trackList->ticks(), settings);
     return settings;
 }
 
@@ -68,7 +71,7 @@ bool MainWindow::sourceIsThere() {
 }
 
 std::optional<CommandLine> MainWindow::fix(FixExtent extent) {
-    if (!sourceIsThere()) {
+    if (!sourceIsThere() || tracksRefused()) {
         return std::nullopt;
     }
     const OutputFilter filter = BuildOutputFilter(sourceInfo_.fileName);
@@ -88,6 +91,11 @@ std::optional<CommandLine> MainWindow::fix(FixExtent extent) {
     facts.outputIsSource = IsSameFile(sourceInfo_.fileName, targetBytes);
     if (const std::optional<JobRefusal> refusal = CheckBeforeJob(facts)) {
         showError(FromEncoderText(refusal->message));
+        return std::nullopt;
+    }
+    const CorrectionSettings settings = currentSettings();
+    if (!mapInForce_ &&
+        trackChoiceRefused(settings, targetBytes, extent == FixExtent::OneMinuteFromSlider)) {
         return std::nullopt;
     }
     if (QFileInfo::exists(target) &&
@@ -110,7 +118,7 @@ std::optional<CommandLine> MainWindow::fix(FixExtent extent) {
         return fixByMap(std::move(*output), testFixStart);
     }
     JobRequest request =
-        PrepareJob(currentSettings(), sourceInfo_, testFixStart, std::move(*output), EncoderPath());
+        PrepareJob(settings, sourceInfo_, testFixStart, std::move(*output), EncoderPath());
     std::optional<CommandLine> commandLine = request.commandLine;
     runJob(std::move(request));
     return commandLine;

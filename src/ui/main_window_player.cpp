@@ -1,5 +1,7 @@
 // The main window's "Play": the player with the correction or the sync map applied, and what it
 // finds; and the player with a recording as the sound, heard before it replaces the sound.
+#include "job/track_ticks.h"
+#include "playback/playback_rules.h"
 #include "ui/core_crossing.h"
 #include "ui/main_window.h"
 #include "ui/player_window.h"
@@ -13,11 +15,14 @@ void MainWindow::onPlayClicked() {
     }
     const CorrectionSettings settings = currentSettings();
     const double start = slider->value() / 100.0;
+    // The first sound track ticked, the one the subtitles follow; the file's default when all are.
+    const std::optional<int> lead = LeadSoundTrack(settings);
+    const int soundTrackId = lead ? PlayerSoundTrackId(sourceInfo_, *lead).value_or(0) : 0;
     const auto play = [&](PlayerWindow& player) {
         if (mapInForce_) {
-            player.play(sourceInfo_.fileName, start, *mapInForce_);
+            player.play(sourceInfo_.fileName, start, *mapInForce_, soundTrackId);
         } else {
-            player.play(sourceInfo_.fileName, start, settings);
+            player.play(sourceInfo_.fileName, start, settings, soundTrackId);
         }
     };
     // Jumps made by ear make a map; without any, the delay found is the correction.

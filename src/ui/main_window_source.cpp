@@ -70,6 +70,8 @@ void MainWindow::loadVideoFile(const QString& path) {
                          QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()));
     const MediaInfo previous = sourceInfo_;
     sourceInfo_ = MediaInfo();
+    // The list of tracks is of the file loaded now, every sound track ticked; none when none is.
+    auto listed = qScopeGuard([this] { listTracks(); });
     // A name whose bytes are not in the system's encoding reached Qt with a letter replaced:
     // there is no such file to read, and "No duration!" would not say why.
     if (path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path)) {
@@ -83,6 +85,7 @@ void MainWindow::loadVideoFile(const QString& path) {
     wait.end();
     if (probe.cancelled) {
         sourceInfo_ = previous;  // the user gave up on this file: the one loaded before stays
+        listed.dismiss();        // with its ticks
         return;
     }
     setMapInForce(std::nullopt);  // a map is of the video it was measured on

@@ -7,6 +7,7 @@
 #include "encoder/encoder_path.h"
 #include "job/correction_job.h"
 #include "job/job_messages.h"
+#include "job/track_ticks.h"
 #include "measure/suggest_correction.h"
 #include "media/video_extensions.h"
 #include "text/number_text.h"
@@ -46,6 +47,12 @@ void MainWindow::onSuggestClicked() {
         }
     }
 
+    // The sound track Play plays: the first ticked, as `orvanta-cli suggest --track` measures it.
+    MediaInfo measured = sourceInfo_;
+    if (const std::optional<int> lead = LeadSoundTrack(currentSettings())) {
+        measured.measuredSoundTrack = *lead;
+    }
+
     QProgressDialog progress(FromEncoderText(MeasuringPassWords(0, 1)), QStringLiteral("Cancel"), 0,
                              100, this);
     progress.setWindowTitle(kTitle);
@@ -61,14 +68,14 @@ void MainWindow::onSuggestClicked() {
     SuggestOutcome outcome;
     MapSuggestion map;
     if (copy) {
-        MapOutcome measured = SuggestMapCorrection(sourceInfo_, *copy, EncoderPath(), showProgress,
-                                                   cancelled, PumpEvents);
-        outcome = {measured.verdict, measured.failureText, measured.failedFile,
-                   measured.map.suggestion};
-        map = std::move(measured.map);
+        MapOutcome against = SuggestMapCorrection(measured, *copy, EncoderPath(), showProgress,
+                                                  cancelled, PumpEvents);
+        outcome = {against.verdict, against.failureText, against.failedFile,
+                   against.map.suggestion};
+        map = std::move(against.map);
     } else {
-        outcome = SuggestCorrection(sourceInfo_, std::nullopt, EncoderPath(), showProgress,
-                                    cancelled, PumpEvents);
+        outcome = SuggestCorrection(measured, std::nullopt, EncoderPath(), showProgress, cancelled,
+                                    PumpEvents);
     }
     progress.reset();
     if (outcome.verdict == JobVerdict::Cancelled) {

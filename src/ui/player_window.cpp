@@ -160,13 +160,16 @@ PlayerWindow::PlayerWindow(QWidget* parent, const std::vector<PlayerOption>& out
 PlayerWindow::~PlayerWindow() = default;
 
 void PlayerWindow::play(const std::string& source, double startSeconds,
-                        const CorrectionSettings& settings) {
+                        const CorrectionSettings& settings, int soundTrackId) {
     settings_ = settings;
+    soundTrackId_ = soundTrackId;
     start(source, startSeconds);
 }
 
-void PlayerWindow::play(const std::string& source, double startSeconds, const SyncMap& map) {
+void PlayerWindow::play(const std::string& source, double startSeconds, const SyncMap& map,
+                        int soundTrackId) {
     takeMap(map);
+    soundTrackId_ = soundTrackId;
     start(source, startSeconds);
 }
 
@@ -195,7 +198,10 @@ PlaybackCorrection PlayerWindow::correctedPlayback() const {
     if (audition_) {
         return *audition_;
     }
-    return map_ ? PlaybackForMap(*map_, pictureTime()) : PlaybackFor(settings_);
+    PlaybackCorrection playback =
+        map_ ? PlaybackForMap(*map_, pictureTime()) : PlaybackFor(settings_);
+    playback.soundTrackId = soundTrackId_;
+    return playback;
 }
 
 double PlayerWindow::pictureTime() const {
@@ -297,7 +303,10 @@ void PlayerWindow::followMap() {
 void PlayerWindow::compare() {
     safely([this] {
         corrected_ = !corrected_;
-        playback_ = corrected_ ? correctedPlayback() : PlaybackCorrection();
+        // The file as it is, the same sound track uncorrected.
+        PlaybackCorrection asItIs;
+        asItIs.soundTrackId = soundTrackId_;
+        playback_ = corrected_ ? correctedPlayback() : asItIs;
         player_->change(playback_);
         showState();
     });

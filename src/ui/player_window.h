@@ -34,11 +34,15 @@ public:
     explicit PlayerWindow(QWidget* parent, const std::vector<PlayerOption>& outputs = {});
     ~PlayerWindow() override;
 
-    // Plays `source` (the file system's bytes) from the picture at `startSeconds`.
-    void play(const std::string& source, double startSeconds, const CorrectionSettings& settings);
+    // Plays `source` (the file system's bytes) from the picture at `startSeconds`: its sound
+    // track `soundTrackId` (PlayerSoundTrackId), as corrected and as it is, or the file's default
+    // for 0.
+    void play(const std::string& source, double startSeconds, const CorrectionSettings& settings,
+              int soundTrackId = 0);
     // Plays `source` from the picture at `startSeconds` with `map` in place of the delay and the
     // stretches; a map of one piece without drift plays as a delay.
-    void play(const std::string& source, double startSeconds, const SyncMap& map);
+    void play(const std::string& source, double startSeconds, const SyncMap& map,
+              int soundTrackId = 0);
     // Plays `source` with the replacement's recording as its sound, to hear it before saving;
     // the sound is not moved here.
     void audition(const std::string& source, double startSeconds,
@@ -125,6 +129,7 @@ private:
     CorrectionSettings settings_;
     std::optional<SyncMap> map_;  // the correction instead of settings_, while it has jumps
     double startSeconds_ = 0;
+    int soundTrackId_ = 0;  // the file's sound track played; 0 for its default
     PlaybackCorrection playback_;
     QString failure_;
     bool corrected_ = true;                       // the correction plays, not the file as it is

@@ -111,33 +111,6 @@ TEST(CliTracksStart, ProbeTellsWhereALateTrackStarts) {
         << json.out;
 }
 
-// The cue times of a subtitle stream as the real ffmpeg writes them out as SubRip, in seconds.
-std::vector<double> cueStarts(const fs::path& file, int stream) {
-    std::istringstream lines(CommandOutput(RealFfmpeg() + " -nostdin -v error -copyts -i " +
-                                           ShellQuoted(file.string()) +
-                                           " -map 0:" + std::to_string(stream) + " -f srt -"));
-    std::vector<double> starts;
-    for (std::string line; std::getline(lines, line);) {
-        int hours = 0, minutes = 0, seconds = 0, millis = 0;
-        if (line.find("-->") != std::string::npos &&
-            std::sscanf(line.c_str(), "%d:%d:%d,%d", &hours, &minutes, &seconds, &millis) == 4) {
-            starts.push_back(hours * 3600 + minutes * 60 + seconds + millis / 1000.0);
-        }
-    }
-    return starts;
-}
-
-// The beep of `stream` nearest `near`, in seconds.
-double beepNear(const fs::path& file, int stream, double near) {
-    double best = 1e9;
-    for (const double beep : StreamBeepTimes(file, stream)) {
-        if (std::abs(beep - near) < std::abs(best - near)) {
-            best = beep;
-        }
-    }
-    return best;
-}
-
 constexpr double kShift = 0.2;
 // A beep lands within a millisecond of where the shift puts it.
 constexpr double kBeepTolerance = 0.001;
@@ -159,7 +132,7 @@ TEST_P(CliTracks, MovesOnlyTheChosenSoundTracks) {
          false},
         {"none: every sound, as always", {"--delay-audio", "0.2"}, {1, 2}, kShift, true},
     };
-    const std::vector<double> sourceCues = cueStarts(source, 3);
+    const std::vector<double> sourceCues = SubtitleCueStarts(source, 3);
     ASSERT_EQ(sourceCues.size(), 2u);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -181,9 +154,9 @@ TEST_P(CliTracks, MovesOnlyTheChosenSoundTracks) {
             const bool moves =
                 std::find(row.moved.begin(), row.moved.end(), stream) != row.moved.end();
             const std::vector<double>& beeps = stream == 1 ? kMainBeeps : kCommentaryBeeps;
-            const double before = beepNear(source, stream, beeps[0]);
+            const double before = BeepNear(source, stream, beeps[0]);
             if (moves) {
-                EXPECT_NEAR(beepNear(output, stream, before + row.shift), before + row.shift,
+                EXPECT_NEAR(BeepNear(output, stream, before + row.shift), before + row.shift,
                             kBeepTolerance)
                     << "sound " << stream;
             } else {
@@ -191,7 +164,7 @@ TEST_P(CliTracks, MovesOnlyTheChosenSoundTracks) {
                     << "sound " << stream;
             }
         }
-        const std::vector<double> cues = cueStarts(output, 3);
+        const std::vector<double> cues = SubtitleCueStarts(output, 3);
         ASSERT_EQ(cues.size(), sourceCues.size());
         if (!row.subtitlesMove) {
             EXPECT_TRUE(StreamPackets(output, 3) == StreamPackets(source, 3)) << "the subtitles";
@@ -240,26 +213,7 @@ TEST_P(CliTracks, RefusesTracksItCannotMoveAndWritesNothing) {
 TEST(CliTracksSuggest, MeasuresTheSoundTrackNamed) {
     EncoderFolder folder;
     folder.useRealEncoder();
-    const std::vector<double> flashes = {1, 2.3, 4.1, 5.2, 7.4, 8.6, 10.3, 11.1, 13.5, 14.2};
-    const auto between = [&flashes](double late, double length) {
-        std::ostringstream windows;
-        for (std::size_t i = 0; i < flashes.size(); ++i) {
-            windows << (i ? "+" : "") << "between(t\\," << flashes[i] + late << "\\,"
-                    << flashes[i] + late + length << ")";
-        }
-        return windows.str();
-    };
-    const auto sound = [&between](double late) {
-        return " -f lavfi -i \"sine=frequency=1000:sample_rate=48000:duration=16,volume=volume=0:"
-               "enable='not(" +
-               between(late, 0.1) + ")'\"";
-    };
-    const fs::path clip = MakeClip(
-        "two-sounds.mp4",
-        "-f lavfi -i \"color=c=black:size=160x120:rate=25:duration=16,drawbox=x=0:y=0:w=iw:h=ih:"
-        "color=white:t=fill:enable='" +
-            between(0, 0.079) + "'\"" + sound(0) + sound(0.3) + " -map 0 -map 1 -map 2 " +
-            PictureCodecArguments() + " -pix_fmt yuv420p -c:a aac");
+    const fs::path clip = FlashesWithTwoSoundsClip(0.3);
     const Finished first = RunCli({"suggest", clip.string(), "--json"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(nlohmann::json::parse(first.out)["delay"], 0.0) << first.out;

@@ -105,5 +105,25 @@ TEST(PlaybackForMap, PlaysNoStretch) {
     EXPECT_EQ(playback.soundFile, "");
 }
 
+// libmpv counts sound tracks apart from the others: the stream index is not its number.
+TEST(PlayerSoundTrackId, CountsTheSoundTracksInTheFilesOrder) {
+    MediaInfo info;
+    int number = 0;
+    for (const TrackKind kind : {TrackKind::Picture, TrackKind::Subtitles, TrackKind::Sound,
+                                 TrackKind::Picture, TrackKind::Sound, TrackKind::Sound}) {
+        MediaTrack track;
+        track.number = number++;
+        track.kind = kind;
+        info.tracks.push_back(track);
+    }
+    const struct {
+        int number;
+        std::optional<int> id;
+    } rows[] = {{2, 1}, {4, 2}, {5, 3}, {0, std::nullopt}, {1, std::nullopt}, {6, std::nullopt}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(PlayerSoundTrackId(info, row.number), row.id) << "stream " << row.number;
+    }
+}
+
 }  // namespace
 }  // namespace orvanta

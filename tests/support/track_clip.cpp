@@ -1,5 +1,7 @@
 #include "support/track_clip.h"
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +67,56 @@ std::vector<double> StreamBeepTimes(const fs::path& file, int stream) {
         }
     }
     return times;
+}
+
+double BeepNear(const fs::path& file, int stream, double near) {
+    double best = 1e9;
+    for (const double beep : StreamBeepTimes(file, stream)) {
+        if (std::abs(beep - near) < std::abs(best - near)) {
+            best = beep;
+        }
+    }
+    return best;
+}
+
+std::vector<double> SubtitleCueStarts(const fs::path& file, int stream) {
+    std::istringstream lines(CommandOutput(RealFfmpeg() + " -nostdin -v error -copyts -i " +
+                                           ShellQuoted(file.string()) +
+                                           " -map 0:" + std::to_string(stream) + " -f srt -"));
+    std::vector<double> starts;
+    for (std::string line; std::getline(lines, line);) {
+        int hours = 0, minutes = 0, seconds = 0, millis = 0;
+        if (line.find("-->") != std::string::npos &&
+            std::sscanf(line.c_str(), "%d:%d:%d,%d", &hours, &minutes, &seconds, &millis) == 4) {
+            starts.push_back(hours * 3600 + minutes * 60 + seconds + millis / 1000.0);
+        }
+    }
+    return starts;
+}
+
+fs::path FlashesWithTwoSoundsClip(double secondLate) {
+    const std::vector<double> flashes = {1, 2.3, 4.1, 5.2, 7.4, 8.6, 10.3, 11.1, 13.5, 14.2};
+    const auto between = [&flashes](double late, double length) {
+        std::ostringstream windows;
+        for (std::size_t i = 0; i < flashes.size(); ++i) {
+            windows << (i ? "+" : "") << "between(t\\," << flashes[i] + late << "\\,"
+                    << flashes[i] + late + length << ")";
+        }
+        return windows.str();
+    };
+    const auto sound = [&between](double late) {
+        return " -f lavfi -i \"sine=frequency=1000:sample_rate=48000:duration=16,volume=volume=0:"
+               "enable='not(" +
+               between(late, 0.1) + ")'\"";
+    };
+    std::ostringstream name;
+    name << "two-sounds-" << std::lround(secondLate * 1000) << "ms.mp4";
+    return MakeClip(
+        name.str(),
+        "-f lavfi -i \"color=c=black:size=160x120:rate=25:duration=16,drawbox=x=0:y=0:w=iw:h=ih:"
+        "color=white:t=fill:enable='" +
+            between(0, 0.079) + "'\"" + sound(0) + sound(secondLate) + " -map 0 -map 1 -map 2 " +
+            PictureCodecArguments() + " -pix_fmt yuv420p -c:a aac");
 }
 
 }  // namespace orvanta::testing

@@ -28,4 +28,16 @@ std::string StreamPackets(const std::filesystem::path& file, int stream);
 // of the file's own time (-copyts, as for StreamPackets).
 std::vector<double> StreamBeepTimes(const std::filesystem::path& file, int stream);
 
+// The beep of one sound stream of a file nearest `near`, in seconds of the file's own time.
+double BeepNear(const std::filesystem::path& file, int stream, double near);
+
+// The cue times of a subtitle stream as the real ffmpeg writes them out as SubRip, in seconds of
+// the file's own time.
+std::vector<double> SubtitleCueStarts(const std::filesystem::path& file, int stream);
+
+// An MP4 of 16 s with a picture that flashes white at uneven times and two sound tracks that
+// beep: stream 1 with the flashes, stream 2 `secondLate` seconds after them. Made by the real
+// ffmpeg once for each lateness.
+std::filesystem::path FlashesWithTwoSoundsClip(double secondLate);
+
 }  // namespace orvanta::testing

@@ -2,6 +2,7 @@
 // sound goes to the library's null output.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "support/encoder_folder.h"
 #include "support/main_window_controls.h"
 #include "support/sync_marks.h"
+#include "support/track_clip.h"
 #include "support/window_seams.h"
 #include "ui/delay_edit.h"
 #include "ui/main_window.h"
@@ -185,6 +188,44 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
     EXPECT_EQ(ui.delayAudioEdit->text(), "0.07");
     EXPECT_EQ(window.currentSettings().selectedDelayText(), "0.07");
     EXPECT_FALSE(window.mapInForce());  // no jump made, no map
+    EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
+}
+
+// With sound tracks unticked, Play plays the first ticked, the one Fix moves and the subtitles
+// follow, corrected and as it is; with every one ticked, the file's own first. The subtitles
+// stand before the sound tracks, so that a sound track's stream index is not the player's number
+// for it.
+TEST_F(Player, PlaysTheFirstTickedSoundTrack) {
+    clip = testing::MakeClip("tracks-subtitles-first.mkv",
+                             "-i " + testing::ShellQuoted(testing::TrackClip(".mkv").string()) +
+                                 " -map 0:0 -map 0:3 -map 0:1 -map 0:2 -c copy");
+    window.loadVideoFile(QString::fromStdString(clip.string()));
+    ASSERT_TRUE(window.sourceInfo().isLoaded()) << seams.boxTexts().join("\n").toStdString();
+    const struct {
+        std::vector<int> unticked;
+        int played;  // the file's stream index
+    } rows[] = {{{}, 2}, {{2}, 3}, {{3}, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.played);
+        for (const int number : {2, 3}) {
+            auto* tick =
+                window.findChild<QCheckBox*>(QStringLiteral("soundTrack%1Check").arg(number));
+            ASSERT_NE(tick, nullptr);
+            tick->setChecked(std::find(row.unticked.begin(), row.unticked.end(), number) ==
+                             row.unticked.end());
+        }
+        const bool shown = withPlayer([&](PlayerWindow& player) {
+            MediaPlayer& playing = *player.player();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return playing.soundStream().has_value(); }, 5000));
+            EXPECT_EQ(playing.soundStream(), row.played);
+            // The file as it is: the same track, uncorrected.
+            player.compare();
+            EXPECT_FALSE(QTest::qWaitFor(
+                [&] { return playing.soundStream().value_or(row.played) != row.played; }, 1000));
+            EXPECT_EQ(playing.soundStream(), row.played);
+        });
+        EXPECT_TRUE(shown);
+    }
     EXPECT_TRUE(seams.boxes.empty()) << seams.boxTexts().join("\n").toStdString();
 }
 

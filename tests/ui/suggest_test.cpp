@@ -2,6 +2,7 @@
 // dialog are answered by the test.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "support/encoder_folder.h"
 #include "support/main_window_controls.h"
 #include "support/offset_corpus.h"
+#include "support/track_clip.h"
 #include "support/window_seams.h"
 #include "ui/delay_edit.h"
 #include "ui/main_window.h"
@@ -171,6 +173,36 @@ TEST_F(Suggest, ARefusalSaysWhyAndChangesNothing) {
     seams.answerBox(BoxAnswer::Cancel);
     ui.suggestButton->click();
     EXPECT_EQ(seams.boxes.size(), 1u);
+}
+
+// With sound tracks unticked, Suggest measures the first ticked, the one Play plays and Fix
+// moves: here the second, 0.3 s late where the first is in step with the flashes.
+TEST_F(Suggest, MeasuresTheFirstTickedSoundTrack) {
+    load(FlashesWithTwoSoundsClip(0.3));
+    auto* first = window.findChild<QCheckBox*>(QStringLiteral("soundTrack1Check"));
+    ASSERT_NE(first, nullptr);
+    const struct {
+        bool firstTicked;
+        double late;  // what the box says, in seconds
+    } rows[] = {{true, 0}, {false, 0.3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.late);
+        first->setChecked(row.firstTicked);
+        seams.boxes.clear();
+        seams.answerBox(BoxAnswer::Yes);  // this video alone
+        if (row.late != 0) {
+            seams.answerBox(BoxAnswer::No);  // close; an answer in step has only Ok
+        }
+        ui.suggestButton->click();
+        ASSERT_EQ(seams.boxes.size(), 2u) << seams.boxTexts().join("\n").toStdString();
+        const QString said = seams.boxes[1].text;
+        if (row.late == 0) {
+            EXPECT_EQ(said, "Sound and picture are in step; nothing to fix.");
+        } else {
+            EXPECT_NE(said.indexOf(" s too late; "), -1) << said.toStdString();
+            EXPECT_NEAR(saidSeconds(said), row.late, 0.02) << said.toStdString();
+        }
+    }
 }
 
 }  // namespace
