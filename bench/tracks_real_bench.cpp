@@ -113,10 +113,11 @@ std::vector<float> playedStream(const fs::path& file, int ordinal) {
                             {"vo-image-format", "jpg"},
                             {"vo-image-outdir", folder.string()},
                             {"framedrop", "no"},
-                            {"aid", std::to_string(ordinal)},
                             {"end", std::to_string(kPlayTo)},
                             {"keep-open", "no"}});
-        player.open(file.string(), kPlayFrom, PlaybackCorrection{});
+        PlaybackCorrection chosenTrack;
+        chosenTrack.soundTrackId = ordinal;
+        player.open(file.string(), kPlayFrom, chosenTrack);
         bool ended = false;
         for (auto waited = 0ms; !ended && waited < 300s; waited += 10ms) {
             for (const PlayerEvent& event : player.takeEvents()) {

@@ -48,9 +48,10 @@ std::vector<double> playedBeeps(const fs::path& file, int ordinal) {
                             {"vo-image-format", "png"},
                             {"vo-image-outdir", folder.string()},
                             {"framedrop", "no"},
-                            {"aid", std::to_string(ordinal)},
                             {"keep-open", "no"}});
-        player.open(file.string(), kPlayFrom, PlaybackCorrection{});
+        PlaybackCorrection chosenTrack;
+        chosenTrack.soundTrackId = ordinal;
+        player.open(file.string(), kPlayFrom, chosenTrack);
         bool ended = false;
         for (auto waited = 0ms; !ended && waited < 60s; waited += 10ms) {
             for (const PlayerEvent& event : player.takeEvents()) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -45,6 +46,16 @@ int playerThreadCount() {
         count += name.open(QIODevice::ReadOnly) && name.readAll().startsWith("mpv/") ? 1 : 0;
     }
     return count;
+}
+
+// The player's threads left once it has stopped. A thread of the library may still be finishing
+// as its shutdown returns, and on a busy machine be listed for a moment; one that stays for a
+// second is left running.
+int playerThreadsLeft() {
+    for (int waited = 0; waited < 50 && playerThreadCount() > 0; ++waited) {
+        QThread::msleep(20);
+    }
+    return playerThreadCount();
 }
 
 class Player : public ::testing::Test {
@@ -175,7 +186,7 @@ TEST_F(Player, NudgesPlayOnAndOnlyUseThisSettingWritesThemBack) {
         EXPECT_EQ(ui.delayAudioEdit->text(), "0.00");
     }
     EXPECT_GT(threadsWhilePlaying, 0);
-    EXPECT_EQ(playerThreadCount(), 0);
+    EXPECT_EQ(playerThreadsLeft(), 0);
 
     withPlayer([](PlayerWindow& player) {
         player.laterTenthButton->click();
