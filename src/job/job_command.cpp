@@ -207,9 +207,14 @@ CommandLine buildCopyJobCommandLine(const CorrectionSettings& settings, const Me
                                     const std::optional<std::string>& testFixStart,
                                     const std::string& encoderPath) {
     // Chapters belong to the picture's time, and one read moves them with the input: a source
-    // with chapters is read twice, so that they come from the picture's side.
+    // with chapters is read twice, so that they come from the picture's side. A sound delayed
+    // and played at another tempo is decoded and filtered, and the filter starts it at the
+    // input's start, losing the input's offset that one read delays it by: it is read twice too.
+    const bool soundDelayFiltered = settings.delayMode == DelayMode::DelayAudio &&
+                                    ReadDecimal(settings.selectedDelayText()).value_or(0.0) != 0 &&
+                                    !AudioTempoChain(settings.tempoPercent).empty();
     if (const std::optional<int> clock = pictureClock(outputPath);
-        clock && !testFixStart && !info.hasChapters) {
+        clock && !testFixStart && !info.hasChapters && !soundDelayFiltered) {
         return buildOneReadCopyCommandLine(settings, info, outputPath, outputFile, encoderPath,
                                            *clock);
     }

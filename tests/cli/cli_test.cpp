@@ -347,6 +347,37 @@ TEST_F(Cli, StretchedPicturesStayInStepWithTheirSound) {
     }
 }
 
+// With the picture copied and the sound played at another tempo (so coded again), the delay still
+// stands: each flash meets its beep where the settings put them, in MP4 and Matroska.
+TEST_F(Cli, ACopiedPictureKeepsTheDelayWhenTheSoundsTempoChanges) {
+    const std::vector<double> flashes = {2, 4, 6};
+    constexpr double kTempo = 125;
+    constexpr double kDelay = 0.3;
+    for (const char* mode : {"--delay-audio", "--delay-video"}) {
+        const bool soundLater = std::string(mode) == "--delay-audio";
+        // The output's flash at F (+ the delay when the picture waits) meets the beep that the
+        // tempo and a sound delay put there.
+        std::vector<double> beeps;
+        for (const double flash : flashes) {
+            beeps.push_back((soundLater ? flash - kDelay : flash + kDelay) * kTempo / 100);
+        }
+        const std::string clip = MakeClip(std::string("cli-tempo") + mode + ".mp4",
+                                          testing::MarkedClipArguments(10, flashes, beeps))
+                                     .string();
+        for (const char* name : {"tempo.mp4", "tempo.mkv"}) {
+            const fs::path output = work / name;
+            const Finished run = RunCli({"fix", clip, output.string(), "--copy-video", mode, "0.3",
+                                         "--tempo", "125", "-y"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
+            ASSERT_EQ(distances.size(), flashes.size()) << mode << " into " << name;
+            for (const double distance : distances) {
+                EXPECT_LT(std::abs(distance), 0.04) << mode << " into " << name;
+            }
+        }
+    }
+}
+
 // A delay keeps the picture where it puts it, to the millisecond, at frame rates whose frames do
 // not fall on it, and for a test that starts inside a frame: measured against the source's own
 // marks, flash by flash and beep by beep.
