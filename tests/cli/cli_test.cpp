@@ -348,31 +348,40 @@ TEST_F(Cli, StretchedPicturesStayInStepWithTheirSound) {
 }
 
 // With the picture copied and the sound played at another tempo (so coded again), the delay still
-// stands: each flash meets its beep where the settings put them, in MP4 and Matroska.
+// stands: each flash meets its beep where the settings put them, in MP4 and Matroska, for every
+// sound track or the one named.
 TEST_F(Cli, ACopiedPictureKeepsTheDelayWhenTheSoundsTempoChanges) {
     const std::vector<double> flashes = {2, 4, 6};
     constexpr double kTempo = 125;
     constexpr double kDelay = 0.3;
-    for (const char* mode : {"--delay-audio", "--delay-video"}) {
-        const bool soundLater = std::string(mode) == "--delay-audio";
+    const struct {
+        const char* mode;
+        std::vector<std::string> tracks;
+    } rows[] = {{"--delay-audio", {}}, {"--delay-video", {}}, {"--delay-audio", {"--track", "1"}}};
+    for (const auto& row : rows) {
+        const bool soundLater = std::string(row.mode) == "--delay-audio";
         // The output's flash at F (+ the delay when the picture waits) meets the beep that the
         // tempo and a sound delay put there.
         std::vector<double> beeps;
         for (const double flash : flashes) {
             beeps.push_back((soundLater ? flash - kDelay : flash + kDelay) * kTempo / 100);
         }
-        const std::string clip = MakeClip(std::string("cli-tempo") + mode + ".mp4",
+        const std::string clip = MakeClip(std::string("cli-tempo") + row.mode + ".mp4",
                                           testing::MarkedClipArguments(10, flashes, beeps))
                                      .string();
         for (const char* name : {"tempo.mp4", "tempo.mkv"}) {
             const fs::path output = work / name;
-            const Finished run = RunCli({"fix", clip, output.string(), "--copy-video", mode, "0.3",
-                                         "--tempo", "125", "-y"});
+            std::vector<std::string> arguments = {"fix",          clip,     output.string(),
+                                                  "--copy-video", row.mode, "0.3",
+                                                  "--tempo",      "125",    "-y"};
+            arguments.insert(arguments.end(), row.tracks.begin(), row.tracks.end());
+            const Finished run = RunCli(arguments);
             ASSERT_EQ(run.status, 0) << run.err;
             const std::vector<double> distances = testing::FlashToNearestBeep(output.string());
-            ASSERT_EQ(distances.size(), flashes.size()) << mode << " into " << name;
+            ASSERT_EQ(distances.size(), flashes.size()) << row.mode << " into " << name;
             for (const double distance : distances) {
-                EXPECT_LT(std::abs(distance), 0.04) << mode << " into " << name;
+                EXPECT_LT(std::abs(distance), 0.04)
+                    << row.mode << (row.tracks.empty() ? "" : " --track 1") << " into " << name;
             }
         }
     }
