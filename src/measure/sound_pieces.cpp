@@ -24,6 +24,11 @@ constexpr double kLevelTolerance = 0.03;
 constexpr double kJumpWindowSeconds = 1;
 constexpr double kJumpStepSeconds = 0.1;
 constexpr double kJumpMargin = 0.03;
+// The same by the waveforms, whitened: a window whose peak does not stand out this far (as the
+// fine search of SoundLine asks) does not vote, and one votes for a line within a few
+// milliseconds of it, the lines being known to a tenth of one.
+constexpr double kWaveJumpClarity = 0.25;
+constexpr double kWaveJumpMargin = 0.005;
 // Where the other lacks a stretch longer than this, the jump is looked for over as much sound
 // on either side of the stretch as around a short one. A copy's pieces lie within 2.5 s of its
 // largest either way, so 5 s apart at most: their jumps are looked for as they always were.
@@ -76,52 +81,64 @@ struct Jump {
     double afterStarts = 0;
 };
 
+// Two signals to place a jump by, sampled alike, and how their windows vote.
+struct JumpSignals {
+    const std::vector<float>& source;
+    const std::vector<float>& other;
+    int rate = kEnvelopeRate;
+    double margin = kJumpMargin;  // seconds a window's lag may miss a line and vote for it
+    double leastClarity = 0;      // below it a window does not vote
+    double quietest = kFlatLevel;
+};
+
 // Where between `from` and `to` (the source's seconds) the sound starts lying on `after`: short
-// windows of the sounds' level changes, each voting for the line its lag lies on or for neither,
-// and the cut that agrees best with them (bestCut). Where the later piece reads from earlier in
-// the other than the one before stopped, the sound between the two lines matches neither (an
-// advert left in, a scene the other lacks): the sound before ends where it starts, and the sound
-// after starts where it ends. Not the waveforms: their correlation swings from one sign to the
-// other within a millisecond wherever a tune plays, and a short window's match there says little.
-Jump jumpTime(const SoundLevels& levels, const LagLine& before, const LagLine& after, double from,
+// windows of the signals, each voting for the line its lag lies on or for neither, and the cut
+// that agrees best with them (bestCut). Where the later piece reads from earlier in the other
+// than the one before stopped, the sound between the two lines matches neither (an advert left
+// in, a scene the other lacks): the sound before ends where it starts, and the sound after
+// starts where it ends. By the level changes, not the raw waveforms: their correlation swings
+// from one sign to the other within a millisecond wherever a tune plays, and a short window's
+// match there says little; whitened, with the unclear windows left out, the waveforms tell it too.
+Jump jumpTime(const JumpSignals& signals, const LagLine& before, const LagLine& after, double from,
               double to) {
-    const std::size_t first = static_cast<std::size_t>(std::max(0.0, from * kEnvelopeRate));
+    const int rate = signals.rate;
+    const std::size_t first = static_cast<std::size_t>(std::max(0.0, from * rate));
     const std::size_t last =
-        std::min(levels.source.size(), static_cast<std::size_t>(std::max(0.0, to * kEnvelopeRate)));
+        std::min(signals.source.size(), static_cast<std::size_t>(std::max(0.0, to * rate)));
     if (last <= first) {
         return {(from + to) / 2, (from + to) / 2};
     }
     // The stretch, and the other read along `before` from its start.
-    const double start = static_cast<double>(first) / kEnvelopeRate;
+    const double start = static_cast<double>(first) / rate;
     LagLine shifted = before;
     shifted.start = start + before.at(start);
     const Channels stretch{
-        std::vector<float>(levels.source.begin() + static_cast<std::ptrdiff_t>(first),
-                           levels.source.begin() + static_cast<std::ptrdiff_t>(last))};
-    const Channels along{AlongLine(levels.other, kEnvelopeRate, shifted, last - first)};
+        std::vector<float>(signals.source.begin() + static_cast<std::ptrdiff_t>(first),
+                           signals.source.begin() + static_cast<std::ptrdiff_t>(last))};
+    const Channels along{AlongLine(signals.other, rate, shifted, last - first)};
     // How far the later line lies off the earlier one here, in the other read along it.
     const double apart = (after.at(start) - before.at(start)) / (1 + before.slope);
     WindowSearch search;
     search.windowSeconds = kJumpWindowSeconds;
     search.stepSeconds = kJumpStepSeconds;
-    search.lowestLag = std::min(0.0, apart) - kJumpMargin;
-    search.highestLag = std::max(0.0, apart) + kJumpMargin;
+    search.lowestLag = std::min(0.0, apart) - signals.margin;
+    search.highestLag = std::max(0.0, apart) + signals.margin;
     search.candidates = 1;
-    search.exclusion = kJumpMargin;
+    search.exclusion = signals.margin;
     search.whiten = true;
-    search.quietest = kFlatLevel;
+    search.leastClarity = signals.leastClarity;
+    search.quietest = signals.quietest;
     std::vector<JumpVote> votes;
     std::vector<double> times;
-    for (const WindowCandidates& window :
-         WindowLagCandidates(stretch, along, kEnvelopeRate, search)) {
+    for (const WindowCandidates& window : WindowLagCandidates(stretch, along, rate, search)) {
         if (window.empty()) {
             continue;
         }
         const double lag = window.front().lag;
         times.push_back(start + window.front().time);
-        votes.push_back(std::abs(lag - apart) <= kJumpMargin ? JumpVote::After
-                        : std::abs(lag) <= kJumpMargin       ? JumpVote::Before
-                                                             : JumpVote::Neither);
+        votes.push_back(std::abs(lag - apart) <= signals.margin ? JumpVote::After
+                        : std::abs(lag) <= signals.margin       ? JumpVote::Before
+                                                                : JumpVote::Neither);
     }
     if (times.empty()) {
         return {(from + to) / 2, (from + to) / 2};
@@ -181,14 +198,16 @@ std::optional<SoundPieces> FindSoundPieces(const std::vector<float>& source,
     pieces.front().from = 0;
     pieces.back().to = soundSeconds;
     // Each jump where the short windows put it, within the level windows on either side.
+    const JumpSignals byLevels{levels.source, levels.other};
+    const JumpSignals waves{source, other, rate, kWaveJumpMargin, kWaveJumpClarity, 1e-6};
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const double cut = pieces[i].from;
         // A window straddling the jump matches both pieces in part: the cut may lie a window off;
         // and where the other lacks a long stretch, the cut lies in the middle of it.
         const double gap = std::abs(pieces[i].sound.at(cut) - pieces[i - 1].sound.at(cut));
         const double reach = 2 * kLevelWindowSeconds + std::max(0.0, gap - kShortGap) / 2;
-        const Jump jump = jumpTime(levels, pieces[i - 1].sound, pieces[i].sound,
-                                   std::max(pieces[i - 1].from, cut - reach),
+        const Jump jump = jumpTime(search.jumpsByWaveforms ? waves : byLevels, pieces[i - 1].sound,
+                                   pieces[i].sound, std::max(pieces[i - 1].from, cut - reach),
                                    std::min(pieces[i].to, cut + reach));
         pieces[i - 1].to = jump.beforeEnds;
         pieces[i].from = jump.afterStarts;

@@ -19,6 +19,10 @@ struct SoundPieceSearch {
     // The highest peaks kept per window of the level changes: more where the two sounds share
     // only part of what is heard, whose true peak may then come third or fourth.
     int candidates = 3;
+    // Where a jump lies is told by short windows of the waveforms, whitened, rather than of the
+    // level changes: where the two sounds share only part of what is heard (other speech over
+    // the same music and effects), a short window's level changes seldom match, its waveforms do.
+    bool jumpsByWaveforms = false;
 };
 
 // A stretch of the source over which the other sound lies on one line.
