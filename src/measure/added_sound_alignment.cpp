@@ -34,16 +34,16 @@ AddedSoundAlignment AlignAddedSound(const std::vector<float>& sound,
     SoundPieceSearch search;
     search.largestJump = kLargestJump;
     search.candidates = kLevelCandidates;
-    search.jumpsByWaveforms = true;
+    search.byWaveforms = true;
     const std::optional<SoundPieces> found = FindSoundPieces(sound, other, rate, search);
     if (!found) {
         return refusal();
     }
     AddedSoundAlignment alignment;
     for (const SoundPiece& piece : found->pieces) {
-        // A piece the waveforms do not bear out is a chance match of the levels: left silent
-        // rather than played with the wrong sound.
-        if (!piece.exact) {
+        // A piece the waveforms do not bear out is a chance match: left silent rather than played
+        // with the wrong sound; so is one that its jumps leave no time.
+        if (!piece.exact || piece.to <= piece.from) {
             continue;
         }
         alignment.pieces.push_back(

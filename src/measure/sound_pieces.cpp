@@ -24,8 +24,14 @@ constexpr double kLevelTolerance = 0.03;
 constexpr double kJumpWindowSeconds = 1;
 constexpr double kJumpStepSeconds = 0.1;
 constexpr double kJumpMargin = 0.03;
-// The same by the waveforms, whitened: a window whose peak does not stand out this far (as the
-// fine search of SoundLine asks) does not vote, and one votes for a line within a few
+// The pieces by windows of the waveforms: long enough that other speech over a stretch leaves
+// the music and effects under it to match, a window's step apart as the level changes' are; a
+// window's lag may miss its piece's line by a few milliseconds, as the waveforms place it to a
+// tenth of one.
+constexpr double kWaveWindowSeconds = 4;
+constexpr double kWaveTolerance = 0.005;
+// The same for the jumps by the waveforms, whitened: a window whose peak does not stand out this
+// far (as the fine search of SoundLine asks) does not vote, and one votes for a line within a few
 // milliseconds of it, the lines being known to a tenth of one.
 constexpr double kWaveJumpClarity = 0.25;
 constexpr double kWaveJumpMargin = 0.005;
@@ -165,20 +171,26 @@ std::optional<SoundPieces> FindSoundPieces(const std::vector<float>& source,
     }
     SoundPieces found;
     found.largest = *largest;
-    // The level changes' lags along the largest piece's line, cut into pieces.
+    // The level changes' (or waveforms') lags along the largest piece's line, cut into pieces.
     WindowSearch near;
-    near.windowSeconds = kLevelWindowSeconds;
+    near.windowSeconds = search.byWaveforms ? kWaveWindowSeconds : kLevelWindowSeconds;
     near.stepSeconds = kLevelStepSeconds;
     near.lowestLag = -search.largestJump;
     near.highestLag = search.largestJump;
     near.candidates = search.candidates;
     near.whiten = true;
-    near.quietest = kFlatLevel;
-    found.windows = WindowLagCandidates(
-        {levels.source}, {AlongLine(levels.other, kEnvelopeRate, *largest, levels.source.size())},
-        kEnvelopeRate, near);
-    found.rule.tolerance = kLevelTolerance;
-    found.rule.windowSeconds = kLevelWindowSeconds;
+    if (search.byWaveforms) {
+        found.windows = WindowLagCandidates(
+            {source}, {AlongLine(other, rate, *largest, source.size())}, rate, near);
+    } else {
+        near.quietest = kFlatLevel;
+        found.windows = WindowLagCandidates(
+            {levels.source},
+            {AlongLine(levels.other, kEnvelopeRate, *largest, levels.source.size())}, kEnvelopeRate,
+            near);
+    }
+    found.rule.tolerance = search.byWaveforms ? kWaveTolerance : kLevelTolerance;
+    found.rule.windowSeconds = near.windowSeconds;
     found.lagPieces = FitLagPieces(found.windows, found.rule);
     if (found.lagPieces.empty()) {
         return std::nullopt;
@@ -206,7 +218,7 @@ std::optional<SoundPieces> FindSoundPieces(const std::vector<float>& source,
         // and where the other lacks a long stretch, the cut lies in the middle of it.
         const double gap = std::abs(pieces[i].sound.at(cut) - pieces[i - 1].sound.at(cut));
         const double reach = 2 * kLevelWindowSeconds + std::max(0.0, gap - kShortGap) / 2;
-        const Jump jump = jumpTime(search.jumpsByWaveforms ? waves : byLevels, pieces[i - 1].sound,
+        const Jump jump = jumpTime(search.byWaveforms ? waves : byLevels, pieces[i - 1].sound,
                                    pieces[i].sound, std::max(pieces[i - 1].from, cut - reach),
                                    std::min(pieces[i].to, cut + reach));
         pieces[i - 1].to = jump.beforeEnds;

@@ -19,10 +19,12 @@ struct SoundPieceSearch {
     // The highest peaks kept per window of the level changes: more where the two sounds share
     // only part of what is heard, whose true peak may then come third or fourth.
     int candidates = 3;
-    // Where a jump lies is told by short windows of the waveforms, whitened, rather than of the
-    // level changes: where the two sounds share only part of what is heard (other speech over
-    // the same music and effects), a short window's level changes seldom match, its waveforms do.
-    bool jumpsByWaveforms = false;
+    // The pieces, and where each jump lies, are told by windows of the waveforms, whitened,
+    // rather than of the level changes (the largest piece's line is found by the level changes
+    // either way): where the two sounds share only part of what is heard (other speech over the
+    // same music and effects), a window's level changes seldom match, its waveforms do. Slower,
+    // as each window is looked for among the waveforms' samples over twice the largest jump.
+    bool byWaveforms = false;
 };
 
 // A stretch of the source over which the other sound lies on one line.
@@ -50,10 +52,11 @@ struct SoundPieces {
 
 // Where `other` lies against `source` (both mono at `rate`) piece by piece: the largest piece's
 // line first (CoarseSoundLine, at any of the speeds searched), then windows of the sounds' level
-// changes along it, within the largest jump either way, cut into pieces (FitLagPieces), each
-// corrected to the sample by the waveforms (ExactSoundLine), and each jump placed where short
-// windows of the level changes say (where the sound after it starts, and where the sound before
-// it ends). Nothing when the other has no line against the source, or no piece stands.
+// changes (or waveforms) along it, within the largest jump either way, cut into pieces
+// (FitLagPieces), each corrected to the sample by the waveforms (ExactSoundLine), and each jump
+// placed where short windows of the level changes say (where the sound after it starts, and where
+// the sound before it ends). Nothing when the other has no line against the source, or no piece
+// stands.
 std::optional<SoundPieces> FindSoundPieces(const std::vector<float>& source,
                                            const std::vector<float>& other, int rate,
                                            const SoundPieceSearch& search);

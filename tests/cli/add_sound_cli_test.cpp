@@ -131,19 +131,49 @@ TEST_F(CliAddSound, AddsAPalReleasesSoundWithinAMillisecondAndKeepsEveryTrack) {
     EXPECT_FALSE(PendingFileIn(folder.root()));
 }
 
-// A release that lacks 8 s of the film: silent there, in place on either side.
-TEST_F(CliAddSound, LeavesAStretchTheReleaseLacksSilent) {
-    const fs::path other = ReleaseOf(french(), "cli-as-cut.m4a", {{0, 50}, {58, kFilmSeconds}}, 1);
-    const Finished run = addSound({video().string(), other.string(), output.string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("The other lacks the video's 50."), std::string::npos) << run.out;
-    const std::vector<float> added = streamSound(output, kVideoTracks);
+// A release that lacks 8 s of the film is silent there; one that holds 15 s more is cut there;
+// either is in place on both sides.
+TEST_F(CliAddSound, PlacesEachPieceSilentWhereTheReleaseLacksTheFilm) {
+    const struct {
+        const char* name;
+        std::vector<ReleaseStretch> stretches;
+        const char* words;
+        std::vector<double> checked;  // video times the release holds
+        double silentFrom;            // where it lacks the film, or 0
+        double silentTo;
+    } rows[] = {
+        {"cli-as-cut.m4a",
+         {{0, 50}, {58, kFilmSeconds}},
+         "The other lacks the video's 50.",
+         {20, 47, 60, 100},
+         50.3,
+         57.7},
+        {"cli-as-scene.m4a",
+         {{0, 60}, {0, 15, true}, {60, kFilmSeconds}},
+         ": the other's 75.",
+         {20, 57, 63, 100},
+         0,
+         0},
+    };
     const std::vector<float> clean = DecodedSound(bed(), kRate);
-    for (const double at : {20.0, 47.0, 60.0, 100.0}) {
-        EXPECT_NEAR(PlacementError(added, clean, kRate, 0, 1, at), 0, kPlacementTolerance) << at;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path other = ReleaseOf(french(), row.name, row.stretches, 1);
+        const Finished run = addSound({video().string(), other.string(), output.string(), "-y"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(row.words), std::string::npos) << run.out;
+        const std::vector<float> added = streamSound(output, kVideoTracks);
+        for (const double at : row.checked) {
+            EXPECT_NEAR(PlacementError(added, clean, kRate, 0, 1, at), 0, kPlacementTolerance)
+                << at;
+        }
+        if (row.silentTo > row.silentFrom) {
+            EXPECT_LT(loudness(added, row.silentFrom, row.silentTo), 1e-4);
+        }
+        // No silence elsewhere: sound on either side of it.
+        EXPECT_GT(loudness(added, 40, 48), 0.01);
+        EXPECT_GT(loudness(added, 62, 70), 0.01);
     }
-    EXPECT_LT(loudness(added, 50.3, 57.7), 1e-4);
-    EXPECT_GT(loudness(added, 40, 48), 0.01);
 }
 
 TEST_F(CliAddSound, PrintsTheMeasurementAsJsonAndTheDryRunWritesNothing) {

@@ -23,7 +23,7 @@ constexpr double kDriftTolerance = 1e-5;
 constexpr double kJumpTolerance = 0.2;
 
 // A piece as the truth has it: from `from` to `to` of the video the other holds the film at
-// other time = offset + (1 + drift) * video time.
+// other time = offset + video time / speed.
 struct TruePiece {
     double from;
     double to;
@@ -106,21 +106,52 @@ TEST_F(AddedSoundAlignmentTest, RefusesAnotherFilmsSound) {
     }
 }
 
-// A release that lacks a stretch of the film: a piece before it and one after, the stretch
-// between them left to silence.
-TEST_F(AddedSoundAlignmentTest, FindsAStretchTheReleaseLacks) {
-    const AddedSoundAlignment alignment = AlignAddedSound(
-        *sound,
-        DecodedSound(ReleaseOf(*french, "as-cut.m4a", {{0, 50}, {58, kFilmSeconds}}, 1), kRate),
-        kRate);
-    ASSERT_TRUE(alignment.found) << alignment.reason;
-    ASSERT_EQ(alignment.pieces.size(), 2u);
-    const std::vector<TruePiece> truth = {{0, 50, 0}, {58, kFilmSeconds, -8}};
-    for (std::size_t i = 0; i < truth.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(alignment.pieces[i].offset, truth[i].offset, kOffsetTolerance);
-        EXPECT_NEAR(alignment.pieces[i].from, truth[i].from, kJumpTolerance);
-        EXPECT_NEAR(alignment.pieces[i].to, truth[i].to, kJumpTolerance);
+// Releases that lack a stretch of the film (silent there) or hold one it lacks (cut there): a
+// piece before it and one after, each to a fraction of a millisecond, the stretch within a few
+// frames.
+TEST_F(AddedSoundAlignmentTest, FindsStretchesOneReleaseHasAndTheOtherLacks) {
+    const double pal = 25 / 24.0;
+    struct Case {
+        std::string name;
+        std::vector<ReleaseStretch> stretches;
+        double speed;
+        std::vector<TruePiece> truth;
+    };
+    const std::vector<Case> cases = {
+        {"lacks-8s.m4a", {{0, 50}, {58, kFilmSeconds}}, 1, {{0, 50, 0}, {58, kFilmSeconds, -8}}},
+        {"longer-intro.m4a",
+         {{0, 20}, {0, 6, true}, {20, kFilmSeconds}},
+         1,
+         {{0, 20, 0}, {20, kFilmSeconds, 6}}},
+        {"extra-scene.m4a",
+         {{0, 60}, {0, 15, true}, {60, kFilmSeconds}},
+         1,
+         {{0, 60, 0}, {60, kFilmSeconds, 15}}},
+        {"pal-lacks-8s.m4a",
+         {{0, 50}, {58, kFilmSeconds}},
+         pal,
+         {{0, 50, 0}, {58, kFilmSeconds, -8 / pal}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AddedSoundAlignment alignment = AlignAddedSound(
+            *sound, DecodedSound(ReleaseOf(*french, "as-" + c.name, c.stretches, c.speed), kRate),
+            kRate);
+        ASSERT_TRUE(alignment.found) << alignment.reason;
+        EXPECT_NEAR(alignment.speed, c.speed, kDriftTolerance);
+        ASSERT_EQ(alignment.pieces.size(), c.truth.size());
+        for (std::size_t i = 0; i < c.truth.size(); ++i) {
+            SCOPED_TRACE(i);
+            const AddedSoundPiece& piece = alignment.pieces[i];
+            // The piece's line where it holds sound: a short piece's drift is told less closely
+            // than a whole film's, and its offset at the video's start lies far off it.
+            for (const double t : {c.truth[i].from, c.truth[i].to}) {
+                EXPECT_NEAR(piece.otherTime(t), c.truth[i].offset + t / c.speed, kOffsetTolerance)
+                    << t;
+            }
+            EXPECT_NEAR(piece.from, c.truth[i].from, kJumpTolerance);
+            EXPECT_NEAR(piece.to, c.truth[i].to, kJumpTolerance);
+        }
     }
 }
 

@@ -36,11 +36,12 @@ fs::path spokenNumbers(const std::string& name, unsigned seed, double seconds) {
 fs::path MusicAndEffects(const std::string& name, unsigned seed, double seconds) {
     std::ostringstream arguments;
     arguments.precision(10);
-    // Bursts gated by two incommensurate waves, so that no stretch repeats; a note every third
-    // of a second whose pitch comes from its number squared.
+    // Bursts gated by two incommensurate waves, and a note every third of a second whose pitch
+    // comes from the sine of its number squared, so that no stretch repeats: a tune that does
+    // matches itself a period away.
     arguments << "-f lavfi -i \"anoisesrc=c=pink:r=48000:a=0.25:s=" << seed << ":d=" << seconds
-              << "\" -f lavfi -i \"aevalsrc=0.08*sin(2*PI*t*(180+41*mod(floor(t*3+" << seed
-              << ")*floor(t*3+" << seed << ")\\,31))):s=48000:d=" << seconds << "\" "
+              << "\" -f lavfi -i \"aevalsrc=0.08*sin(2*PI*t*(180+300*abs(sin(0.0137*floor(t*3+"
+              << seed << ")*floor(t*3+" << seed << "))))):s=48000:d=" << seconds << "\" "
               << "-filter_complex \"[0:a]volume='lt(mod(t*2.3+sin(t*1.7+" << seed
               << ")\\,1)\\,0.25)':eval=frame[bursts];[bursts][1:a]amix=inputs=2:normalize=0\" "
               << "-ac 1 -c:a pcm_s16le";
