@@ -9,10 +9,9 @@ namespace orvanta {
 
 namespace {
 
-// The farthest a piece may stand from the largest one, either way: a longer intro, a cut scene.
-// The wider the search, the fewer of the level windows under other speech find their true lag
-// among their best peaks (a third of them at 12 s, a fifth at 300 s, in the tests' dubs).
-constexpr double kLargestJump = 30;
+// The farthest a piece may stand from the largest one, either way: a recap, an intro or a scene
+// that one release has and the other lacks runs for minutes at most.
+constexpr double kLargestJump = 300;
 // Peaks kept per window of the level changes: under other speech the shared music and effects
 // may match only third or fourth best, and the pieces' rule expects as many as eight.
 constexpr int kLevelCandidates = 8;

@@ -30,11 +30,21 @@ constexpr double kJumpMargin = 0.03;
 // tenth of one.
 constexpr double kWaveWindowSeconds = 4;
 constexpr double kWaveTolerance = 0.005;
+// The waveforms' windows are looked for at this rate, each sample the mean of the samples it
+// stands for: a window is searched for over twice the largest jump, minutes at a film's
+// transfer, and the music and effects below 500 Hz place it to a millisecond, which the pieces'
+// tolerance needs, before the full rate places each piece to the sample.
+constexpr int kWaveSearchRate = 1000;
 // The same for the jumps by the waveforms, whitened: a window whose peak does not stand out this
 // far (as the fine search of SoundLine asks) does not vote, and one votes for a line within a few
 // milliseconds of it, the lines being known to a tenth of one.
 constexpr double kWaveJumpClarity = 0.25;
 constexpr double kWaveJumpMargin = 0.005;
+// A window of the waveforms quieter than this, in mean square a sample, is silence (-60 dBFS).
+constexpr double kQuietestWave = 1e-6;
+// Looked for near each line alone, a window's peak must stand out among the lags this far either
+// way: farther than a room's echo, nearer than the sound's own repeats.
+constexpr double kWaveJumpReach = 0.25;
 // Where the other lacks a stretch longer than this, the jump is looked for over as much sound
 // on either side of the stretch as around a short one. A copy's pieces lie within 2.5 s of its
 // largest either way, so 5 s apart at most: their jumps are looked for as they always were.
@@ -87,6 +97,19 @@ struct Jump {
     double afterStarts = 0;
 };
 
+// `samples` at `rate` as `factor` times fewer, each the mean of the ones it stands for.
+std::vector<float> averaged(const std::vector<float>& samples, int factor) {
+    std::vector<float> fewer(samples.size() / static_cast<std::size_t>(factor));
+    for (std::size_t i = 0; i < fewer.size(); ++i) {
+        float sum = 0;
+        for (int k = 0; k < factor; ++k) {
+            sum += samples[i * static_cast<std::size_t>(factor) + static_cast<std::size_t>(k)];
+        }
+        fewer[i] = sum / static_cast<float>(factor);
+    }
+    return fewer;
+}
+
 // Two signals to place a jump by, sampled alike, and how their windows vote.
 struct JumpSignals {
     const std::vector<float>& source;
@@ -95,6 +118,9 @@ struct JumpSignals {
     double margin = kJumpMargin;  // seconds a window's lag may miss a line and vote for it
     double leastClarity = 0;      // below it a window does not vote
     double quietest = kFlatLevel;
+    // Each window looked for near each line alone rather than over every lag between the two,
+    // which at the waveforms' rate would cost a transform as long as the jump for each window.
+    bool eachLineAlone = false;
 };
 
 // Where between `from` and `to` (the source's seconds) the sound starts lying on `after`: short
@@ -136,15 +162,45 @@ Jump jumpTime(const JumpSignals& signals, const LagLine& before, const LagLine& 
     search.quietest = signals.quietest;
     std::vector<JumpVote> votes;
     std::vector<double> times;
-    for (const WindowCandidates& window : WindowLagCandidates(stretch, along, rate, search)) {
-        if (window.empty()) {
-            continue;
+    if (signals.eachLineAlone) {
+        LagLine shiftedAfter = after;
+        shiftedAfter.start = start + after.at(start);
+        const Channels alongAfter{AlongLine(signals.other, rate, shiftedAfter, last - first)};
+        search.lowestLag = -kWaveJumpReach;
+        search.highestLag = kWaveJumpReach;
+        const std::vector<WindowCandidates> onBefore =
+            WindowLagCandidates(stretch, along, rate, search);
+        const std::vector<WindowCandidates> onAfter =
+            WindowLagCandidates(stretch, alongAfter, rate, search);
+        const auto lies = [&signals](const WindowCandidates& window) {
+            return !window.empty() && std::abs(window.front().lag) <= signals.margin;
+        };
+        for (std::size_t k = 0; k < std::min(onBefore.size(), onAfter.size()); ++k) {
+            if (onBefore[k].empty() && onAfter[k].empty()) {
+                continue;  // unclear near either line
+            }
+            const bool isBefore = lies(onBefore[k]);
+            const bool isAfter = lies(onAfter[k]);
+            times.push_back(start + (onBefore[k].empty() ? onAfter[k] : onBefore[k]).front().time);
+            votes.push_back(isBefore && isAfter
+                                ? (onBefore[k].front().weight >= onAfter[k].front().weight
+                                       ? JumpVote::Before
+                                       : JumpVote::After)
+                            : isBefore ? JumpVote::Before
+                            : isAfter  ? JumpVote::After
+                                       : JumpVote::Neither);
         }
-        const double lag = window.front().lag;
-        times.push_back(start + window.front().time);
-        votes.push_back(std::abs(lag - apart) <= signals.margin ? JumpVote::After
-                        : std::abs(lag) <= signals.margin       ? JumpVote::Before
-                                                                : JumpVote::Neither);
+    } else {
+        for (const WindowCandidates& window : WindowLagCandidates(stretch, along, rate, search)) {
+            if (window.empty()) {
+                continue;
+            }
+            const double lag = window.front().lag;
+            times.push_back(start + window.front().time);
+            votes.push_back(std::abs(lag - apart) <= signals.margin ? JumpVote::After
+                            : std::abs(lag) <= signals.margin       ? JumpVote::Before
+                                                                    : JumpVote::Neither);
+        }
     }
     if (times.empty()) {
         return {(from + to) / 2, (from + to) / 2};
@@ -179,9 +235,17 @@ std::optional<SoundPieces> FindSoundPieces(const std::vector<float>& source,
     near.highestLag = search.largestJump;
     near.candidates = search.candidates;
     near.whiten = true;
+    // The waveforms at the search's rate, where the sounds' rate is a multiple of it.
+    const int factor = rate % kWaveSearchRate == 0 ? rate / kWaveSearchRate : 1;
+    const int searchRate = rate / factor;
+    const std::vector<float> fewerSource =
+        search.byWaveforms ? averaged(source, factor) : std::vector<float>();
+    const std::vector<float> fewerOther =
+        search.byWaveforms ? averaged(other, factor) : std::vector<float>();
     if (search.byWaveforms) {
         found.windows = WindowLagCandidates(
-            {source}, {AlongLine(other, rate, *largest, source.size())}, rate, near);
+            {fewerSource}, {AlongLine(fewerOther, searchRate, *largest, fewerSource.size())},
+            searchRate, near);
     } else {
         near.quietest = kFlatLevel;
         found.windows = WindowLagCandidates(
@@ -211,7 +275,8 @@ std::optional<SoundPieces> FindSoundPieces(const std::vector<float>& source,
     pieces.back().to = soundSeconds;
     // Each jump where the short windows put it, within the level windows on either side.
     const JumpSignals byLevels{levels.source, levels.other};
-    const JumpSignals waves{source, other, rate, kWaveJumpMargin, kWaveJumpClarity, 1e-6};
+    const JumpSignals waves{source,           other,         rate, kWaveJumpMargin,
+                            kWaveJumpClarity, kQuietestWave, true};
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const double cut = pieces[i].from;
         // A window straddling the jump matches both pieces in part: the cut may lie a window off;
@@ -223,6 +288,20 @@ std::optional<SoundPieces> FindSoundPieces(const std::vector<float>& source,
                                    std::min(pieces[i].to, cut + reach));
         pieces[i - 1].to = jump.beforeEnds;
         pieces[i].from = jump.afterStarts;
+    }
+    // By the waveforms, each piece's line measured again over what it holds once its jumps are
+    // placed: the fitted ends lie halfway into a stretch the other lacks, whose windows may lean
+    // the line by a millisecond.
+    if (search.byWaveforms && pieces.size() > 1) {
+        for (SoundPiece& piece : pieces) {
+            if (const std::optional<LagLine> exact =
+                    ExactSoundLine(source, other, rate, piece.sound, piece.from, piece.to)) {
+                const int agreeing = piece.sound.agreeing;
+                piece.exact = exact;
+                piece.sound = *exact;
+                piece.sound.agreeing = agreeing;
+            }
+        }
     }
     return found;
 }

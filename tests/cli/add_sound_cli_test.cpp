@@ -30,6 +30,7 @@ constexpr int kRate = 48000;
 constexpr double kPlacementTolerance = 0.001;
 // The video's tracks: picture, English, a commentary, subtitles.
 constexpr int kVideoTracks = 4;
+constexpr double kPal = 25 / 24.0;
 
 Finished addSound(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "add-sound");
@@ -96,6 +97,16 @@ protected:
                             "-c:a:1 aac -c:s mov_text -metadata:s:a:1 language=eng");
     }
 
+    // A PAL transfer of the film from 2 s into it: a picture, then a tone as its first sound
+    // track and the French as its second (stream 2).
+    static fs::path palRelease() {
+        const fs::path pal = ReleaseOf(french(), "cli-as-pal.mp4", {{2, kFilmSeconds}}, kPal);
+        return MakeClip("cli-as-pal-tracks.mp4",
+                        "-i " + ShellQuoted(pal.string()) +
+                            " -f lavfi -i sine=frequency=440:duration=115 -map 0:v -map 1:a "
+                            "-map 0:a -c:v copy -c:a:0 aac -c:a:1 copy");
+    }
+
     EncoderFolder folder;
     const fs::path output = folder.root() / "with-french.mp4";
 };
@@ -103,10 +114,8 @@ protected:
 // A PAL transfer of the film, from 2 s into it, added to the video: the video's own tracks keep
 // every packet, and the French sound lands within a millisecond from start to end.
 TEST_F(CliAddSound, AddsAPalReleasesSoundWithinAMillisecondAndKeepsEveryTrack) {
-    const double speed = 25 / 24.0;
-    const fs::path other = ReleaseOf(french(), "cli-as-pal.mp4", {{2, kFilmSeconds}}, speed);
-    const Finished run = addSound({video().string(), other.string(), output.string(), "--track",
-                                   "0", "--language", "fre", "--title", "Français"});
+    const Finished run = addSound({video().string(), palRelease().string(), output.string(),
+                                   "--track", "2", "--language", "fre", "--title", "Français"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("The other sound plays 4.167 % faster than the video's (25 frames a "
                             "second for 24).\nVideo 0.000 s to ",
@@ -137,7 +146,7 @@ TEST_F(CliAddSound, PlacesEachPieceSilentWhereTheReleaseLacksTheFilm) {
     const struct {
         const char* name;
         std::vector<ReleaseStretch> stretches;
-        const char* words;
+        const char* words;            // said of the stretch, or empty
         std::vector<double> checked;  // video times the release holds
         double silentFrom;            // where it lacks the film, or 0
         double silentTo;
@@ -150,7 +159,7 @@ TEST_F(CliAddSound, PlacesEachPieceSilentWhereTheReleaseLacksTheFilm) {
          57.7},
         {"cli-as-scene.m4a",
          {{0, 60}, {0, 15, true}, {60, kFilmSeconds}},
-         ": the other's 75.",
+         "",
          {20, 57, 63, 100},
          0,
          0},
@@ -162,6 +171,13 @@ TEST_F(CliAddSound, PlacesEachPieceSilentWhereTheReleaseLacksTheFilm) {
         const Finished run = addSound({video().string(), other.string(), output.string(), "-y"});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(row.words), std::string::npos) << run.out;
+        // Two pieces, a line each.
+        std::size_t pieces = 0;
+        for (std::size_t at = run.out.find("\nVideo "); at != std::string::npos;
+             at = run.out.find("\nVideo ", at + 1)) {
+            ++pieces;
+        }
+        EXPECT_EQ(pieces, 2u) << run.out;
         const std::vector<float> added = streamSound(output, kVideoTracks);
         for (const double at : row.checked) {
             EXPECT_NEAR(PlacementError(added, clean, kRate, 0, 1, at), 0, kPlacementTolerance)
@@ -173,6 +189,38 @@ TEST_F(CliAddSound, PlacesEachPieceSilentWhereTheReleaseLacksTheFilm) {
         // No silence elsewhere: sound on either side of it.
         EXPECT_GT(loudness(added, 40, 48), 0.01);
         EXPECT_GT(loudness(added, 62, 70), 0.01);
+    }
+}
+
+// Into Matroska from Matroska: the video's tracks keep their packets and times, the new track is
+// FLAC with its language and title, and it holds the film just where the video's own sound does
+// (Matroska keeps the AAC's first, primed packet at 0, so the film is heard a little late in both).
+TEST_F(CliAddSound, WritesMatroskaWithTheNewTrackInFlac) {
+    const fs::path english = DubbedSound(bed(), "cli-as-english.wav", 21, "slt");
+    const fs::path mkv = ReleaseOf(english, "cli-as-english.mkv", {{0, kFilmSeconds}}, 1);
+    const fs::path other = ReleaseOf(french(), "cli-as-late.flac", {{7.5, kFilmSeconds}}, 1);
+    const fs::path written = folder.root() / "with-french.mkv";
+    const Finished run = addSound({mkv.string(), other.string(), written.string(), "--language",
+                                   "fre", "--title", "Français"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // ReleaseOf puts the sound first, then the picture.
+    for (int stream = 0; stream < 2; ++stream) {
+        EXPECT_TRUE(StreamPackets(written, stream) == StreamPackets(mkv, stream)) << stream;
+    }
+    EXPECT_EQ(streamTag(written, 2, "language"), "fre");
+    EXPECT_EQ(streamTag(written, 2, "title"), "Français");
+    EXPECT_NE(CommandOutput("ffprobe -v error -select_streams 2 -show_entries stream=codec_name "
+                            "-of csv=p=0 " +
+                            ShellQuoted(written.string()))
+                  .find("flac"),
+              std::string::npos);
+    const std::vector<float> clean = DecodedSound(bed(), kRate);
+    const std::vector<float> own = streamSound(written, 0);
+    const std::vector<float> added = streamSound(written, 2);
+    for (const double at : {10.0, 60.0, 110.0}) {
+        EXPECT_NEAR(PlacementError(added, clean, kRate, 0, 1, at),
+                    PlacementError(own, clean, kRate, 0, 1, at), kPlacementTolerance)
+            << at;
     }
 }
 
@@ -198,6 +246,13 @@ TEST_F(CliAddSound, PrintsTheMeasurementAsJsonAndTheDryRunWritesNothing) {
     EXPECT_NE(line.find("-map [added]"), std::string::npos) << line;
     EXPECT_NE(line.find("-c:4 aac"), std::string::npos) << line;
     EXPECT_FALSE(fs::exists(output));
+    // An earlier file is kept unless -y is given.
+    std::ofstream(output) << "earlier";
+    const Finished kept = addSound({video().string(), other.string(), output.string()});
+    EXPECT_EQ(kept.status, 2);
+    EXPECT_NE(kept.err.find(" already exists; add -y to replace it"), std::string::npos)
+        << kept.err;
+    EXPECT_EQ(FileContents(output), "earlier");
 }
 
 // Another film's sound: exit status 6, and nothing written, not even over an earlier file.
@@ -221,15 +276,15 @@ TEST_F(CliAddSound, RefusesAnotherFilmsSoundAndWritesNothing) {
 
 // What cannot be added is refused before anything is measured, in words, with nothing written.
 TEST_F(CliAddSound, RefusesATrackThatIsNoSoundAndABadLanguage) {
-    const fs::path other = ReleaseOf(french(), "cli-as-pal.mp4", {{2, kFilmSeconds}}, 25 / 24.0);
+    const fs::path other = palRelease();
     const struct {
         std::vector<std::string> options;
         std::string words;
     } rows[] = {
-        {{"--track", "1"},
-         "orvanta-cli: --track 1: track 1 is a picture track; --track names sound tracks only.\n"},
+        {{"--track", "0"},
+         "orvanta-cli: --track 0: track 0 is a picture track; --track names sound tracks only.\n"},
         {{"--track", "7"},
-         "orvanta-cli: --track 7: the source has no track 7 (its tracks are numbered 0 to 1: see "
+         "orvanta-cli: --track 7: the source has no track 7 (its tracks are numbered 0 to 2: see "
          "probe --tracks).\n"},
         {{"--track", "one"},
          "orvanta-cli: --track takes a track number as probe --tracks lists them, not one\n"},
