@@ -19,6 +19,12 @@ constexpr int kLevelCandidates = 8;
 constexpr int kFewestAgreeingWindows = 8;
 // Of the waveforms' windows with a clear lag, at least this share must lie on the pieces.
 constexpr double kLeastAgreeingShare = 0.8;
+// Of the windows of the piece search whose middles lie in a piece and that found anything, at
+// least this share must lie on it: under other speech all of a release's do in the tests' dubs,
+// and 47 to 70 % in the packaged cartoons' music under the packaged French and English voice
+// lines; a line through one short cartoon that both hold, among the others in another order,
+// has 14 % (7 of 49).
+constexpr double kLeastPieceShare = 0.3;
 
 AddedSoundAlignment refusal() {
     AddedSoundAlignment alignment;
@@ -39,10 +45,21 @@ AddedSoundAlignment AlignAddedSound(const std::vector<float>& sound,
         return refusal();
     }
     AddedSoundAlignment alignment;
-    for (const SoundPiece& piece : found->pieces) {
-        // A piece the waveforms do not bear out is a chance match: left silent rather than played
-        // with the wrong sound; so is one that its jumps leave no time.
-        if (!piece.exact || piece.to <= piece.from) {
+    for (std::size_t i = 0; i < found->pieces.size(); ++i) {
+        const SoundPiece& piece = found->pieces[i];
+        const LagPiece& fitted = found->lagPieces[i];
+        int spanned = 0;
+        for (const WindowCandidates& window : found->windows) {
+            spanned += !window.empty() && window.front().time >= fitted.from &&
+                               window.front().time < fitted.to
+                           ? 1
+                           : 0;
+        }
+        // A piece the waveforms do not bear out, or only in a few of its windows, is a chance
+        // match: left silent rather than played with the wrong sound; so is one that its jumps
+        // leave no time.
+        if (!piece.exact || piece.to <= piece.from ||
+            fitted.line.agreeing < kLeastPieceShare * spanned) {
             continue;
         }
         alignment.pieces.push_back(

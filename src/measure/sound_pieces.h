@@ -47,7 +47,7 @@ struct SoundPieces {
     std::vector<WindowCandidates> windows;  // windows of the level changes along `largest`
     std::vector<LagPiece> lagPieces;        // those windows' lags as pieces, against `largest`
     PieceRule rule;                         // how they were fitted
-    std::vector<SoundPiece> pieces;
+    std::vector<SoundPiece> pieces;         // one for each of `lagPieces`, in order
 };
 
 // Where `other` lies against `source` (both mono at `rate`) piece by piece: the largest piece's

@@ -90,17 +90,25 @@ TEST_F(AddedSoundAlignmentTest, FindsTheSpeedAndTheStartOfAReleaseUnderOtherSpee
     }
 }
 
-// Music and effects of another film under the same voice are no match: refused, whatever the
-// speeds searched.
-TEST_F(AddedSoundAlignmentTest, RefusesAnotherFilmsSound) {
+// Music and effects of another film under the same voice are no match, whatever the speeds
+// searched; nor is the film cut into 8-s scenes put together in another order, none of them long
+// enough to stand as a piece: a line through one scene holds other sound in most of its span.
+TEST_F(AddedSoundAlignmentTest, RefusesAnotherFilmsSoundAndScenesInAnotherOrder) {
     const fs::path otherBed = MusicAndEffects("as-other-bed.wav", 8, kFilmSeconds);
-    for (const double speed : {1.0, 25 / 24.0}) {
-        const fs::path unrelated =
-            ReleaseOf(DubbedSound(otherBed, "as-other-film.wav", 34, "kal"),
-                      "as-unrelated-" + std::to_string(speed) + ".m4a", {{0, kFilmSeconds}}, speed);
+    const fs::path otherFilm = DubbedSound(otherBed, "as-other-film.wav", 34, "kal");
+    std::vector<ReleaseStretch> shuffled;
+    for (const int scene : {8, 1, 12, 5, 0, 14, 3, 10, 7, 2, 13, 6, 9, 4, 11}) {
+        shuffled.push_back({scene * 8.0, scene * 8.0 + 8});
+    }
+    const std::vector<fs::path> others = {
+        ReleaseOf(otherFilm, "as-unrelated.m4a", {{0, kFilmSeconds}}, 1),
+        ReleaseOf(otherFilm, "as-unrelated-pal.m4a", {{0, kFilmSeconds}}, 25 / 24.0),
+        ReleaseOf(*french, "as-scenes-shuffled.m4a", shuffled, 1),
+    };
+    for (const fs::path& other : others) {
         const AddedSoundAlignment alignment =
-            AlignAddedSound(*sound, DecodedSound(unrelated, kRate), kRate);
-        EXPECT_FALSE(alignment.found) << speed;
+            AlignAddedSound(*sound, DecodedSound(other, kRate), kRate);
+        EXPECT_FALSE(alignment.found) << other;
         EXPECT_EQ(alignment.reason, kOtherLacksSoundText);
         EXPECT_TRUE(alignment.pieces.empty());
     }
