@@ -54,16 +54,18 @@ constexpr const char* kAddSoundExample =
     "a stretch, cut where it holds more. Exit status 6, with nothing written: OTHER does not\n"
     "contain the video's sound.\n"
     "\n"
-    "Example:\n"
-    "  $ orvanta-cli add-sound film.mkv pal-dvd.mkv film-fr.mkv --track 2 --language fre \\\n"
-    "      --title \"Français\"\n"
-    "  The other sound plays 4.271 % faster than the video's (25 frames a second for 23.976).\n"
-    "  Video 0.000 s to 5400.000 s: the other's 1.200 s to 5179.301 s; 1108 windows agree.\n"
-    "  1108 of 1111 windows agree.\n"
+    "Example: a PAL DVD's French, which lacks 42 s of the film:\n"
+    "  $ orvanta-cli add-sound film.mp4 dvd-fr.m4a film-fr.mp4 --language fre --title French\n"
+    "  The other sound plays 4.167 % faster than the video's (25 frames a second for 24).\n"
+    "  Video 0.000 s to 300.040 s: the other's -2.880 s to 285.158 s; 118 windows agree.\n"
+    "  Video 342.040 s to 900.011 s: the other's 285.158 s to 820.810 s; 119 windows agree.\n"
+    "  The other lacks the video's 300.040 s to 342.040 s: the added sound is silent there.\n"
+    "  237 of 237 windows agree.\n"
     "  The process completed successfully!\n"
-    "  $ orvanta-cli add-sound film.mkv pal-dvd.mkv out.mkv --json --dry-run\n"
-    "  {\"found\":true,\"speed\":1.042708,\"windows\":1108,\"windowsMeasured\":1111,\"pieces\":\n"
-    "  [{\"from\":0.0,\"to\":5400.0,\"offset\":1.2,\"windows\":1108}]}\n";
+    "  $ orvanta-cli add-sound film.mp4 dvd-fr.m4a out.mp4 --json --dry-run\n"
+    "  {\"found\":true,\"speed\":1.041667,\"windows\":237,\"windowsMeasured\":237,\"pieces\":\n"
+    "  [{\"from\":0.0,\"to\":300.04,\"offset\":-2.88,\"windows\":118},{\"from\":342.04,\n"
+    "  \"to\":900.011,\"offset\":-43.199999,\"windows\":119}]}\n";
 
 // Where the offset changes inside the file: the map measured against a copy, then written.
 constexpr const char* kMapExample =

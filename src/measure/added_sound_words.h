@@ -9,10 +9,10 @@ namespace orvanta {
 // The alignment in words, for example
 //
 //   The other sound plays 4.167 % faster than the video's (25 frames a second for 24).
-//   Video 0.000 s to 52.800 s: the other's 0.000 s to 50.688 s; 11 windows agree.
-//   Video 60.800 s to 120.000 s: the other's 50.688 s to 107.520 s; 12 windows agree.
-//   The other lacks the video's 52.800 s to 60.800 s: the added sound is silent there.
-//   229 of 229 windows agree.
+//   Video 0.000 s to 300.040 s: the other's -2.880 s to 285.158 s; 118 windows agree.
+//   Video 342.040 s to 900.011 s: the other's 285.158 s to 820.810 s; 119 windows agree.
+//   The other lacks the video's 300.040 s to 342.040 s: the added sound is silent there.
+//   237 of 237 windows agree.
 //
 // and the reason alone where there is none.
 std::string AddedSoundWords(const AddedSoundAlignment& alignment);
