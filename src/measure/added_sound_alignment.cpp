@@ -12,8 +12,8 @@ namespace {
 // The farthest a piece may stand from the largest one, either way: a recap, an intro or a scene
 // that one release has and the other lacks runs for minutes at most.
 constexpr double kLargestJump = 300;
-// Peaks kept per window of the level changes: under other speech the shared music and effects
-// may match only third or fourth best, and the pieces' rule expects as many as eight.
+// Peaks kept per window of the pieces' search: under other speech the shared music and effects
+// may match only second or third best, and the pieces' rule expects as many as eight.
 constexpr int kLevelCandidates = 8;
 // Fewer windows of the waveforms than this can line up on a piece by chance.
 constexpr int kFewestAgreeingWindows = 8;
