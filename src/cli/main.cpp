@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cli/add_sound_command.h"
 #include "cli/exit_status.h"
 #include "cli/fix_command.h"
 #include "cli/probe_command.h"
@@ -22,8 +23,9 @@ constexpr const char* kExitStatuses =
     "  3    a source could not be loaded (missing, or the probe failed)\n"
     "  4    the encoder check failed\n"
     "  5    the job failed (or the measuring run of suggest)\n"
-    "  6    suggest found no correction it can stand by; replace-sound found that the\n"
-    "       recording does not contain the video's sound (nothing is written)\n"
+    "  6    suggest found no correction it can stand by; replace-sound or add-sound found that\n"
+    "       the recording or the other file does not contain the video's sound (nothing is\n"
+    "       written)\n"
     "  130  cancelled by Ctrl+C, SIGTERM, SIGHUP or SIGQUIT\n";
 
 constexpr const char* kReplaceSoundExample =
@@ -41,6 +43,27 @@ constexpr const char* kReplaceSoundExample =
     "  $ orvanta-cli replace-sound concert.mp4 desk.wav out.mp4 --json --dry-run\n"
     "  {\"found\":true,\"recordingOffset\":12.345,\"driftPercent\":0.0145,\"confidence\":0.97,"
     "\"windows\":17}\n";
+
+// Another release's sound added as a new track.
+constexpr const char* kAddSoundExample =
+    "OTHER's sound (a dub, a DVD's track, a PAL transfer) is found in VIDEO's first sound by\n"
+    "what both share: the music and the effects under the speech. It may play faster or slower\n"
+    "(a PAL transfer: 25 frames a second for 24 or 23.976, or back), start elsewhere, and lack\n"
+    "or hold stretches the video has not (pieces). VIDEO is written with every track copied and\n"
+    "OTHER's sound lined up as a new last sound track, piece by piece: silent where OTHER lacks\n"
+    "a stretch, cut where it holds more. Exit status 6, with nothing written: OTHER does not\n"
+    "contain the video's sound.\n"
+    "\n"
+    "Example:\n"
+    "  $ orvanta-cli add-sound film.mkv pal-dvd.mkv film-fr.mkv --track 2 --language fre \\\n"
+    "      --title \"Français\"\n"
+    "  The other sound plays 4.271 % faster than the video's (25 frames a second for 23.976).\n"
+    "  Video 0.000 s to 5400.000 s: the other's 1.200 s to 5179.301 s; 1108 windows agree.\n"
+    "  1108 of 1111 windows agree.\n"
+    "  The process completed successfully!\n"
+    "  $ orvanta-cli add-sound film.mkv pal-dvd.mkv out.mkv --json --dry-run\n"
+    "  {\"found\":true,\"speed\":1.042708,\"windows\":1108,\"windowsMeasured\":1111,\"pieces\":\n"
+    "  [{\"from\":0.0,\"to\":5400.0,\"offset\":1.2,\"windows\":1108}]}\n";
 
 // Where the offset changes inside the file: the map measured against a copy, then written.
 constexpr const char* kMapExample =
@@ -205,6 +228,39 @@ int main(int argc, char** argv) {
                                   "Replace an existing OUTPUT without asking");
     replaceSoundCommand->footer(kReplaceSoundExample);
 
+    AddSoundOptions addSound;
+    std::string addSoundTrack;
+    CLI::App* addSoundCommand = app.add_subcommand(
+        "add-sound",
+        "Write VIDEO to OUTPUT with OTHER's sound lined up as a new track, every track kept");
+    addSoundCommand->add_option("VIDEO", addSound.video, "The video to add a sound track to")
+        ->required();
+    addSoundCommand
+        ->add_option("OTHER", addSound.other,
+                     "Another release of the same film or show: any video or sound file")
+        ->required();
+    addSoundCommand->add_option("OUTPUT", addSound.output, "Where the new video goes (MP4 or MKV)")
+        ->required();
+    CLI::Option* addSoundTrackOption =
+        addSoundCommand
+            ->add_option("--track", addSoundTrack,
+                         "Add OTHER's sound track N (the file's stream index, as probe --tracks "
+                         "lists it) instead of its first")
+            ->option_text("N");
+    addSoundCommand
+        ->add_option("--language", addSound.language,
+                     "The new track's language: three letters of ISO 639-2 (fre, deu, spa)")
+        ->option_text("CODE");
+    addSoundCommand->add_option("--title", addSound.title, "The new track's title")
+        ->option_text("TEXT");
+    addSoundCommand->add_flag("--json", addSound.json,
+                              "Print the measurement as one JSON object instead of words");
+    addSoundCommand->add_flag("--dry-run", addSound.dryRun,
+                              "Measure, print the encoder's command line for OUTPUT and stop");
+    addSoundCommand->add_flag("-y,--yes", addSound.replaceExisting,
+                              "Replace an existing OUTPUT without asking");
+    addSoundCommand->footer(kAddSoundExample);
+
     // Whole names on Windows too, as UTF-8: see CommandArguments.
     std::vector<std::string> arguments = orvanta::CommandArguments(argc, argv);
     std::vector<char*> argumentPointers;
@@ -232,6 +288,12 @@ int main(int argc, char** argv) {
                 replaceSound.offset = recordingOffset;
             }
             return RunReplaceSound(replaceSound);
+        }
+        if (addSoundCommand->parsed()) {
+            if (addSoundTrackOption->count() > 0) {
+                addSound.track = addSoundTrack;
+            }
+            return RunAddSound(addSound);
         }
         if (suggestCommand->parsed()) {
             if (referenceOption->count() > 0) {

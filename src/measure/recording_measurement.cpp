@@ -23,16 +23,14 @@ void addSoundOutput(CommandLine& line, const std::string& stream, const std::str
 
 }  // namespace
 
-CommandLine BuildRecordingDecodeCommandLine(const std::string& encoderPath,
-                                            const std::string& videoPath,
-                                            const std::string& recordingPath,
-                                            const std::string& videoSoundPath,
-                                            const std::string& recordingSoundPath,
-                                            const std::string& pictureListPath) {
+CommandLine BuildRecordingDecodeCommandLine(
+    const std::string& encoderPath, const std::string& videoPath, const std::string& recordingPath,
+    const std::string& videoSoundPath, const std::string& recordingSoundPath,
+    const std::string& pictureListPath, const std::string& recordingStream) {
     CommandLine line(encoderPath);
     line.bare("-i").quoted(videoPath).bare("-i").quoted(recordingPath).bare("-y");
     addSoundOutput(line, "0:a:0", videoSoundPath);
-    addSoundOutput(line, "1:a:0", recordingSoundPath);
+    addSoundOutput(line, recordingStream, recordingSoundPath);
     if (!pictureListPath.empty()) {
         AddPictureListOutput(line, pictureListPath);
     }

@@ -43,13 +43,12 @@ RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string&
 //   -ac 1 -ar 8000 -f f32le "<video sound>" -map 1:a:0 -af aresample=async=1:first_pts=0 -ac 1
 //   -ar 8000 -f f32le "<recording sound>" -map 0:v:0 -c copy -f framecrc "<picture list>"
 //
-// The picture's list is left out when `pictureListPath` is empty.
-CommandLine BuildRecordingDecodeCommandLine(const std::string& encoderPath,
-                                            const std::string& videoPath,
-                                            const std::string& recordingPath,
-                                            const std::string& videoSoundPath,
-                                            const std::string& recordingSoundPath,
-                                            const std::string& pictureListPath);
+// The picture's list is left out when `pictureListPath` is empty. `recordingStream` names the
+// recording's sound that is decoded: its first, or a track by its stream index ("1:3").
+CommandLine BuildRecordingDecodeCommandLine(
+    const std::string& encoderPath, const std::string& videoPath, const std::string& recordingPath,
+    const std::string& videoSoundPath, const std::string& recordingSoundPath,
+    const std::string& pictureListPath, const std::string& recordingStream = "1:a:0");
 
 struct PictureSpanOutcome {
     JobVerdict verdict = JobVerdict::Failed;
