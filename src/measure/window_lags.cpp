@@ -116,13 +116,15 @@ std::vector<Peak> highestPeaks(const double* values, std::size_t valid, int coun
             maxima.push_back({k, values[k]});
         }
     }
-    std::sort(maxima.begin(), maxima.end(),
-              [](const Peak& a, const Peak& b) { return a.height > b.height; });
+    // Taken highest first from a heap: a window's correlation has thousands of local maxima,
+    // and only the few highest are ever looked at.
+    const auto lower = [](const Peak& a, const Peak& b) { return a.height < b.height; };
+    std::make_heap(maxima.begin(), maxima.end(), lower);
     std::vector<Peak> kept;
-    for (const Peak& peak : maxima) {
-        if (static_cast<int>(kept.size()) == count) {
-            break;
-        }
+    for (auto end = maxima.end(); static_cast<int>(kept.size()) < count && end != maxima.begin();
+         --end) {
+        std::pop_heap(maxima.begin(), end, lower);
+        const Peak& peak = *(end - 1);
         const bool near = std::any_of(kept.begin(), kept.end(), [&](const Peak& k) {
             return (peak.at > k.at ? peak.at - k.at : k.at - peak.at) <= exclusion;
         });
@@ -221,7 +223,8 @@ std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const 
         }
         if (search.whiten) {
             for (std::complex<double>& value : cross) {
-                const double magnitude = std::abs(value);
+                // Without std::abs's guard against overflow, which these sums never come near.
+                const double magnitude = std::sqrt(std::norm(value));
                 value = magnitude > 1e-12 ? value / magnitude : 0.0;
             }
         }
