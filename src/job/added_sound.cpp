@@ -38,8 +38,7 @@ std::optional<std::string> LanguageCodeFault(const std::string& code) {
     if (letters) {
         return std::nullopt;
     }
-    return "--language " + code +
-           ": give the language as three small letters (ISO 639-2), such as fre, deu or spa.";
+    return "--language " + code + ": " + kLanguageCodeAdvice;
 }
 
 std::optional<std::string> AddedSoundFault(const MediaInfo& video, const std::string& outputPath) {

@@ -32,6 +32,10 @@ struct AddedSound {
 // "1:3" for a track by its stream index, "1:a:0" for the first sound track (-1).
 std::string OtherSoundStream(int otherTrack);
 
+// What a language code must be, as LanguageCodeFault says after the code refused.
+inline constexpr char kLanguageCodeAdvice[] =
+    "give the language as three small letters (ISO 639-2), such as fre, deu or spa.";
+
 // Why `code` cannot be the new track's language, or nothing when it can: three letters of
 // ISO 639-2, as MP4 and Matroska keep it ("fre", "deu", "spa"):
 //

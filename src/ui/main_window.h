@@ -126,6 +126,16 @@ private:
     void onReplaceSoundClicked();
     // Plays the source from the slider's position with the recording as its sound.
     void playWithRecording(const SoundReplacement& replacement);
+    // Asks for another version of the video (a dub, a DVD's track, a PAL transfer) and which of
+    // its sound tracks, finds the video's sound in it, says how it lines up, and saves the video
+    // with that sound added as a new last track through the progress dialog.
+    void onAddSoundClicked();
+    // Which sound track of `other` to add: its stream index, -1 for its only one; nothing when the
+    // user gives up.
+    std::optional<int> chooseOtherSoundTrack(const MediaInfo& other);
+    // Plays the source from the slider's position with the other version's sound lined up;
+    // `heard` names what plays.
+    void playWithOtherSound(const SoundReplacement& audition, const QString& heard);
     // Shows the player, started by `start`; `use` takes what it found when the user chose to use
     // it.
     void runPlayer(const std::function<void(PlayerWindow&)>& start,
@@ -189,9 +199,10 @@ private:
     QPushButton* testFixButton;   // "Test Fix (One Minute)"
     QTimer* successMessageTimer;  // shows the success message once the progress dialog has gone
     QAction* replaceSoundAction = nullptr;  // "Replace the Sound from a Recording...": once loaded
-    QFrame* mapPanel;                       // over the delay controls while a map is in force
-    QLabel* mapLabel;                       // the map in words
-    QPushButton* clearMapButton;            // "Clear Map"
+    QAction* addSoundAction = nullptr;  // "Add a Sound Track from Another Version...": once loaded
+    QFrame* mapPanel;                   // over the delay controls while a map is in force
+    QLabel* mapLabel;                   // the map in words
+    QPushButton* clearMapButton;        // "Clear Map"
 
     int trackListHeight_ = 0;  // how far the list of tracks has moved the job buttons down
     bool placed_ = false;

@@ -44,6 +44,12 @@ void MainWindow::playWithRecording(const SoundReplacement& replacement) {
     });
 }
 
+void MainWindow::playWithOtherSound(const SoundReplacement& audition, const QString& heard) {
+    runPlayer([&](PlayerWindow& player) {
+        player.audition(sourceInfo_.fileName, slider->value() / 100.0, audition, heard);
+    });
+}
+
 void MainWindow::runPlayer(const std::function<void(PlayerWindow&)>& start,
                            const std::function<void(const PlayerWindow&)>& use) {
     std::optional<PlayerWindow> player;

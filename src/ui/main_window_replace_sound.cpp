@@ -15,26 +15,18 @@
 #include "measure/recording_measurement.h"
 #include "media/probe.h"
 #include "media/time_code.h"
-#include "media/video_extensions.h"
 #include "ui/core_crossing.h"
 #include "ui/file_dialog.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/progress_dialog.h"
+#include "ui/sound_file_filter.h"
 
 namespace orvanta {
 
 namespace {
 
 const QString kTitle = QStringLiteral("Replace the Sound");
-
-// Any sound or video file the encoder reads; the list only helps the eye.
-QString recordingFilter() {
-    return QStringLiteral(
-               "Sound and Video Files|*.WAV;*.FLAC;*.MP3;*.M4A;*.AAC;*.OGG;*.OPUS;*.WMA;*.AIF;"
-               "*.AIFF;*.MKA;") +
-           FromEncoderText(std::string(VideoExtensionList)) + QStringLiteral("|All Files|*|");
-}
 
 }  // namespace
 
@@ -43,7 +35,7 @@ void MainWindow::onReplaceSoundClicked() {
         return;
     }
     const std::optional<MediaInfo> chosen = chooseAndProbe(
-        recordingFilter(), QStringLiteral("Choose the recording whose sound the video is to have"));
+        SoundFileFilter(), QStringLiteral("Choose the recording whose sound the video is to have"));
     if (!chosen) {
         return;
     }

@@ -50,6 +50,12 @@ void MainWindow::buildMenu() {
     replaceSoundAction->setObjectName(QStringLiteral("replaceSoundAction"));
     // It has a video's sound to replace once one is loaded.
     replaceSoundAction->setEnabled(false);
+    addSoundAction =
+        soundMenu->addAction(QStringLiteral("Add a Sound Track from Another Version..."), this,
+                             Guarded(this, [this] { onAddSoundClicked(); }));
+    addSoundAction->setObjectName(QStringLiteral("addSoundAction"));
+    // Likewise: the other version is lined up against the loaded video's sound.
+    addSoundAction->setEnabled(false);
 }
 
 void MainWindow::onAboutTriggered() {

@@ -65,6 +65,7 @@ void MainWindow::loadVideoFile(const QString& path) {
         playButton->setEnabled(sourceInfo_.isLoaded() && PlayerInThisBuild());
         suggestButton->setEnabled(sourceInfo_.isLoaded());
         replaceSoundAction->setEnabled(sourceInfo_.isLoaded());
+        addSoundAction->setEnabled(sourceInfo_.isLoaded());
     });
     CancellableWait wait(this, Qt::BusyCursor,
                          QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()));

@@ -182,8 +182,10 @@ void PlayerWindow::start(const std::string& source, double startSeconds) {
 }
 
 void PlayerWindow::audition(const std::string& source, double startSeconds,
-                            const SoundReplacement& replacement) {
+                            const SoundReplacement& replacement, const QString& heard) {
     audition_ = PlaybackWithRecording(replacement);
+    auditionWords_ =
+        heard.isEmpty() ? QStringLiteral("Playing the video with the recording's sound") : heard;
     for (QWidget* moving : std::initializer_list<QWidget*>{
              moveSoundLabel_, earlierTenthButton, earlierHundredthButton, laterHundredthButton,
              laterTenthButton, jumpHereButton, undoJumpButton, jumpsLabel, useButton}) {
@@ -374,7 +376,7 @@ void PlayerWindow::showPlayerState() {
     if (!corrected_) {
         versionLabel->setText(QStringLiteral("Playing the file as it is"));
     } else if (audition_) {
-        versionLabel->setText(QStringLiteral("Playing the video with the recording's sound"));
+        versionLabel->setText(auditionWords_);
     } else {
         versionLabel->setText(QStringLiteral("Playing the file as corrected"));
     }

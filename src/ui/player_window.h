@@ -44,9 +44,10 @@ public:
     void play(const std::string& source, double startSeconds, const SyncMap& map,
               int soundTrackId = 0);
     // Plays `source` with the replacement's recording as its sound, to hear it before saving;
-    // the sound is not moved here.
+    // the sound is not moved here. `heard` names it over the picture; empty for "Playing the video
+    // with the recording's sound".
     void audition(const std::string& source, double startSeconds,
-                  const SoundReplacement& replacement);
+                  const SoundReplacement& replacement, const QString& heard = {});
 
     // The correction with the user's nudges, while no map plays.
     const CorrectionSettings& settings() const { return settings_; }
@@ -134,6 +135,7 @@ private:
     QString failure_;
     bool corrected_ = true;                       // the correction plays, not the file as it is
     std::optional<PlaybackCorrection> audition_;  // the recording that plays as the sound
+    QString auditionWords_;                       // what versionLabel says while it plays
     QLabel* moveSoundLabel_;
     QTimer* clock_;
 };

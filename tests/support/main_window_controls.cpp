@@ -38,6 +38,7 @@ MainWindowControls::MainWindowControls(const MainWindow& window)
       exitAction(found<QAction>(window, "exitAction")),
       helpContentsAction(found<QAction>(window, "helpContentsAction")),
       aboutAction(found<QAction>(window, "aboutAction")),
-      replaceSoundAction(found<QAction>(window, "replaceSoundAction")) {}
+      replaceSoundAction(found<QAction>(window, "replaceSoundAction")),
+      addSoundAction(found<QAction>(window, "addSoundAction")) {}
 
 }  // namespace orvanta::testing

@@ -39,6 +39,7 @@ struct MainWindowControls {
     QAction* helpContentsAction;
     QAction* aboutAction;
     QAction* replaceSoundAction;
+    QAction* addSoundAction;
 };
 
 }  // namespace orvanta::testing

@@ -68,7 +68,8 @@ TEST_F(ReplaceSound, IsAMenuOfItsOwnAfterHelp) {
     const QList<QAction*> menus = window.menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[2]->text(), " Sound ");
-    EXPECT_EQ(menus[2]->menu()->actions(), QList<QAction*>{ui.replaceSoundAction});
+    EXPECT_EQ(menus[2]->menu()->actions(),
+              QList<QAction*>({ui.replaceSoundAction, ui.addSoundAction}));
     EXPECT_EQ(ui.replaceSoundAction->text(), "Replace the Sound from a Recording...");
     // Without a video there is no sound to replace: the item waits for one, and a load that
     // fails leaves it waiting.
