@@ -164,7 +164,7 @@ std::optional<double> MediaPlayer::length() const {
     return doubleProperty("duration");
 }
 
-std::optional<int> MediaPlayer::soundStream() const {
+std::optional<int> MediaPlayer::selectedSoundStream(bool fromSoundFile) const {
     std::int64_t tracks = 0;
     if (mpv_get_property(handle_, "track-list/count", MPV_FORMAT_INT64, &tracks) < 0) {
         return std::nullopt;  // no file
@@ -183,13 +183,21 @@ std::optional<int> MediaPlayer::soundStream() const {
             selected != 0 &&
             mpv_get_property(handle_, (prefix + "external").c_str(), MPV_FORMAT_FLAG, &external) >=
                 0 &&
-            external == 0 &&
+            (external != 0) == fromSoundFile &&
             mpv_get_property(handle_, (prefix + "ff-index").c_str(), MPV_FORMAT_INT64, &stream) >=
                 0) {
             return static_cast<int>(stream);
         }
     }
     return std::nullopt;
+}
+
+std::optional<int> MediaPlayer::soundStream() const {
+    return selectedSoundStream(false);
+}
+
+std::optional<int> MediaPlayer::soundFileStream() const {
+    return selectedSoundStream(true);
 }
 
 bool MediaPlayer::soundOutputMissing() const {

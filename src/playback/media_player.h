@@ -87,6 +87,8 @@ public:
     // correction's soundTrackId did); nothing while none of the file's own plays: no file, no
     // sound, or a recording in its place.
     std::optional<int> soundStream() const;
+    // The same for a recording played in the file's place: its stream index in the recording.
+    std::optional<int> soundFileStream() const;
     // Whether the file has sound that no output plays: the system's sound device cannot be opened
     // (there is none, or it is busy). Ask once playback has (re)started.
     bool soundOutputMissing() const;
@@ -103,6 +105,8 @@ public:
 
 private:
     void command(std::vector<std::string> words);
+    // The stream index of the sound track that plays, of the file or of the recording beside it.
+    std::optional<int> selectedSoundStream(bool fromSoundFile) const;
     // The recording that plays in place of the file's own sound, for the file loaded next; the
     // file's own sound when empty.
     void setSoundFile(const std::string& path);

@@ -40,6 +40,9 @@ std::optional<double> MediaPlayer::length() const {
 std::optional<int> MediaPlayer::soundStream() const {
     return std::nullopt;
 }
+std::optional<int> MediaPlayer::soundFileStream() const {
+    return std::nullopt;
+}
 bool MediaPlayer::soundOutputMissing() const {
     return false;
 }

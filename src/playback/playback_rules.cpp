@@ -38,6 +38,18 @@ std::optional<int> PlayerSoundTrackId(const MediaInfo& info, int number) {
     return std::nullopt;
 }
 
+std::optional<int> PlayerSoundTrackIdBeside(const MediaInfo& video, const MediaInfo& soundFile,
+                                            int number) {
+    const std::optional<int> own = PlayerSoundTrackId(soundFile, number);
+    if (!own) {
+        return std::nullopt;
+    }
+    const auto videoSounds =
+        std::count_if(video.tracks.begin(), video.tracks.end(),
+                      [](const MediaTrack& track) { return track.kind == TrackKind::Sound; });
+    return static_cast<int>(videoSounds) + *own;
+}
+
 }  // namespace orvanta
 
 namespace orvanta {

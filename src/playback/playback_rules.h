@@ -32,6 +32,12 @@ PlaybackCorrection PlaybackFor(const CorrectionSettings& settings);
 // picture or subtitle tracks lie between. Nothing when `number` names no sound track of the file.
 std::optional<int> PlayerSoundTrackId(const MediaInfo& info, int number);
 
+// The player's number for the sound track `number` of `soundFile`, a file played beside `video`
+// as its sound (PlaybackCorrection::soundFile): libmpv counts its sound tracks after the video's
+// own. Nothing when `number` names no sound track of it.
+std::optional<int> PlayerSoundTrackIdBeside(const MediaInfo& video, const MediaInfo& soundFile,
+                                            int number);
+
 // The video as the sound replacement would write it: the recording as its sound, played faster
 // or slower by its drift and held back so that its time `recordingOffset` falls on the video's
 // start.

@@ -134,8 +134,9 @@ private:
     // user gives up.
     std::optional<int> chooseOtherSoundTrack(const MediaInfo& other);
     // Plays the source from the slider's position with the other version's sound lined up;
-    // `heard` names what plays.
-    void playWithOtherSound(const SoundReplacement& audition, const QString& heard);
+    // `heard` names what plays, `soundTrackId` the player's number for the other's track.
+    void playWithOtherSound(const SoundReplacement& audition, const QString& heard,
+                            int soundTrackId);
     // Shows the player, started by `start`; `use` takes what it found when the user chose to use
     // it.
     void runPlayer(const std::function<void(PlayerWindow&)>& start,

@@ -18,6 +18,7 @@
 #include "media/probe.h"
 #include "media/time_code.h"
 #include "media/track_label.h"
+#include "playback/playback_rules.h"
 #include "ui/added_track_dialog.h"
 #include "ui/core_crossing.h"
 #include "ui/file_dialog.h"
@@ -130,7 +131,8 @@ void MainWindow::onAddSoundClicked() {
     BoxAnswer answer = ShowBox(question);
     // Heard first as often as the user likes, then asked again.
     for (; answer == BoxAnswer::Other; answer = ShowBox(question)) {
-        playWithOtherSound(AddedSoundAudition(alignment, other.fileName), heard);
+        playWithOtherSound(AddedSoundAudition(alignment, other.fileName), heard,
+                           PlayerSoundTrackIdBeside(sourceInfo_, other, *otherTrack).value_or(0));
     }
     if (answer != BoxAnswer::Yes) {
         return;

@@ -44,9 +44,11 @@ void MainWindow::playWithRecording(const SoundReplacement& replacement) {
     });
 }
 
-void MainWindow::playWithOtherSound(const SoundReplacement& audition, const QString& heard) {
+void MainWindow::playWithOtherSound(const SoundReplacement& audition, const QString& heard,
+                                    int soundTrackId) {
     runPlayer([&](PlayerWindow& player) {
-        player.audition(sourceInfo_.fileName, slider->value() / 100.0, audition, heard);
+        player.audition(sourceInfo_.fileName, slider->value() / 100.0, audition, heard,
+                        soundTrackId);
     });
 }
 

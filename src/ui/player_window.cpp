@@ -182,8 +182,10 @@ void PlayerWindow::start(const std::string& source, double startSeconds) {
 }
 
 void PlayerWindow::audition(const std::string& source, double startSeconds,
-                            const SoundReplacement& replacement, const QString& heard) {
+                            const SoundReplacement& replacement, const QString& heard,
+                            int soundTrackId) {
     audition_ = PlaybackWithRecording(replacement);
+    audition_->soundTrackId = soundTrackId;
     auditionWords_ =
         heard.isEmpty() ? QStringLiteral("Playing the video with the recording's sound") : heard;
     for (QWidget* moving : std::initializer_list<QWidget*>{

@@ -45,9 +45,11 @@ public:
               int soundTrackId = 0);
     // Plays `source` with the replacement's recording as its sound, to hear it before saving;
     // the sound is not moved here. `heard` names it over the picture; empty for "Playing the video
-    // with the recording's sound".
+    // with the recording's sound". `soundTrackId` picks the recording's sound track
+    // (PlayerSoundTrackIdBeside); 0 leaves it to the player.
     void audition(const std::string& source, double startSeconds,
-                  const SoundReplacement& replacement, const QString& heard = {});
+                  const SoundReplacement& replacement, const QString& heard = {},
+                  int soundTrackId = 0);
 
     // The correction with the user's nudges, while no map plays.
     const CorrectionSettings& settings() const { return settings_; }

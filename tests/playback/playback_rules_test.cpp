@@ -125,5 +125,31 @@ TEST(PlayerSoundTrackId, CountsTheSoundTracksInTheFilesOrder) {
     }
 }
 
+// A file played beside the video as its sound: its sound tracks come after the video's own.
+TEST(PlayerSoundTrackId, CountsAFileBesideAfterTheVideosOwnSound) {
+    const auto tracksOf = [](std::initializer_list<TrackKind> kinds) {
+        MediaInfo info;
+        int number = 0;
+        for (const TrackKind kind : kinds) {
+            MediaTrack track;
+            track.number = number++;
+            track.kind = kind;
+            info.tracks.push_back(track);
+        }
+        return info;
+    };
+    const MediaInfo video =
+        tracksOf({TrackKind::Picture, TrackKind::Sound, TrackKind::Subtitles, TrackKind::Sound});
+    const MediaInfo beside = tracksOf({TrackKind::Picture, TrackKind::Sound, TrackKind::Sound});
+    const struct {
+        int number;
+        std::optional<int> id;
+    } rows[] = {{1, 3}, {2, 4}, {0, std::nullopt}, {3, std::nullopt}, {-1, std::nullopt}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(PlayerSoundTrackIdBeside(video, beside, row.number), row.id)
+            << "stream " << row.number;
+    }
+}
+
 }  // namespace
 }  // namespace orvanta

@@ -339,6 +339,7 @@ TEST_F(AddSoundWindow, PlayLetsTheUserHearTheOtherSoundAgainstTheVideosOwn) {
     seams.answerBox(BoxAnswer::No);
     QStringList heard;
     std::vector<std::optional<int>> ownStream;
+    std::optional<int> otherStream;
     whenever(&window, [&] {
         auto* player = window.findChild<PlayerWindow*>();
         if (player == nullptr || !player->isVisible() || !player->picture->hasPicture()) {
@@ -346,6 +347,9 @@ TEST_F(AddSoundWindow, PlayLetsTheUserHearTheOtherSoundAgainstTheVideosOwn) {
         }
         heard << player->versionLabel->text();
         ownStream.push_back(player->player()->soundStream());
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return player->player()->soundFileStream().has_value(); }, 5000));
+        otherStream = player->player()->soundFileStream();
         player->compareButton->click();
         heard << player->versionLabel->text();
         EXPECT_TRUE(
@@ -360,6 +364,8 @@ TEST_F(AddSoundWindow, PlayLetsTheUserHearTheOtherSoundAgainstTheVideosOwn) {
                            "Playing the file as it is"}));
     // The other's sound is a file of its own; the video's own first sound track is stream 1.
     EXPECT_EQ(ownStream, (std::vector<std::optional<int>>{std::nullopt, 1}));
+    // The track chosen from the other file plays, its French rather than its commentary.
+    EXPECT_EQ(otherStream, 1);
     ASSERT_EQ(seams.boxes.size(), 2u) << seams.boxTexts().join("\n").toStdString();
     EXPECT_EQ(seams.boxes[0].otherText, "Play...");
     EXPECT_EQ(seams.boxes[1].text, seams.boxes[0].text);
