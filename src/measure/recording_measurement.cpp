@@ -37,6 +37,38 @@ CommandLine BuildRecordingDecodeCommandLine(
     return line;
 }
 
+DecodedSoundPair DecodeSoundPair(const MediaInfo& video, const std::string& otherPath,
+                                 const std::string& otherStream, double totalSeconds,
+                                 const std::string& encoderPath,
+                                 const std::function<void(const JobProgress&)>& onProgress,
+                                 const CancelQuery& shouldCancel, const MessagePump& pump) {
+    DecodedSoundPair decoded;
+    const ScratchFolder scratch("recording");
+    if (scratch.path().empty()) {
+        decoded.failureText = kNoScratchText;
+        return decoded;
+    }
+    const fs::path videoSound = scratch.path() / "video.f32";
+    const fs::path otherSound = scratch.path() / "other.f32";
+    const fs::path pictureList = video.hasVideo ? scratch.path() / "picture.txt" : fs::path();
+    const JobOutcome run = RunJob(
+        BuildRecordingDecodeCommandLine(encoderPath, video.fileName, otherPath,
+                                        BytesFromPath(videoSound), BytesFromPath(otherSound),
+                                        BytesFromPath(pictureList), otherStream),
+        totalSeconds,
+        {video.fileName, otherPath, BytesFromPath(videoSound), BytesFromPath(otherSound),
+         BytesFromPath(pictureList)},
+        onProgress ? onProgress : [](const JobProgress&) {}, shouldCancel, pump);
+    decoded.verdict = run.verdict;
+    decoded.failureText = run.failureText;
+    if (run.verdict == JobVerdict::Succeeded) {
+        decoded.videoSound = ReadScratchSamples(videoSound);
+        decoded.otherSound = ReadScratchSamples(otherSound);
+        decoded.pictureList = ReadScratchText(pictureList);
+    }
+    return decoded;
+}
+
 RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string& recordingPath,
                                       double totalSeconds, const std::string& encoderPath,
                                       const std::function<void(const JobProgress&)>& onProgress,
@@ -47,31 +79,16 @@ RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string&
         measurement.alignment.reason = kVideoWithoutSoundText;
         return measurement;
     }
-    const ScratchFolder scratch("recording");
-    if (scratch.path().empty()) {
-        measurement.failureText = kNoScratchText;
+    const DecodedSoundPair decoded = DecodeSoundPair(video, recordingPath, "1:a:0", totalSeconds,
+                                                     encoderPath, onProgress, shouldCancel, pump);
+    measurement.verdict = decoded.verdict;
+    measurement.failureText = decoded.failureText;
+    if (decoded.verdict != JobVerdict::Succeeded) {
         return measurement;
     }
-    const fs::path videoSound = scratch.path() / "video.f32";
-    const fs::path recordingSound = scratch.path() / "recording.f32";
-    const fs::path pictureList = video.hasVideo ? scratch.path() / "picture.txt" : fs::path();
-    const JobOutcome run = RunJob(
-        BuildRecordingDecodeCommandLine(encoderPath, video.fileName, recordingPath,
-                                        BytesFromPath(videoSound), BytesFromPath(recordingSound),
-                                        BytesFromPath(pictureList)),
-        totalSeconds,
-        {video.fileName, recordingPath, BytesFromPath(videoSound), BytesFromPath(recordingSound),
-         BytesFromPath(pictureList)},
-        onProgress ? onProgress : [](const JobProgress&) {}, shouldCancel, pump);
-    measurement.verdict = run.verdict;
-    measurement.failureText = run.failureText;
-    if (run.verdict != JobVerdict::Succeeded) {
-        return measurement;
-    }
-    measurement.alignment = AlignSounds(ReadScratchSamples(videoSound),
-                                        ReadScratchSamples(recordingSound), kAlignmentRate);
+    measurement.alignment = AlignSounds(decoded.videoSound, decoded.otherSound, kAlignmentRate);
     if (measurement.alignment.found) {
-        measurement.pictureSpan = ReadPictureSpan(ReadScratchText(pictureList));
+        measurement.pictureSpan = ReadPictureSpan(decoded.pictureList);
         if (!measurement.pictureSpan) {
             measurement.verdict = JobVerdict::Failed;
             measurement.failureText = kNoPictureText;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "job/job_run.h"
 #include "job/sound_replacement.h"
@@ -49,6 +50,24 @@ CommandLine BuildRecordingDecodeCommandLine(
     const std::string& encoderPath, const std::string& videoPath, const std::string& recordingPath,
     const std::string& videoSoundPath, const std::string& recordingSoundPath,
     const std::string& pictureListPath, const std::string& recordingStream = "1:a:0");
+
+// Both sounds decoded for lining up, and the list of the video's picture packets, from one run.
+struct DecodedSoundPair {
+    JobVerdict verdict = JobVerdict::Failed;  // of the decoding run
+    std::string failureText;                  // the encoder's words on why it failed
+    std::vector<float> videoSound;            // the video's first sound, mono at kAlignmentRate
+    std::vector<float> otherSound;            // the other file's `otherStream`, alike
+    std::string pictureList;                  // empty where the video has no picture
+};
+
+// Decodes the video's first sound and the other file's `otherStream` ("1:a:0", or "1:3" for its
+// stream 3) whole, and lists the packets of the video's picture, in one run of the encoder through
+// temporary files that are removed again. Progress, cancel and pump as for a job.
+DecodedSoundPair DecodeSoundPair(const MediaInfo& video, const std::string& otherPath,
+                                 const std::string& otherStream, double totalSeconds,
+                                 const std::string& encoderPath,
+                                 const std::function<void(const JobProgress&)>& onProgress,
+                                 const CancelQuery& shouldCancel, const MessagePump& pump);
 
 struct PictureSpanOutcome {
     JobVerdict verdict = JobVerdict::Failed;
