@@ -1,5 +1,6 @@
 #include "measure/fft_plans.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,24 @@ fftw_plan cachedPlan(std::size_t size, Direction direction) {
 }
 
 }  // namespace
+
+std::size_t FastTransformSize(std::size_t atLeast) {
+    std::size_t best = 1;
+    while (best < atLeast) {
+        best *= 2;
+    }
+    // Every 2^a 3^b 5^c from atLeast up to that power of two, the smallest kept.
+    for (std::size_t fives = 1; fives < best; fives *= 5) {
+        for (std::size_t threes = fives; threes < best; threes *= 3) {
+            std::size_t size = threes;
+            while (size < atLeast) {
+                size *= 2;
+            }
+            best = std::min(best, size);
+        }
+    }
+    return best;
+}
 
 fftw_plan ForwardPlan(std::size_t size) {
     return cachedPlan(size, Direction::Forward);

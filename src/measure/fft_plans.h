@@ -20,6 +20,11 @@ using FftwBuffer = std::unique_ptr<T[], FftwFree>;
 // window. Run them with the new-array functions (fftw_execute_dft_r2c, fftw_execute_dft_c2r) on
 // arrays from fftw_alloc_*, out of place; that is safe from any thread, and making a plan is
 // done under one lock because FFTW's planner is not.
+// The smallest size at least `atLeast` whose only prime factors are 2, 3 and 5: FFTW transforms
+// those about as fast per point as powers of two, and one is seldom more than a few percent longer
+// than needed where the next power of two may be nearly twice as long.
+std::size_t FastTransformSize(std::size_t atLeast);
+
 fftw_plan ForwardPlan(std::size_t size);  // size real samples to size / 2 + 1 bins
 fftw_plan InversePlan(std::size_t size);  // size / 2 + 1 bins to size real samples, unscaled
 

@@ -16,14 +16,6 @@ namespace {
 // Spectra of `other` kept from one window to the next, for signals of few channels.
 constexpr std::size_t kCachedChannels = 4;
 
-std::size_t fftSize(std::size_t atLeast) {
-    std::size_t size = 1;
-    while (size < atLeast) {
-        size *= 2;
-    }
-    return size;
-}
-
 // Transforms of one size, run on the same buffers for every window.
 class Transforms {
 public:
@@ -163,11 +155,16 @@ std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const 
         std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(search.stepSeconds * rate)));
     const auto lagSamples = [&](double seconds) { return std::lround(seconds * rate); };
     // The part of `other` a window is matched in is at most the window and the lags searched
-    // long; every lag searched reads the window inside that part, so a transform as long as the
-    // part correlates without wrapping around, and whitening weighs no more bins than it needs.
+    // long, and at most `other` and half a window either side of it; every lag searched reads the
+    // window inside that part, so a transform as long as the part correlates without wrapping
+    // around, and whitening weighs no more bins than it needs. A search over lags farther than
+    // `other` reaches (minutes either way in a short clip) costs only what `other` holds.
     const std::size_t part =
-        window + static_cast<std::size_t>(lagSamples(search.highestLag - search.lowestLag)) + 2;
-    Transforms transforms(fftSize(part));
+        std::min(
+            window + static_cast<std::size_t>(lagSamples(search.highestLag - search.lowestLag)),
+            otherLength + window) +
+        2;
+    Transforms transforms(FastTransformSize(part));
     std::vector<std::complex<double>> cross(transforms.bins());
     std::vector<std::complex<double>> sourceSpectrum(transforms.bins());
     const std::size_t exclusion = static_cast<std::size_t>(std::lround(search.exclusion * rate));
