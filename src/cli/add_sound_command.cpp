@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "cli/command_basics.h"
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "cli/job_report.h"
@@ -30,34 +31,19 @@ namespace orvanta::cli {
 
 namespace {
 
-int fail(int status, const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return status;
-}
-
-bool exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(PathFromBytes(path), error);
-}
-
-// The number as JSON writes it after rounding to `places` decimals: 12.345, not 12.3449999.
-double rounded(double value, int places) {
-    return ReadDecimal(FixedDecimals(value, places)).value_or(value);
-}
-
 nlohmann::ordered_json asJson(const AddedSoundAlignment& alignment) {
     if (!alignment.found) {
         return {{"found", false}, {"reason", alignment.reason}};
     }
     nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
     for (const AddedSoundPiece& piece : alignment.pieces) {
-        pieces.push_back({{"from", rounded(piece.from, 3)},
-                          {"to", rounded(piece.to, 3)},
-                          {"offset", rounded(piece.offset, 6)},
+        pieces.push_back({{"from", RoundedForJson(piece.from, 3)},
+                          {"to", RoundedForJson(piece.to, 3)},
+                          {"offset", RoundedForJson(piece.offset, 6)},
                           {"windows", piece.windowsAgreeing}});
     }
     return {{"found", true},
-            {"speed", rounded(alignment.speed, 6)},
+            {"speed", RoundedForJson(alignment.speed, 6)},
             {"windows", alignment.windowsAgreeing},
             {"windowsMeasured", alignment.windowsMeasured},
             {"pieces", pieces}};
@@ -83,7 +69,7 @@ int RunAddSound(const AddSoundOptions& options) {
     if (options.track) {
         const std::optional<int> number = trackNumber(*options.track);
         if (!number) {
-            return fail(kUsage,
+            return Fail(kUsage,
                         "orvanta-cli: --track takes a track number as probe --tracks "
                         "lists them, not " +
                             *options.track);
@@ -92,7 +78,7 @@ int RunAddSound(const AddSoundOptions& options) {
     }
     if (!options.language.empty()) {
         if (const std::optional<std::string> fault = LanguageCodeFault(options.language)) {
-            return fail(kUsage, "orvanta-cli: " + *fault);
+            return Fail(kUsage, "orvanta-cli: " + *fault);
         }
     }
     EncoderCheckOnce encoder;
@@ -111,24 +97,24 @@ int RunAddSound(const AddSoundOptions& options) {
     if (options.track) {
         if (const std::optional<std::string> fault =
                 SoundTrackFault(*other, otherTrack, "--track")) {
-            return fail(kUsage, "orvanta-cli: " + *fault);
+            return Fail(kUsage, "orvanta-cli: " + *fault);
         }
     } else if (!other->hasAudio) {
-        return fail(kProbeFailed, "The other file has no sound: " + options.other);
+        return Fail(kProbeFailed, "The other file has no sound: " + options.other);
     }
     JobFacts facts;
     facts.outputName = options.output;
     facts.outputIsSource =
         IsSameFile(options.video, options.output) || IsSameFile(options.other, options.output);
     if (const std::optional<JobRefusal> refusal = CheckBeforeJob(facts)) {
-        return fail(kUsage, refusal->message);
+        return Fail(kUsage, refusal->message);
     }
     // Found now, not once the whole measurement has run into it.
     if (std::error_code error; std::filesystem::is_directory(PathFromBytes(outputPath), error)) {
-        return fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
+        return Fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
     }
     if (const std::optional<std::string> fault = AddedSoundFault(*video, outputPath)) {
-        return fail(kUsage, "orvanta-cli: " + *fault);
+        return Fail(kUsage, "orvanta-cli: " + *fault);
     }
 
     CatchStopSignals();
@@ -141,9 +127,9 @@ int RunAddSound(const AddSoundOptions& options) {
     display.finish();
     switch (measurement.verdict) {
         case JobVerdict::Cancelled:
-            return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
+            return Fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
         case JobVerdict::Failed:
-            return fail(kJobFailed, JobFailureMessage(options.video, measurement.failureText));
+            return Fail(kJobFailed, JobFailureMessage(options.video, measurement.failureText));
         case JobVerdict::Succeeded:
             break;
     }
@@ -166,13 +152,13 @@ int RunAddSound(const AddSoundOptions& options) {
         std::printf("%s\n", line.text().c_str());
         return kSuccess;
     }
-    if (exists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
-        return fail(kUsage,
+    if (PathExists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
+        return Fail(kUsage,
                     "orvanta-cli: " + options.output + " already exists; add -y to replace it");
     }
     std::optional<SafeOutput> output = SafeOutput::Create(outputPath);
     if (!output) {
-        return fail(kJobFailed, CannotWriteMessage(options.output));
+        return Fail(kJobFailed, CannotWriteMessage(options.output));
     }
     JobRequest request = PrepareAddedSound(added, *video, *measurement.pictureSpan,
                                            std::move(*output), EncoderPath());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "cli/command_basics.h"
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "cli/job_report.h"
@@ -32,16 +33,6 @@ namespace orvanta::cli {
 
 namespace {
 
-int fail(int status, const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return status;
-}
-
-bool exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(PathFromBytes(path), error);
-}
-
 bool isFolder(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_directory(PathFromBytes(path), error);
@@ -59,7 +50,7 @@ std::optional<int> fixBeforeProbing(const FixOptions& options, const CorrectionS
     outputFacts.outputIsSource = IsSameFile(source, outputPath);
     if (options.dryRun || options.testFrom || !CopyJobCanStartBeforeProbe(settings, outputPath) ||
         CheckBeforeJob(outputFacts) || isFolder(outputPath) ||
-        (exists(outputPath) && !options.replaceExisting)) {
+        (PathExists(outputPath) && !options.replaceExisting)) {
         return std::nullopt;
     }
     CatchStopSignals();
@@ -82,7 +73,7 @@ std::optional<int> readMap(const FixOptions& options, CorrectionSettings& settin
     }
     SyncMapReading reading = ReadSyncMapFile(FileNameForEncoder(*options.mapPath));
     if (!reading.map) {
-        return fail(kUsage, "orvanta-cli: " + *options.mapPath + ": " + reading.fault);
+        return Fail(kUsage, "orvanta-cli: " + *options.mapPath + ": " + reading.fault);
     }
     const std::vector<SyncPiece>& pieces = reading.map->pieces;
     if (pieces.size() == 1 && pieces[0].driftPercent == 0) {
@@ -99,19 +90,19 @@ std::optional<int> readMap(const FixOptions& options, CorrectionSettings& settin
 int fixByMap(const FixOptions& options, const SyncMap& map, const MediaInfo& info,
              const std::string& outputPath, const std::optional<std::string>& testStart) {
     if (const std::optional<std::string> fault = SyncMapFault(map, ReadTimeCode(info.duration))) {
-        return fail(kUsage, "orvanta-cli: " + *options.mapPath + ": " + *fault);
+        return Fail(kUsage, "orvanta-cli: " + *options.mapPath + ": " + *fault);
     }
     if (!info.hasAudio) {
-        return fail(kJobFailed, JobFailureMessage(options.source, MissingTrackText(info)));
+        return Fail(kJobFailed, JobFailureMessage(options.source, MissingTrackText(info)));
     }
     CatchStopSignals();
     const MapJoinsOutcome joins =
         MeasureMapJoins(info, map, EncoderPath(), [] { return StopRequested(); }, {});
     if (joins.verdict == JobVerdict::Cancelled) {
-        return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
+        return Fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
     }
     if (joins.verdict == JobVerdict::Failed) {
-        return fail(kJobFailed, JobFailureMessage(options.source, joins.failureText));
+        return Fail(kJobFailed, JobFailureMessage(options.source, joins.failureText));
     }
     MappedCorrection correction{map, joins.joins, options.copyVideo};
     if (testStart) {
@@ -123,13 +114,13 @@ int fixByMap(const FixOptions& options, const SyncMap& map, const MediaInfo& inf
         std::printf("%s\n", line.text().c_str());
         return kSuccess;
     }
-    if (exists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
-        return fail(kUsage,
+    if (PathExists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
+        return Fail(kUsage,
                     "orvanta-cli: " + options.output + " already exists; add -y to replace it");
     }
     std::optional<SafeOutput> output = SafeOutput::Create(outputPath);
     if (!output) {
-        return fail(kJobFailed, CannotWriteMessage(options.output));
+        return Fail(kJobFailed, CannotWriteMessage(options.output));
     }
     return RunJobAndReport(
                PrepareMappedJob(correction, info, *joins.span, std::move(*output), EncoderPath()),
@@ -142,7 +133,7 @@ int fixByMap(const FixOptions& options, const SyncMap& map, const MediaInfo& inf
 int RunFix(const FixOptions& options) {
     SettingsReading reading = ReadSettingsArguments(options.settings);
     if (reading.error) {
-        return fail(kUsage, "orvanta-cli: " + *reading.error);
+        return Fail(kUsage, "orvanta-cli: " + *reading.error);
     }
     reading.settings.copyVideo = options.copyVideo;
     reading.settings.subtitlesWithPicture = options.subtitlesWithPicture;
@@ -157,7 +148,7 @@ int RunFix(const FixOptions& options) {
     if (options.testFrom) {
         testStart = ReadTestStart(*options.testFrom);
         if (!testStart) {
-            return fail(kUsage,
+            return Fail(kUsage,
                         "orvanta-cli: --test-from takes seconds (90.5) or a time code "
                         "(00:01:30.50), not " +
                             *options.testFrom);
@@ -169,10 +160,10 @@ int RunFix(const FixOptions& options) {
     const std::string source = FileNameForEncoder(options.source);
     const std::string outputPath = FileNameForEncoder(options.output);
     JobFacts sourceFacts;
-    sourceFacts.sourceFound = exists(source);
+    sourceFacts.sourceFound = PathExists(source);
     sourceFacts.sourceName = options.source;
     if (const std::optional<JobRefusal> refusal = CheckBeforeJob(sourceFacts)) {
-        return encoder.answers() ? fail(kProbeFailed, refusal->message) : kEncoderMissing;
+        return encoder.answers() ? Fail(kProbeFailed, refusal->message) : kEncoderMissing;
     }
     if (const std::optional<int> status =
             map ? std::nullopt : fixBeforeProbing(options, reading.settings, source, outputPath)) {
@@ -183,13 +174,13 @@ int RunFix(const FixOptions& options) {
     MediaInfo info;
     const ProbeResult probe = ProbeSource(source, info, {}, [] { return StopRequested(); });
     if (probe.cancelled || StopRequested()) {
-        return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
+        return Fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
     }
     if (!encoder.answersAfter(probe)) {
         return kEncoderMissing;
     }
     if (!probe.ok) {
-        return fail(kProbeFailed, FileLoadErrorMessage(probe.code));
+        return Fail(kProbeFailed, FileLoadErrorMessage(probe.code));
     }
     info.fileName = source;
     JobFacts jobFacts;
@@ -199,14 +190,14 @@ int RunFix(const FixOptions& options) {
     jobFacts.outputIsSource = IsSameFile(source, outputPath);
     if (const std::optional<JobRefusal> refusal = CheckBeforeJob(jobFacts)) {
         // The test's start is the option's value: the message names the option.
-        return fail(kUsage, refusal->reason == JobRefusalReason::TestStartPastEnd
+        return Fail(kUsage, refusal->reason == JobRefusalReason::TestStartPastEnd
                                 ? "orvanta-cli: --test-from " + *testStart +
                                       " is not before the end of the source (" + info.duration + ")"
                                 : refusal->message);
     }
     // Found now, not once the whole job has run into it.
     if (isFolder(outputPath)) {
-        return fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
+        return Fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
     }
     if (map) {
         return fixByMap(options, *map, info, outputPath, testStart);
@@ -214,7 +205,7 @@ int RunFix(const FixOptions& options) {
     if (!reading.settings.soundTracks.empty()) {
         if (const std::optional<std::string> fault =
                 TrackChoiceFault(reading.settings, info, outputPath, testStart.has_value())) {
-            return fail(kUsage, "orvanta-cli: " + *fault);
+            return Fail(kUsage, "orvanta-cli: " + *fault);
         }
     }
     if (options.dryRun) {
@@ -223,15 +214,15 @@ int RunFix(const FixOptions& options) {
         std::printf("%s\n", line.text().c_str());
         return kSuccess;
     }
-    if (exists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
-        return fail(kUsage,
+    if (PathExists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
+        return Fail(kUsage,
                     "orvanta-cli: " + options.output + " already exists; add -y to replace it");
     }
     // From the moment the temporary output exists, Ctrl+C cancels instead of leaving it behind.
     CatchStopSignals();
     std::optional<SafeOutput> output = SafeOutput::Create(outputPath);
     if (!output) {
-        return fail(kJobFailed, CannotWriteMessage(options.output));
+        return Fail(kJobFailed, CannotWriteMessage(options.output));
     }
 
     // Probed first, the job is no longer waiting on the source's description.

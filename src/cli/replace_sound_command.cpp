@@ -6,6 +6,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "cli/command_basics.h"
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "cli/job_report.h"
@@ -32,29 +33,14 @@ namespace orvanta::cli {
 
 namespace {
 
-int fail(int status, const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return status;
-}
-
-bool exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(PathFromBytes(path), error);
-}
-
-// The number as JSON writes it after rounding to `places` decimals: 12.345, not 12.3449999.
-double rounded(double value, int places) {
-    return ReadDecimal(FixedDecimals(value, places)).value_or(value);
-}
-
 nlohmann::ordered_json asJson(const SoundAlignment& alignment) {
     if (!alignment.found) {
         return {{"found", false}, {"reason", alignment.reason}};
     }
     return {{"found", true},
-            {"recordingOffset", rounded(alignment.offset, 6)},
-            {"driftPercent", rounded(alignment.drift * 100, 6)},
-            {"confidence", rounded(alignment.confidence, 2)},
+            {"recordingOffset", RoundedForJson(alignment.offset, 6)},
+            {"driftPercent", RoundedForJson(alignment.drift * 100, 6)},
+            {"confidence", RoundedForJson(alignment.confidence, 2)},
             {"windows", alignment.windowsAgreeing}};
 }
 
@@ -69,7 +55,7 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
     if (options.offset) {
         givenOffset = ReadDecimal(*options.offset);
         if (!givenOffset) {
-            return fail(kUsage,
+            return Fail(kUsage,
                         "orvanta-cli: --offset takes seconds (12.345, or -3 when the "
                         "recording starts after the video), not " +
                             *options.offset);
@@ -89,18 +75,18 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
         return status;
     }
     if (!recording->hasAudio) {
-        return fail(kProbeFailed, RecordingHasNoSoundMessage(options.recording));
+        return Fail(kProbeFailed, RecordingHasNoSoundMessage(options.recording));
     }
     JobFacts facts;
     facts.outputName = options.output;
     facts.outputIsSource =
         IsSameFile(options.video, options.output) || IsSameFile(options.recording, options.output);
     if (const std::optional<JobRefusal> refusal = CheckBeforeJob(facts)) {
-        return fail(kUsage, refusal->message);
+        return Fail(kUsage, refusal->message);
     }
     // Found now, not once the whole measurement has run into it.
     if (std::error_code error; std::filesystem::is_directory(PathFromBytes(outputPath), error)) {
-        return fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
+        return Fail(kUsage, "orvanta-cli: " + OutputIsAFolderMessage(options.output));
     }
 
     CatchStopSignals();
@@ -110,10 +96,10 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
         const PictureSpanOutcome listed =
             MeasurePictureSpan(*video, EncoderPath(), [] { return StopRequested(); }, {});
         if (listed.verdict == JobVerdict::Cancelled) {
-            return fail(kCancelled, "orvanta-cli: cancelled");
+            return Fail(kCancelled, "orvanta-cli: cancelled");
         }
         if (listed.verdict == JobVerdict::Failed) {
-            return fail(kJobFailed, JobFailureMessage(options.video, listed.failureText));
+            return Fail(kJobFailed, JobFailureMessage(options.video, listed.failureText));
         }
         span = listed.span;
         alignment.found = true;
@@ -129,9 +115,9 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
         display.finish();
         switch (measurement.verdict) {
             case JobVerdict::Cancelled:
-                return fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
+                return Fail(kCancelled, "orvanta-cli: cancelled; nothing was written");
             case JobVerdict::Failed:
-                return fail(kJobFailed, JobFailureMessage(options.video, measurement.failureText));
+                return Fail(kJobFailed, JobFailureMessage(options.video, measurement.failureText));
             case JobVerdict::Succeeded:
                 break;
         }
@@ -152,8 +138,8 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
                                        options.keepOriginalSound, durationOf(*recording)};
     if (const std::string problem = OffsetProblemText(replacement, *span); !problem.empty()) {
         return options.offset
-                   ? fail(kUsage, "orvanta-cli: --offset " + *options.offset + ": " + problem)
-                   : fail(kJobFailed, JobFailureMessage(options.video, problem));
+                   ? Fail(kUsage, "orvanta-cli: --offset " + *options.offset + ": " + problem)
+                   : Fail(kJobFailed, JobFailureMessage(options.video, problem));
     }
     if (options.dryRun) {
         const CommandLine line =
@@ -161,13 +147,13 @@ int RunReplaceSound(const ReplaceSoundOptions& options) {
         std::printf("%s\n", line.text().c_str());
         return kSuccess;
     }
-    if (exists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
-        return fail(kUsage,
+    if (PathExists(outputPath) && !options.replaceExisting && !MayReplaceOutput(options.output)) {
+        return Fail(kUsage,
                     "orvanta-cli: " + options.output + " already exists; add -y to replace it");
     }
     std::optional<SafeOutput> output = SafeOutput::Create(outputPath);
     if (!output) {
-        return fail(kJobFailed, CannotWriteMessage(options.output));
+        return Fail(kJobFailed, CannotWriteMessage(options.output));
     }
     JobRequest request =
         PrepareSoundReplacement(replacement, *video, *span, std::move(*output), EncoderPath());

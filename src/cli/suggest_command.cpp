@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/command_basics.h"
 #include "cli/encoder_answers.h"
 #include "cli/exit_status.h"
 #include "cli/progress_display.h"
@@ -30,11 +31,6 @@
 namespace orvanta::cli {
 
 namespace {
-
-int fail(int status, const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return status;
-}
 
 // The options of `orvanta-cli fix` that apply the suggestion, the drift included, to the sound
 // track measured when one was named.
@@ -127,11 +123,11 @@ std::optional<std::string> writeMap(const std::string& path, const std::string& 
 int failedRun(const SuggestOptions& options, const std::optional<MediaInfo>& reference,
               JobVerdict verdict, const std::string& failedFile, const std::string& failureText) {
     if (verdict == JobVerdict::Cancelled) {
-        return fail(kCancelled, "orvanta-cli: cancelled");
+        return Fail(kCancelled, "orvanta-cli: cancelled");
     }
     // The message names the file whose run failed, as it was typed.
     const bool copyFailed = reference && failedFile == reference->fileName;
-    return fail(kJobFailed,
+    return Fail(kJobFailed,
                 JobFailureMessage(copyFailed ? *options.reference : options.source, failureText));
 }
 
@@ -167,7 +163,7 @@ int runMap(const SuggestOptions& options, const MediaInfo& source, const MediaIn
     }
     const std::string mapText = SyncMapText(MapOfPieces(map.pieces));
     if (const std::optional<std::string> failure = writeMap(*options.mapPath, mapText)) {
-        return fail(kJobFailed, "orvanta-cli: " + *failure);
+        return Fail(kJobFailed, "orvanta-cli: " + *failure);
     }
     if (options.json) {
         nlohmann::ordered_json object = asJson(map.suggestion);
@@ -193,11 +189,11 @@ int RunSuggest(const SuggestOptions& options) {
     if (options.track) {
         const std::optional<std::vector<int>> numbers = ReadTrackNumbers(*options.track);
         if (!numbers || numbers->size() != 1) {
-            return fail(kUsage, "orvanta-cli: --track takes one track number (see probe --tracks)");
+            return Fail(kUsage, "orvanta-cli: --track takes one track number (see probe --tracks)");
         }
         if (const std::optional<std::string> fault =
                 SoundTrackFault(*source, numbers->front(), "--track")) {
-            return fail(kUsage, "orvanta-cli: " + *fault);
+            return Fail(kUsage, "orvanta-cli: " + *fault);
         }
         source->measuredSoundTrack = numbers->front();
     }
