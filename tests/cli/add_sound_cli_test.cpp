@@ -24,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-constexpr double kFilmSeconds = 120;
 constexpr int kRate = 48000;
 // Within a millisecond, as replace-sound places its recording: far within a frame.
 constexpr double kPlacementTolerance = 0.001;
@@ -35,22 +34,6 @@ constexpr double kPal = 25 / 24.0;
 Finished addSound(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "add-sound");
     return RunCli(arguments);
-}
-
-// One stream of a file, mono at kRate from time 0 as the encoder places it.
-std::vector<float> streamSound(const fs::path& file, int stream) {
-    const fs::path raw =
-        ClipFolder() / (file.filename().string() + "." + std::to_string(stream) + ".f32");
-    CommandOutput(RealFfmpeg() + " -nostdin -v error -y -i " + ShellQuoted(file.string()) +
-                  " -map 0:" + std::to_string(stream) +
-                  " -af aresample=async=1:first_pts=0 -ac 1 -ar " + std::to_string(kRate) +
-                  " -f f32le " + ShellQuoted(raw.string()));
-    std::ifstream input(raw, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(input)), {});
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::copy_n(bytes.data(), samples.size() * sizeof(float),
-                reinterpret_cast<char*>(samples.data()));
-    return samples;
 }
 
 // The root mean square of the sound between two times.
@@ -64,38 +47,14 @@ double loudness(const std::vector<float>& sound, double from, double to) {
     return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : 0;
 }
 
-// A stream's tag as ffprobe reads it ("language", "handler_name").
-std::string streamTag(const fs::path& file, int stream, const std::string& tag) {
-    std::string value = CommandOutput("ffprobe -v error -select_streams " + std::to_string(stream) +
-                                      " -show_entries stream_tags=" + tag + " -of csv=p=0 " +
-                                      ShellQuoted(file.string()));
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) {
-        value.pop_back();
-    }
-    return value;
-}
-
 class CliAddSound : public ::testing::Test {
 protected:
     CliAddSound() { folder.useRealEncoder(); }
 
-    static fs::path bed() { return MusicAndEffects("cli-as-bed.wav", 3, kFilmSeconds); }
-    static fs::path french() { return DubbedSound(bed(), "cli-as-french.wav", 34, "kal"); }
+    static fs::path bed() { return FilmBed(); }
+    static fs::path french() { return FrenchDub(); }
 
-    // The English release with a commentary and subtitles besides, in MP4.
-    static fs::path video() {
-        const fs::path english = ReleaseOf(DubbedSound(bed(), "cli-as-english.wav", 21, "slt"),
-                                           "cli-as-english.mp4", {{0, kFilmSeconds}}, 1);
-        const fs::path subtitles = ClipFolder() / "cli-as.srt";
-        std::ofstream(subtitles) << "1\n00:00:01,000 --> 00:00:02,500\nBonjour\n\n"
-                                    "2\n00:01:00,000 --> 00:01:01,000\nAu revoir\n";
-        return MakeClip("cli-as-video.mp4",
-                        "-i " + ShellQuoted(english.string()) + " -f lavfi -i " +
-                            "sine=frequency=330:duration=120 -i " +
-                            ShellQuoted(subtitles.string()) +
-                            " -map 0:v -map 0:a -map 1:a -map 2:s -c:v copy -c:a:0 copy "
-                            "-c:a:1 aac -c:s mov_text -metadata:s:a:1 language=eng");
-    }
+    static fs::path video() { return EnglishVideoWithTracks(); }
 
     // A PAL transfer of the film from 2 s into it: a picture, then a tone as its first sound
     // track and the French as its second (stream 2).
@@ -128,9 +87,9 @@ TEST_F(CliAddSound, AddsAPalReleasesSoundWithinAMillisecondAndKeepsEveryTrack) {
         // Compared whole, not printed: a track holds thousands of packets.
         EXPECT_TRUE(StreamPackets(output, stream) == StreamPackets(video(), stream)) << stream;
     }
-    EXPECT_EQ(streamTag(output, kVideoTracks, "language"), "fre");
-    EXPECT_EQ(streamTag(output, kVideoTracks, "handler_name"), "Français");
-    const std::vector<float> added = streamSound(output, kVideoTracks);
+    EXPECT_EQ(StreamTag(output, kVideoTracks, "language"), "fre");
+    EXPECT_EQ(StreamTag(output, kVideoTracks, "handler_name"), "Français");
+    const std::vector<float> added = StreamSound(output, kVideoTracks, kRate);
     const std::vector<float> clean = DecodedSound(bed(), kRate);
     for (const double at : {5.0, 60.0, 115.0}) {
         EXPECT_NEAR(PlacementError(added, clean, kRate, 0, 1, at), 0, kPlacementTolerance) << at;
@@ -178,7 +137,7 @@ TEST_F(CliAddSound, PlacesEachPieceSilentWhereTheReleaseLacksTheFilm) {
             ++pieces;
         }
         EXPECT_EQ(pieces, 2u) << run.out;
-        const std::vector<float> added = streamSound(output, kVideoTracks);
+        const std::vector<float> added = StreamSound(output, kVideoTracks, kRate);
         for (const double at : row.checked) {
             EXPECT_NEAR(PlacementError(added, clean, kRate, 0, 1, at), 0, kPlacementTolerance)
                 << at;
@@ -196,7 +155,7 @@ TEST_F(CliAddSound, PlacesEachPieceSilentWhereTheReleaseLacksTheFilm) {
 // FLAC with its language and title, and it holds the film just where the video's own sound does
 // (Matroska keeps the AAC's first, primed packet at 0, so the film is heard a little late in both).
 TEST_F(CliAddSound, WritesMatroskaWithTheNewTrackInFlac) {
-    const fs::path english = DubbedSound(bed(), "cli-as-english.wav", 21, "slt");
+    const fs::path english = DubbedSound(bed(), "film-english.wav", 21, "slt");
     const fs::path mkv = ReleaseOf(english, "cli-as-english.mkv", {{0, kFilmSeconds}}, 1);
     const fs::path other = ReleaseOf(french(), "cli-as-late.flac", {{7.5, kFilmSeconds}}, 1);
     const fs::path written = folder.root() / "with-french.mkv";
@@ -207,16 +166,16 @@ TEST_F(CliAddSound, WritesMatroskaWithTheNewTrackInFlac) {
     for (int stream = 0; stream < 2; ++stream) {
         EXPECT_TRUE(StreamPackets(written, stream) == StreamPackets(mkv, stream)) << stream;
     }
-    EXPECT_EQ(streamTag(written, 2, "language"), "fre");
-    EXPECT_EQ(streamTag(written, 2, "title"), "Français");
+    EXPECT_EQ(StreamTag(written, 2, "language"), "fre");
+    EXPECT_EQ(StreamTag(written, 2, "title"), "Français");
     EXPECT_NE(CommandOutput("ffprobe -v error -select_streams 2 -show_entries stream=codec_name "
                             "-of csv=p=0 " +
                             ShellQuoted(written.string()))
                   .find("flac"),
               std::string::npos);
     const std::vector<float> clean = DecodedSound(bed(), kRate);
-    const std::vector<float> own = streamSound(written, 0);
-    const std::vector<float> added = streamSound(written, 2);
+    const std::vector<float> own = StreamSound(written, 0, kRate);
+    const std::vector<float> added = StreamSound(written, 2, kRate);
     for (const double at : {10.0, 60.0, 110.0}) {
         EXPECT_NEAR(PlacementError(added, clean, kRate, 0, 1, at),
                     PlacementError(own, clean, kRate, 0, 1, at), kPlacementTolerance)

@@ -1,10 +1,13 @@
 #include "support/release_corpus.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
 #include "support/clips.h"
+#include "support/encoder_folder.h"
 #include "support/real_footage.h"
 #include "support/recording_corpus.h"
 
@@ -130,6 +133,52 @@ fs::path ReleaseOf(const fs::path& sound, const std::string& name,
                                             : "-c:a pcm_s16le");
     }
     return MakeClip(name, arguments.str());
+}
+
+fs::path FilmBed() {
+    return MusicAndEffects("film-bed.wav", 3, kFilmSeconds);
+}
+
+fs::path FrenchDub() {
+    return DubbedSound(FilmBed(), "film-french.wav", 34, "kal");
+}
+
+fs::path EnglishVideoWithTracks() {
+    const fs::path english = ReleaseOf(DubbedSound(FilmBed(), "film-english.wav", 21, "slt"),
+                                       "film-english.mp4", {{0, kFilmSeconds}}, 1);
+    const fs::path subtitles = ClipFolder() / "film.srt";
+    std::ofstream(subtitles) << "1\n00:00:01,000 --> 00:00:02,500\nBonjour\n\n"
+                                "2\n00:01:00,000 --> 00:01:01,000\nAu revoir\n";
+    return MakeClip("film-video.mp4",
+                    "-i " + ShellQuoted(english.string()) + " -f lavfi -i " +
+                        "sine=frequency=330:duration=120 -i " + ShellQuoted(subtitles.string()) +
+                        " -map 0:v -map 0:a -map 1:a -map 2:s -c:v copy -c:a:0 copy "
+                        "-c:a:1 aac -c:s mov_text -metadata:s:a:1 language=eng");
+}
+
+std::vector<float> StreamSound(const fs::path& file, int stream, int rate) {
+    const fs::path raw =
+        ClipFolder() / (file.filename().string() + "." + std::to_string(stream) + ".f32");
+    CommandOutput(RealFfmpeg() + " -nostdin -v error -y -i " + ShellQuoted(file.string()) +
+                  " -map 0:" + std::to_string(stream) +
+                  " -af aresample=async=1:first_pts=0 -ac 1 -ar " + std::to_string(rate) +
+                  " -f f32le " + ShellQuoted(raw.string()));
+    std::ifstream input(raw, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(input)), {});
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::copy_n(bytes.data(), samples.size() * sizeof(float),
+                reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+std::string StreamTag(const fs::path& file, int stream, const std::string& tag) {
+    std::string value = CommandOutput("ffprobe -v error -select_streams " + std::to_string(stream) +
+                                      " -show_entries stream_tags=" + tag + " -of csv=p=0 " +
+                                      ShellQuoted(file.string()));
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) {
+        value.pop_back();
+    }
+    return value;
 }
 
 }  // namespace orvanta::testing

@@ -31,4 +31,18 @@ struct ReleaseStretch {
 std::filesystem::path ReleaseOf(const std::filesystem::path& sound, const std::string& name,
                                 const std::vector<ReleaseStretch>& stretches, double speed);
 
+// The film the add-sound tests add releases to, 120 s: its music and effects, its French dub over
+// them, and its English release as a video with other tracks besides (MP4: the picture, the
+// English as stream 1, a commentary of a tone as 2, subtitles as 3).
+inline constexpr double kFilmSeconds = 120;
+std::filesystem::path FilmBed();
+std::filesystem::path FrenchDub();
+std::filesystem::path EnglishVideoWithTracks();
+
+// One stream of a file, mono at `rate` from time 0 as the encoder places it.
+std::vector<float> StreamSound(const std::filesystem::path& file, int stream, int rate);
+
+// A stream's tag as ffprobe reads it ("language", "handler_name").
+std::string StreamTag(const std::filesystem::path& file, int stream, const std::string& tag);
+
 }  // namespace orvanta::testing

@@ -42,7 +42,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-constexpr double kFilmSeconds = 120;
 constexpr double kPal = 25 / 24.0;
 constexpr int kRate = 48000;
 // Within a millisecond, as the terminal's add-sound places the other's sound.
@@ -59,33 +58,6 @@ constexpr double kLongerBy = 6;
 
 QStringList files(const fs::path& path) {
     return {QString::fromStdString(path.string())};
-}
-
-// One stream of a file, mono at kRate from time 0 as the encoder places it.
-std::vector<float> streamSound(const fs::path& file, int stream) {
-    const fs::path raw =
-        ClipFolder() / (file.filename().string() + "." + std::to_string(stream) + ".f32");
-    CommandOutput(RealFfmpeg() + " -nostdin -v error -y -i " + ShellQuoted(file.string()) +
-                  " -map 0:" + std::to_string(stream) +
-                  " -af aresample=async=1:first_pts=0 -ac 1 -ar " + std::to_string(kRate) +
-                  " -f f32le " + ShellQuoted(raw.string()));
-    std::ifstream input(raw, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(input)), {});
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::copy_n(bytes.data(), samples.size() * sizeof(float),
-                reinterpret_cast<char*>(samples.data()));
-    return samples;
-}
-
-// A stream's tag as ffprobe reads it ("language", "handler_name").
-std::string streamTag(const fs::path& file, int stream, const std::string& tag) {
-    std::string value = CommandOutput("ffprobe -v error -select_streams " + std::to_string(stream) +
-                                      " -show_entries stream_tags=" + tag + " -of csv=p=0 " +
-                                      ShellQuoted(file.string()));
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) {
-        value.pop_back();
-    }
-    return value;
 }
 
 // How late the PAL release's sound comes against the video's at video time t, after its longer
@@ -113,23 +85,10 @@ protected:
         window.setPlayerOutputs({{"ao", "null"}});
     }
 
-    static fs::path bed() { return MusicAndEffects("win-as-bed.wav", 3, kFilmSeconds); }
-    static fs::path french() { return DubbedSound(bed(), "win-as-french.wav", 34, "kal"); }
+    static fs::path bed() { return FilmBed(); }
+    static fs::path french() { return FrenchDub(); }
 
-    // The English release with a commentary and subtitles besides, in MP4.
-    static fs::path video() {
-        const fs::path english = ReleaseOf(DubbedSound(bed(), "win-as-english.wav", 21, "slt"),
-                                           "win-as-english.mp4", {{0, kFilmSeconds}}, 1);
-        const fs::path subtitles = ClipFolder() / "win-as.srt";
-        std::ofstream(subtitles) << "1\n00:00:01,000 --> 00:00:02,500\nBonjour\n\n"
-                                    "2\n00:01:00,000 --> 00:01:01,000\nAu revoir\n";
-        return MakeClip("win-as-video.mp4",
-                        "-i " + ShellQuoted(english.string()) + " -f lavfi -i " +
-                            "sine=frequency=330:duration=120 -i " +
-                            ShellQuoted(subtitles.string()) +
-                            " -map 0:v -map 0:a -map 1:a -map 2:s -c:v copy -c:a:0 copy "
-                            "-c:a:1 aac -c:s mov_text -metadata:s:a:1 language=eng");
-    }
+    static fs::path video() { return EnglishVideoWithTracks(); }
 
     // The French PAL release whose intro runs 6 s longer, in a Matroska file whose first sound
     // track is a commentary of other sounds and whose second is the French; FLAC, which starts
@@ -271,9 +230,9 @@ TEST_F(AddSoundWindow, LinesUpAPalReleaseWithALongerIntroAndAddsItsTrack) {
         // Compared whole, not printed: a track holds thousands of packets.
         EXPECT_TRUE(StreamPackets(output, stream) == StreamPackets(video(), stream)) << stream;
     }
-    EXPECT_EQ(streamTag(output, kVideoTracks, "language"), "fre");
-    EXPECT_EQ(streamTag(output, kVideoTracks, "handler_name"), "Français");
-    const std::vector<float> added = streamSound(output, kVideoTracks);
+    EXPECT_EQ(StreamTag(output, kVideoTracks, "language"), "fre");
+    EXPECT_EQ(StreamTag(output, kVideoTracks, "handler_name"), "Français");
+    const std::vector<float> added = StreamSound(output, kVideoTracks, kRate);
     const std::vector<float> clean = DecodedSound(bed(), kRate);
     for (const double at : {5.0, 15.0, 25.0, 60.0, 115.0}) {
         EXPECT_NEAR(PlacementError(added, clean, kRate, 0, 1, at), 0, kPlacementTolerance) << at;
