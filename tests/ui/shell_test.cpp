@@ -53,7 +53,8 @@ TEST_F(Shell, MenuHoldsTheItemsInOrder) {
     }
     EXPECT_EQ(items,
               QStringList({"[ File ]", "Load File ", "- ", "Exit ", "[ Help ]", "Help Contents  F1",
-                           "- ", "About ", "[ Sound ]", "Replace the Sound from a Recording... "}));
+                           "- ", "About ", "[ Sound ]", "Replace the Sound from a Recording... ",
+                           "Add a Sound Track from Another Version... "}));
 }
 
 TEST_F(Shell, HelpOpensTheShippedHelpPageFromTheMenuAndF1) {
