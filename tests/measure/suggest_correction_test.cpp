@@ -78,10 +78,13 @@ TEST_F(MeasuringInPasses, TheRestJoinsOnAtTheTimeItStarts) {
 
     ASSERT_NEAR(static_cast<double>(joined.sound.size()), static_cast<double>(whole.sound.size()),
                 8000 * 0.05);
-    ASSERT_NEAR(static_cast<double>(joined.frames.size()), static_cast<double>(whole.frames.size()),
-                32 * 18 * 5);
-    // From a second after the seam on, the same samples and frames at the same times: a seam
-    // off by one sample or one frame would show every click and flash moved.
+    const MeasuredTracks joinedTracks = TracksToMeasure(joined, 25);
+    const MeasuredTracks wholeTracks = TracksToMeasure(whole, 25);
+    ASSERT_EQ(joinedTracks.pictureCells.size(), wholeTracks.pictureCells.size());
+    ASSERT_NEAR(static_cast<double>(joinedTracks.pictureCells[0].size()),
+                static_cast<double>(wholeTracks.pictureCells[0].size()), 5);
+    // From a second after the seam on, the same samples and pictures at the same times: a seam
+    // off by one sample or one slot would show every click and flash moved.
     const std::size_t from = 8000 * (kFirstPassSeconds + 1);
     const std::size_t to = std::min(joined.sound.size(), whole.sound.size());
     float worst = 0;
@@ -89,18 +92,20 @@ TEST_F(MeasuringInPasses, TheRestJoinsOnAtTheTimeItStarts) {
         worst = std::max(worst, std::abs(joined.sound[i] - whole.sound[i]));
     }
     EXPECT_LT(worst, 0.01);
-    const std::size_t frameBytes = 32 * 18;
-    const std::size_t firstFrame = 100 * (kFirstPassSeconds + 1) * frameBytes;
-    const std::size_t lastFrame = std::min(joined.frames.size(), whole.frames.size());
-    std::size_t framesDiffering = 0;
-    for (std::size_t at = firstFrame; at < lastFrame; at += frameBytes) {
-        framesDiffering +=
-            std::equal(joined.frames.begin() + at, joined.frames.begin() + at + frameBytes,
-                       whole.frames.begin() + at)
-                ? 0
-                : 1;
+    const std::size_t firstSlot = 100 * (kFirstPassSeconds + 1);
+    const std::size_t lastSlot =
+        std::min(joinedTracks.pictureCells[0].size(), wholeTracks.pictureCells[0].size());
+    ASSERT_GT(lastSlot, firstSlot + 100 * 60);
+    std::size_t slotsDiffering = 0;
+    for (std::size_t slot = firstSlot; slot < lastSlot; ++slot) {
+        for (std::size_t cell = 0; cell < wholeTracks.pictureCells.size(); ++cell) {
+            if (joinedTracks.pictureCells[cell][slot] != wholeTracks.pictureCells[cell][slot]) {
+                ++slotsDiffering;
+                break;
+            }
+        }
     }
-    EXPECT_EQ(framesDiffering, 0u);
+    EXPECT_EQ(slotsDiffering, 0u);
 }
 
 TEST_F(MeasuringInPasses, TheFirstPassAnswersWhenItCan) {
