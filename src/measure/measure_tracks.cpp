@@ -8,6 +8,7 @@
 
 #include "job/scratch_folder.h"
 #include "measure/envelopes.h"
+#include "measure/filter_threads.h"
 #include "measure/picture_cells.h"
 #include "measure/scratch_files.h"
 #include "media/list_content.h"
@@ -30,6 +31,7 @@ CommandLine BuildMeasureCommandLine(const std::string& encoderPath, const std::s
                                     const MeasuringSpan& span, const MeasuringFiles& files,
                                     const std::string& soundStream) {
     CommandLine line(encoderPath);
+    FilterInOneThread(line);
     // The decoder may skip its loop filter and take its fast paths: the picture is read as a
     // small grey grid, and neither moves a frame's time.
     line.bare("-skip_loop_filter").bare("all").bare("-flags2").bare("+fast");

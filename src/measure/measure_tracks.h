@@ -63,7 +63,8 @@ struct MeasuringFiles {
 
 // The measuring command line, for example
 //
-//   <encoder> -skip_loop_filter all -flags2 +fast -ss 120 -t 480 -i "<in>" -y -map 0:a:0
+//   <encoder> -filter_threads 1 -filter_complex_threads 1 -skip_loop_filter all -flags2 +fast
+//   -ss 120 -t 480 -i "<in>" -y -map 0:a:0
 //   -af aresample=async=1:first_pts=0 -ac 1 -ar 8000 -f f32le "<sound>"
 //   -filter_complex [0:v:0]scale=32:18:flags=area,format=gray,split[frames][times]
 //   -map [frames] -fps_mode passthrough -enc_time_base 1/1000000 -f rawvideo "<picture>"

@@ -156,23 +156,22 @@ Channels CellLevels(const std::vector<std::uint8_t>& frames, int width, int heig
     return levels;
 }
 
-Channels CellChanges(const Channels& levels, int span) {
-    Channels changes;
-    for (const std::vector<float>& level : levels) {
-        std::vector<float> change(level.size(), 0.0f);
-        double squares = 0;
-        for (std::size_t t = static_cast<std::size_t>(span); t < level.size(); ++t) {
-            change[t] = level[t] - level[t - static_cast<std::size_t>(span)];
-            squares += static_cast<double>(change[t]) * change[t];
-        }
-        const double usual = std::max(
-            1.0, std::sqrt(squares / static_cast<double>(std::max<std::size_t>(1, level.size()))));
-        for (float& value : change) {
-            value = static_cast<float>(value / usual);
-        }
-        changes.push_back(std::move(change));
+std::vector<float> CellChange(std::vector<float> level, int span) {
+    const std::size_t lag = static_cast<std::size_t>(span);
+    // In place, from the end, so that each level is read before its own change replaces it.
+    for (std::size_t t = level.size(); t-- > 0;) {
+        level[t] = t >= lag ? level[t] - level[t - lag] : 0.0f;
     }
-    return changes;
+    double squares = 0;
+    for (const float change : level) {
+        squares += static_cast<double>(change) * change;
+    }
+    const double usual = std::max(
+        1.0, std::sqrt(squares / static_cast<double>(std::max<std::size_t>(1, level.size()))));
+    for (float& value : level) {
+        value = static_cast<float>(value / usual);
+    }
+    return level;
 }
 
 std::vector<double> MostChangedCells(const Channels& levels) {

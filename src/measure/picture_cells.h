@@ -30,10 +30,10 @@ PictureBars FindBlackBars(const std::vector<std::uint8_t>& frames, int width, in
 Channels CellLevels(const std::vector<std::uint8_t>& frames, int width, int height,
                     const PictureBars& bars);
 
-// How each cell's level changes over `span` samples, on the scale of that cell's usual change
-// (never finer than one grey level): a cell that changes often weighs no more than a quiet one
-// that changes once, and coding noise in a still cell stays small.
-Channels CellChanges(const Channels& levels, int span);
+// How one cell's level changes over `span` samples (0 for the first `span`), on the scale of
+// that cell's usual change (never finer than one grey level): a cell that changes often weighs no
+// more than a quiet one that changes once, and coding noise in a still cell stays small.
+std::vector<float> CellChange(std::vector<float> level, int span);
 
 // Where the picture changes most, sample by sample: the mean of how much the most changed tenth
 // of the cells changed their level since the sample before (0..255). A clap, a ball or a door

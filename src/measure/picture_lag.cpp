@@ -42,14 +42,17 @@ PictureLag PictureLagAlong(const MeasuredTracks& source, const MeasuredTracks& c
     // The stretch as signals of their own, whose time 0 is the source's `start`.
     LagLine shifted = sound;
     shifted.start = start + sound.at(start);
-    Channels sourceLevels;
-    Channels copyLevels;
+    // Each cell's change only, made in place of its level: the levels of every cell over the
+    // whole stretch would be held twice over.
+    Channels sourceChanges;
+    Channels copyChanges;
     for (std::size_t cell = 0; cell < source.pictureCells.size(); ++cell) {
         const std::vector<float>& own = source.pictureCells[cell];
-        sourceLevels.emplace_back(own.begin() + static_cast<std::ptrdiff_t>(first),
-                                  own.begin() + static_cast<std::ptrdiff_t>(last));
-        copyLevels.push_back(
-            AlongLine(copy.pictureCells[cell], kEnvelopeRate, shifted, last - first));
+        sourceChanges.push_back(CellChange({own.begin() + static_cast<std::ptrdiff_t>(first),
+                                            own.begin() + static_cast<std::ptrdiff_t>(last)},
+                                           kChangeSpan));
+        copyChanges.push_back(CellChange(
+            AlongLine(copy.pictureCells[cell], kEnvelopeRate, shifted, last - first), kChangeSpan));
     }
     // Where the copy's picture lies in the stretch's time, read along the sound's line.
     const double copySeconds = static_cast<double>(copy.pictureCells[0].size()) / kEnvelopeRate;
@@ -63,11 +66,10 @@ PictureLag PictureLagAlong(const MeasuredTracks& source, const MeasuredTracks& c
     search.highestLag = kLongestPictureLag;
     search.quietest = kStillPicture;
     result.windowSeconds = search.windowSeconds;
-    result.line = ConsensusLine(
-        WindowLagCandidates(CellChanges(sourceLevels, kChangeSpan),
-                            CellChanges(copyLevels, kChangeSpan), kEnvelopeRate, search),
-        {std::max(source.frameSeconds / 2, kLeastTolerance), kSteepestPictureLine, 0, copyFrom,
-         copyTo});
+    result.line =
+        ConsensusLine(WindowLagCandidates(sourceChanges, copyChanges, kEnvelopeRate, search),
+                      {std::max(source.frameSeconds / 2, kLeastTolerance), kSteepestPictureLine, 0,
+                       copyFrom, copyTo});
     if (result.line) {
         // Back from the stretch's time to the source's.
         result.line->start -= result.line->slope * start;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "job/scratch_folder.h"
+#include "measure/filter_threads.h"
 #include "measure/scratch_files.h"
 #include "media/time_code.h"
 #include "platform/path_bytes.h"
@@ -28,6 +29,7 @@ CommandLine BuildRecordingDecodeCommandLine(
     const std::string& videoSoundPath, const std::string& recordingSoundPath,
     const std::string& pictureListPath, const std::string& recordingStream) {
     CommandLine line(encoderPath);
+    FilterInOneThread(line);
     line.bare("-i").quoted(videoPath).bare("-i").quoted(recordingPath).bare("-y");
     addSoundOutput(line, "0:a:0", videoSoundPath);
     addSoundOutput(line, recordingStream, recordingSoundPath);

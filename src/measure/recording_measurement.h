@@ -40,9 +40,10 @@ RecordingMeasurement MeasureRecording(const MediaInfo& video, const std::string&
 
 // The decoding command line, for example
 //
-//   <encoder> -i "<video>" -i "<recording>" -y -map 0:a:0 -af aresample=async=1:first_pts=0
-//   -ac 1 -ar 8000 -f f32le "<video sound>" -map 1:a:0 -af aresample=async=1:first_pts=0 -ac 1
-//   -ar 8000 -f f32le "<recording sound>" -map 0:v:0 -c copy -f framecrc "<picture list>"
+//   <encoder> -filter_threads 1 -filter_complex_threads 1 -i "<video>" -i "<recording>" -y
+//   -map 0:a:0 -af aresample=async=1:first_pts=0 -ac 1 -ar 8000 -f f32le "<video sound>"
+//   -map 1:a:0 -af aresample=async=1:first_pts=0 -ac 1 -ar 8000 -f f32le "<recording sound>"
+//   -map 0:v:0 -c copy -f framecrc "<picture list>"
 //
 // The picture's list is left out when `pictureListPath` is empty. `recordingStream` names the
 // recording's sound that is decoded: its first, or a track by its stream index ("1:3").
