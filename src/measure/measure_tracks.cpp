@@ -81,7 +81,7 @@ std::optional<DecodedTracks> PictureOnGrid(std::vector<std::uint8_t> frames,
     }
     frames.resize(kept * frameBytes);
     picture.frames = std::move(frames);
-    picture.slots =
+    picture.gridEnd =
         picture.firstSlots.empty() ? 0 : std::max(listed.end, picture.firstSlots.back() + 1);
     return picture;
 }
@@ -154,7 +154,7 @@ void AppendDecoded(DecodedTracks& earlier, double seconds, const DecodedTracks& 
         earlier.firstSlots.push_back(seam + first);
     }
     earlier.frames.insert(earlier.frames.end(), later.frames.begin(), later.frames.end());
-    earlier.slots = seam + later.slots;
+    earlier.gridEnd = seam + later.gridEnd;
 }
 
 MeasuredTracks TracksToMeasure(DecodedTracks decoded, double frameRate) {
@@ -167,14 +167,14 @@ MeasuredTracks TracksToMeasure(DecodedTracks decoded, double frameRate) {
                    FindBlackBars(decoded.frames, kPictureWidth, kPictureHeight));
     const std::size_t frames = decoded.firstSlots.size();
     tracks.pictureCells.assign(levels.size(),
-                               std::vector<float>(static_cast<std::size_t>(decoded.slots)));
+                               std::vector<float>(static_cast<std::size_t>(decoded.gridEnd)));
     for (std::size_t cell = 0; cell < levels.size(); ++cell) {
-        std::vector<float>& slots = tracks.pictureCells[cell];
+        std::vector<float>& onGrid = tracks.pictureCells[cell];
         for (std::size_t n = 0; n < frames && n < levels[cell].size(); ++n) {
             const auto from = static_cast<std::ptrdiff_t>(decoded.firstSlots[n]);
             const auto to = static_cast<std::ptrdiff_t>(n + 1 < frames ? decoded.firstSlots[n + 1]
-                                                                       : decoded.slots);
-            std::fill(slots.begin() + from, slots.begin() + std::max(from, to), levels[cell][n]);
+                                                                       : decoded.gridEnd);
+            std::fill(onGrid.begin() + from, onGrid.begin() + std::max(from, to), levels[cell][n]);
         }
     }
     tracks.frameSeconds = frameRate > 0 ? 1 / frameRate : 0.04;

@@ -29,7 +29,7 @@ struct DecodedTracks {
     std::vector<float> sound;              // -1..1
     std::vector<std::uint8_t> frames;      // 32 x 18 bytes a frame
     std::vector<std::int64_t> firstSlots;  // one a frame, rising, the first 0
-    std::int64_t slots = 0;                // where the last frame stops showing
+    std::int64_t gridEnd = 0;              // the slot where the last frame stops showing
 };
 
 struct MeasureOutcome {

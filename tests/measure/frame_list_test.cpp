@@ -64,7 +64,7 @@ TEST(PictureOnGrid, KeepsTheFramesThatShow) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->firstSlots, (std::vector<std::int64_t>{0, 3, 6, 9}));
     EXPECT_EQ(picture->frames, (std::vector<std::uint8_t>{1, 1, 3, 3, 4, 4, 5, 5}));
-    EXPECT_EQ(picture->slots, 12);
+    EXPECT_EQ(picture->gridEnd, 12);
 
     // The list must count the frames written.
     EXPECT_FALSE(PictureOnGrid(frames, {{0, 3, 6, 9}, 12}, kBytes));

@@ -23,16 +23,16 @@ constexpr std::size_t kFrameBytes = 32 * 18;
 
 // Every slot's frame, as the grid shows it.
 std::vector<std::uint8_t> slotBySlot(const DecodedTracks& decoded) {
-    std::vector<std::uint8_t> slots;
+    std::vector<std::uint8_t> grid;
     for (std::size_t n = 0; n < decoded.firstSlots.size(); ++n) {
         const std::int64_t to =
-            n + 1 < decoded.firstSlots.size() ? decoded.firstSlots[n + 1] : decoded.slots;
+            n + 1 < decoded.firstSlots.size() ? decoded.firstSlots[n + 1] : decoded.gridEnd;
         for (std::int64_t slot = decoded.firstSlots[n]; slot < to; ++slot) {
-            slots.insert(slots.end(), decoded.frames.begin() + n * kFrameBytes,
-                         decoded.frames.begin() + (n + 1) * kFrameBytes);
+            grid.insert(grid.end(), decoded.frames.begin() + n * kFrameBytes,
+                        decoded.frames.begin() + (n + 1) * kFrameBytes);
         }
     }
-    return slots;
+    return grid;
 }
 
 TEST(PictureGrid, IsTheEncodersOwnFrameRateFilters) {
@@ -72,15 +72,15 @@ TEST(PictureGrid, IsTheEncodersOwnFrameRateFilters) {
             DecodeForMeasuring(ProbedFile(clip), c.span, EncoderPath(), {}, {}, {});
         ASSERT_EQ(measured.verdict, JobVerdict::Succeeded) << c.name << measured.failureText;
         const std::string expected = FileContents(filtered);
-        const std::vector<std::uint8_t> slots = slotBySlot(measured.decoded);
-        ASSERT_EQ(slots.size(), expected.size()) << c.name << from;
+        const std::vector<std::uint8_t> grid = slotBySlot(measured.decoded);
+        ASSERT_EQ(grid.size(), expected.size()) << c.name << from;
         EXPECT_TRUE(
-            std::equal(slots.begin(), slots.end(), expected.begin(),
+            std::equal(grid.begin(), grid.end(), expected.begin(),
                        [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
             << c.name << from;
         if (c.slowerThanTheGrid) {
             // Written once each, not a few times over.
-            EXPECT_LT(measured.decoded.frames.size() * 2, slots.size()) << c.name << from;
+            EXPECT_LT(measured.decoded.frames.size() * 2, grid.size()) << c.name << from;
         }
     }
 }
