@@ -52,7 +52,8 @@ MapSuggestion SuggestMapAgainstCopy(const MeasuredTracks& source, const Measured
     MapSuggestion result;
     result.suggestion = RefusedSuggestion(kCopyDoesNotMatchText, true);
     if (source.sound.empty() || copy.sound.empty() || source.sampleRate != copy.sampleRate ||
-        source.pictureCells.empty() || copy.pictureCells.size() != source.pictureCells.size()) {
+        source.pictureCells.cells() == 0 ||
+        copy.pictureCells.cells() != source.pictureCells.cells()) {
         return result;
     }
     const int rate = source.sampleRate;

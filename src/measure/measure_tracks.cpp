@@ -161,22 +161,10 @@ MeasuredTracks TracksToMeasure(DecodedTracks decoded, double frameRate) {
     MeasuredTracks tracks;
     tracks.sampleRate = kSampleRate;
     tracks.sound = std::move(decoded.sound);
-    // Each frame's cells once, then repeated over the slots it shows in.
-    const Channels levels =
-        CellLevels(decoded.frames, kPictureWidth, kPictureHeight,
-                   FindBlackBars(decoded.frames, kPictureWidth, kPictureHeight));
-    const std::size_t frames = decoded.firstSlots.size();
-    tracks.pictureCells.assign(levels.size(),
-                               std::vector<float>(static_cast<std::size_t>(decoded.gridEnd)));
-    for (std::size_t cell = 0; cell < levels.size(); ++cell) {
-        std::vector<float>& onGrid = tracks.pictureCells[cell];
-        for (std::size_t n = 0; n < frames && n < levels[cell].size(); ++n) {
-            const auto from = static_cast<std::ptrdiff_t>(decoded.firstSlots[n]);
-            const auto to = static_cast<std::ptrdiff_t>(n + 1 < frames ? decoded.firstSlots[n + 1]
-                                                                       : decoded.gridEnd);
-            std::fill(onGrid.begin() + from, onGrid.begin() + std::max(from, to), levels[cell][n]);
-        }
-    }
+    tracks.pictureCells =
+        PictureCells(CellLevels(decoded.frames, kPictureWidth, kPictureHeight,
+                                FindBlackBars(decoded.frames, kPictureWidth, kPictureHeight)),
+                     std::move(decoded.firstSlots), decoded.gridEnd);
     tracks.frameSeconds = frameRate > 0 ? 1 / frameRate : 0.04;
     return tracks;
 }

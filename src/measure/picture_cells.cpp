@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace orvanta {
 
@@ -73,6 +74,38 @@ double framePhase(const Channels& levels, double frameSamples) {
 }
 
 }  // namespace
+
+PictureCells::PictureCells(Channels levels, std::vector<std::int64_t> firstSlots,
+                           std::int64_t gridEnd)
+    : levels_(std::move(levels)), firstSlots_(std::move(firstSlots)), gridEnd_(gridEnd) {}
+
+std::vector<float> PictureCells::onGrid(std::size_t cell, std::size_t from, std::size_t to) const {
+    std::vector<float> grid(to > from ? to - from : 0, 0.0f);
+    const std::vector<float>& level = levels_[cell];
+    // The frame that shows in slot `from`: the last to start at or before it.
+    const auto after =
+        std::upper_bound(firstSlots_.begin(), firstSlots_.end(), static_cast<std::int64_t>(from));
+    std::size_t frame = after == firstSlots_.begin()
+                            ? 0
+                            : static_cast<std::size_t>(after - firstSlots_.begin()) - 1;
+    for (std::size_t slot = from; slot < to && frame < level.size(); ++frame) {
+        const std::size_t ends = frame + 1 < firstSlots_.size()
+                                     ? static_cast<std::size_t>(firstSlots_[frame + 1])
+                                     : length();
+        for (; slot < std::min(ends, to); ++slot) {
+            grid[slot - from] = level[frame];
+        }
+    }
+    return grid;
+}
+
+Channels PictureCells::onGrid() const {
+    Channels grid;
+    for (std::size_t cell = 0; cell < cells(); ++cell) {
+        grid.push_back(onGrid(cell, 0, length()));
+    }
+    return grid;
+}
 
 PictureBars FindBlackBars(const std::vector<std::uint8_t>& frames, int width, int height) {
     PictureBars bars;

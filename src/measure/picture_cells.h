@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,30 @@ struct PictureBars {
     int bottom = 0;
     int left = 0;
     int right = 0;
+};
+
+// The cells of a picture as the measurement reads them, on a grid of 100 slots a second: each
+// cell's level kept once a frame, with the slot each frame starts showing in, and laid out on the
+// grid only where it is read. A picture of 25 frames a second takes a quarter of the memory.
+class PictureCells {
+public:
+    PictureCells() = default;
+    // `levels` as CellLevels gives them, one sample a frame; `firstSlots` one a frame, rising, the
+    // first 0; `gridEnd` the slot where the last frame stops showing.
+    PictureCells(Channels levels, std::vector<std::int64_t> firstSlots, std::int64_t gridEnd);
+
+    std::size_t cells() const { return levels_.size(); }
+    std::size_t length() const { return static_cast<std::size_t>(gridEnd_); }  // in slots
+
+    // Cell `cell`'s level in slots [from, to) of the grid, `to` at most length().
+    std::vector<float> onGrid(std::size_t cell, std::size_t from, std::size_t to) const;
+    // Every cell over the whole grid.
+    Channels onGrid() const;
+
+private:
+    Channels levels_;
+    std::vector<std::int64_t> firstSlots_;
+    std::int64_t gridEnd_ = 0;
 };
 
 // Black bars of a letterboxed or pillarboxed picture: edge rows and columns none of whose pixels

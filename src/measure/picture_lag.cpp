@@ -27,10 +27,11 @@ constexpr double kLeastTolerance = 0.02;
 PictureLag PictureLagAlong(const MeasuredTracks& source, const MeasuredTracks& copy,
                            const LagLine& sound, double from, double to) {
     PictureLag result;
-    if (source.pictureCells.empty() || copy.pictureCells.size() != source.pictureCells.size()) {
+    if (source.pictureCells.cells() == 0 ||
+        copy.pictureCells.cells() != source.pictureCells.cells()) {
         return result;
     }
-    const std::size_t length = source.pictureCells[0].size();
+    const std::size_t length = source.pictureCells.length();
     const std::size_t first =
         std::min(length, static_cast<std::size_t>(std::max(0.0, from * kEnvelopeRate)));
     const std::size_t last =
@@ -46,16 +47,16 @@ PictureLag PictureLagAlong(const MeasuredTracks& source, const MeasuredTracks& c
     // whole stretch would be held twice over.
     Channels sourceChanges;
     Channels copyChanges;
-    for (std::size_t cell = 0; cell < source.pictureCells.size(); ++cell) {
-        const std::vector<float>& own = source.pictureCells[cell];
-        sourceChanges.push_back(CellChange({own.begin() + static_cast<std::ptrdiff_t>(first),
-                                            own.begin() + static_cast<std::ptrdiff_t>(last)},
-                                           kChangeSpan));
-        copyChanges.push_back(CellChange(
-            AlongLine(copy.pictureCells[cell], kEnvelopeRate, shifted, last - first), kChangeSpan));
+    for (std::size_t cell = 0; cell < source.pictureCells.cells(); ++cell) {
+        sourceChanges.push_back(
+            CellChange(source.pictureCells.onGrid(cell, first, last), kChangeSpan));
+        copyChanges.push_back(
+            CellChange(AlongLine(copy.pictureCells.onGrid(cell, 0, copy.pictureCells.length()),
+                                 kEnvelopeRate, shifted, last - first),
+                       kChangeSpan));
     }
     // Where the copy's picture lies in the stretch's time, read along the sound's line.
-    const double copySeconds = static_cast<double>(copy.pictureCells[0].size()) / kEnvelopeRate;
+    const double copySeconds = static_cast<double>(copy.pictureCells.length()) / kEnvelopeRate;
     const double copyFrom = -shifted.start / (1 + shifted.slope);
     const double copyTo = (copySeconds - shifted.start) / (1 + shifted.slope);
     const double span = static_cast<double>(last - first) / kEnvelopeRate;

@@ -73,7 +73,8 @@ bool soundRepeatsWithin(const SoundLevels& levels, const LagLine& line, double l
 
 Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks& copy) {
     if (source.sound.empty() || copy.sound.empty() || source.sampleRate != copy.sampleRate ||
-        source.pictureCells.empty() || copy.pictureCells.size() != source.pictureCells.size()) {
+        source.pictureCells.cells() == 0 ||
+        copy.pictureCells.cells() != source.pictureCells.cells()) {
         return RefusedSuggestion(kCopyDoesNotMatchText, true);
     }
     const SoundLevels levels{SoundLevelChanges(source.sound, source.sampleRate),
@@ -86,7 +87,7 @@ Suggestion SuggestAgainstCopy(const MeasuredTracks& source, const MeasuredTracks
     }
     // The copy's picture read at the times its sound says match the source's sound: what lag
     // is left against the source's picture is how late the source's sound comes.
-    const double span = static_cast<double>(source.pictureCells[0].size()) / kEnvelopeRate;
+    const double span = static_cast<double>(source.pictureCells.length()) / kEnvelopeRate;
     const PictureLag lag = PictureLagAlong(source, copy, *sound, 0, span);
     const std::optional<LagLine>& picture = lag.line;
     const double frame = source.frameSeconds;

@@ -208,12 +208,12 @@ std::vector<double> pictureMoments(const std::vector<double>& changes,
 
 Suggestion SuggestFromItself(const MeasuredTracks& source) {
     const std::vector<double> soundOnsets = SoundOnsetsAboveLevel(source.sound, source.sampleRate);
-    const std::vector<double> pictureChanges = MostChangedCells(source.pictureCells);
+    const Channels cells = source.pictureCells.onGrid();
+    const std::vector<double> pictureChanges = MostChangedCells(cells);
     const std::vector<double> sounds = SharpMoments(soundOnsets, kSoundRise, kMomentGap);
-    const std::vector<double> pictures =
-        pictureMoments(SharpMoments(pictureChanges, kPictureRise, kMomentGap),
-                       SharpMoments(PictureTurns(source.pictureCells, source.frameSeconds),
-                                    kPictureTurn, kMomentGap));
+    const std::vector<double> pictures = pictureMoments(
+        SharpMoments(pictureChanges, kPictureRise, kMomentGap),
+        SharpMoments(PictureTurns(cells, source.frameSeconds), kPictureTurn, kMomentGap));
     if (sounds.size() < kFewestMoments || pictures.size() < kFewestMoments) {
         return RefusedSuggestion(kNoClearMomentsText, false);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "job/correction_settings.h"
+#include "measure/picture_cells.h"
 #include "measure/window_lags.h"
 
 namespace orvanta {
@@ -12,7 +13,7 @@ namespace orvanta {
 struct MeasuredTracks {
     std::vector<float> sound;  // -1..1
     int sampleRate = 8000;
-    Channels pictureCells;       // CellLevels, black bars left out, 100 a second
+    PictureCells pictureCells;   // black bars left out, 100 slots a second
     double frameSeconds = 0.04;  // one frame of the source's picture
 };
 

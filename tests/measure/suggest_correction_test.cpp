@@ -78,11 +78,11 @@ TEST_F(MeasuringInPasses, TheRestJoinsOnAtTheTimeItStarts) {
 
     ASSERT_NEAR(static_cast<double>(joined.sound.size()), static_cast<double>(whole.sound.size()),
                 8000 * 0.05);
-    const MeasuredTracks joinedTracks = TracksToMeasure(joined, 25);
-    const MeasuredTracks wholeTracks = TracksToMeasure(whole, 25);
-    ASSERT_EQ(joinedTracks.pictureCells.size(), wholeTracks.pictureCells.size());
-    ASSERT_NEAR(static_cast<double>(joinedTracks.pictureCells[0].size()),
-                static_cast<double>(wholeTracks.pictureCells[0].size()), 5);
+    const Channels joinedCells = TracksToMeasure(joined, 25).pictureCells.onGrid();
+    const Channels wholeCells = TracksToMeasure(whole, 25).pictureCells.onGrid();
+    ASSERT_EQ(joinedCells.size(), wholeCells.size());
+    ASSERT_NEAR(static_cast<double>(joinedCells[0].size()),
+                static_cast<double>(wholeCells[0].size()), 5);
     // From a second after the seam on, the same samples and pictures at the same times: a seam
     // off by one sample or one slot would show every click and flash moved.
     const std::size_t from = 8000 * (kFirstPassSeconds + 1);
@@ -93,13 +93,12 @@ TEST_F(MeasuringInPasses, TheRestJoinsOnAtTheTimeItStarts) {
     }
     EXPECT_LT(worst, 0.01);
     const std::size_t firstSlot = 100 * (kFirstPassSeconds + 1);
-    const std::size_t lastSlot =
-        std::min(joinedTracks.pictureCells[0].size(), wholeTracks.pictureCells[0].size());
+    const std::size_t lastSlot = std::min(joinedCells[0].size(), wholeCells[0].size());
     ASSERT_GT(lastSlot, firstSlot + 100 * 60);
     std::size_t slotsDiffering = 0;
     for (std::size_t slot = firstSlot; slot < lastSlot; ++slot) {
-        for (std::size_t cell = 0; cell < wholeTracks.pictureCells.size(); ++cell) {
-            if (joinedTracks.pictureCells[cell][slot] != wholeTracks.pictureCells[cell][slot]) {
+        for (std::size_t cell = 0; cell < wholeCells.size(); ++cell) {
+            if (joinedCells[cell][slot] != wholeCells[cell][slot]) {
                 ++slotsDiffering;
                 break;
             }
