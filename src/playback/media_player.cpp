@@ -137,12 +137,13 @@ void MediaPlayer::open(const std::string& path, double startSeconds,
     }
     // Absolute, so that no name is taken for one of the library's own protocols ("av://...").
     command({"loadfile", BytesFromPath(std::filesystem::absolute(PathFromBytes(path))), "replace"});
+    seekingTo_.reset();
     path_ = path;
     startSeconds_ = startSeconds;
     correction_ = correction;
 }
 
-void MediaPlayer::change(const PlaybackCorrection& correction) {
+void MediaPlayer::change(const PlaybackCorrection& correction, std::optional<double> at) {
     if (correction.soundFilter == correction_.soundFilter &&
         correction.pictureFilter == correction_.pictureFilter &&
         correction.pictureScale == correction_.pictureScale &&
@@ -150,14 +151,18 @@ void MediaPlayer::change(const PlaybackCorrection& correction) {
         correction.soundTrackId == correction_.soundTrackId) {
         setSoundDelay(correction.soundDelay);
         correction_ = correction;
+        if (at) {
+            jumpTo(*at);
+        }
         return;
     }
-    const std::optional<double> now = position();
-    open(path_, now ? *now / correction_.pictureScale : startSeconds_, correction);
+    const std::optional<double> from = at ? at : position();
+    open(path_, from ? *from / correction_.pictureScale : startSeconds_, correction);
 }
 
 void MediaPlayer::jumpTo(double seconds) {
     command({"seek", WriteDecimal(seconds), "absolute+exact"});
+    seekingTo_ = seconds;
 }
 
 std::optional<double> MediaPlayer::length() const {
@@ -254,16 +259,12 @@ bool MediaPlayer::paused() const {
     return flag != 0;
 }
 
-void MediaPlayer::jumpBy(double seconds) {
-    command({"seek", WriteDecimal(seconds), "relative+exact"});
-}
-
 void MediaPlayer::stepFrame(bool forward) {
     command({forward ? "frame-step" : "frame-back-step"});
 }
 
 std::optional<double> MediaPlayer::position() const {
-    return doubleProperty("time-pos");
+    return seekingTo_ ? seekingTo_ : doubleProperty("time-pos");
 }
 
 std::optional<double> MediaPlayer::soundPosition() const {
@@ -279,13 +280,16 @@ std::vector<PlayerEvent> MediaPlayer::takeEvents() {
             case MPV_EVENT_NONE:
                 return events;
             case MPV_EVENT_FILE_LOADED:
+                seekingTo_.reset();
                 ++starts_;
                 events.push_back({PlayerEvent::Kind::Loaded, {}});
                 break;
             case MPV_EVENT_PLAYBACK_RESTART:
+                seekingTo_.reset();
                 events.push_back({PlayerEvent::Kind::Restarted, {}});
                 break;
             case MPV_EVENT_END_FILE: {
+                seekingTo_.reset();
                 const auto* end = static_cast<const mpv_event_end_file*>(event->data);
                 if (end->reason == MPV_END_FILE_REASON_ERROR) {
                     events.push_back({PlayerEvent::Kind::Failed, mpv_error_string(end->error)});

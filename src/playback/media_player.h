@@ -66,17 +66,15 @@ public:
     double soundDelay() const;
     void setPaused(bool paused);
     bool paused() const;
-    // Jumps by player seconds from where it is, to the exact frame.
-    void jumpBy(double seconds);
-    // Jumps to the player's second `seconds`, to the exact frame.
-    void jumpTo(double seconds);
-    // Plays on with another correction from the same picture: at once where only the delay
-    // differs, else by opening the file again there (a start more).
-    void change(const PlaybackCorrection& correction);
+    // Plays on with another correction, from the picture on the screen or, by an exact seek, from
+    // the player's second `at`: at once where only the delay differs, else by opening the file
+    // again there (a start more). The player keeps its picture on the sound, so a delay changed
+    // alone moves the picture by as much; started again from a picture, both start in step.
+    void change(const PlaybackCorrection& correction, std::optional<double> at = std::nullopt);
     // One frame forward or back; playback pauses.
     void stepFrame(bool forward);
-    // The player's clock in seconds: the picture's time as the correction stretches it; nothing
-    // while no file plays.
+    // The player's clock in seconds: the picture's time as the correction stretches it, or where
+    // a seek asked for lands; nothing while no file plays.
     std::optional<double> position() const;
     // The sound heard now, on the same clock: position() - soundPosition() is how far the sound
     // plays behind the picture; nothing while no sound plays.
@@ -105,6 +103,8 @@ public:
 
 private:
     void command(std::vector<std::string> words);
+    // Jumps to the player's second `seconds`, to the exact frame.
+    void jumpTo(double seconds);
     // The stream index of the sound track that plays, of the file or of the recording beside it.
     std::optional<int> selectedSoundStream(bool fromSoundFile) const;
     // The recording that plays in place of the file's own sound, for the file loaded next; the
@@ -122,6 +122,9 @@ private:
     std::string path_;                  // what open() plays
     double startSeconds_ = 0;           // where it began, in the source's time
     PlaybackCorrection correction_;     // applied now
+    // Where a seek goes until playback starts there again: the library's clock still tells the
+    // picture before it, and a delay set for that would be set for the wrong place.
+    std::optional<double> seekingTo_;
 };
 
 }  // namespace orvanta

@@ -24,9 +24,7 @@ void MediaPlayer::setPaused(bool) {}
 bool MediaPlayer::paused() const {
     return true;
 }
-void MediaPlayer::jumpBy(double) {}
-void MediaPlayer::jumpTo(double) {}
-void MediaPlayer::change(const PlaybackCorrection&) {}
+void MediaPlayer::change(const PlaybackCorrection&, std::optional<double>) {}
 void MediaPlayer::stepFrame(bool) {}
 std::optional<double> MediaPlayer::position() const {
     return std::nullopt;

@@ -88,4 +88,8 @@ std::optional<double> MapDelayDue(const SyncMap& map, double position, double pl
     return wanted;
 }
 
+bool DelayChangeLeaps(double playing, double wanted) {
+    return std::fabs(wanted - playing) > kLargestDelayGlide;
+}
+
 }  // namespace orvanta

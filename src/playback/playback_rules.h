@@ -58,4 +58,15 @@ inline constexpr double kMapDelayTolerance = 0.001;
 // while they are closer.
 std::optional<double> MapDelayDue(const SyncMap& map, double position, double playing);
 
+// The largest change of a map's delay the player makes as it plays by moving its picture: a frame
+// at 25 frames a second, too little for the eye to catch, as a drift goes on. The player keeps
+// its picture on the sound, so at a larger change (a jump) the picture would leap or stand by as
+// much; the sound is started again in its new place instead, the picture going on, as the
+// written file has it.
+inline constexpr double kLargestDelayGlide = 0.04;
+
+// Whether a map's delay going from `playing` to `wanted` starts the sound again rather than
+// moving the picture.
+bool DelayChangeLeaps(double playing, double wanted);
+
 }  // namespace orvanta

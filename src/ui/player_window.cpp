@@ -299,9 +299,17 @@ void PlayerWindow::followMap() {
         return;
     }
     if (const std::optional<double> due = MapDelayDue(*map_, pictureTime(), playback_.soundDelay)) {
+        const bool leaps = DelayChangeLeaps(playback_.soundDelay, *due);
         playback_.soundDelay = *due;
-        player_->change(playback_);
+        player_->change(playback_, leaps ? player_->position() : std::nullopt);
     }
+}
+
+void PlayerWindow::seekPlayerTo(double seconds) {
+    if (map_ && corrected_) {
+        playback_.soundDelay = PlaybackForMap(*map_, seconds / playback_.pictureScale).soundDelay;
+    }
+    player_->change(playback_, seconds);
 }
 
 void PlayerWindow::compare() {
@@ -317,7 +325,7 @@ void PlayerWindow::compare() {
 }
 
 void PlayerWindow::seekToSlider() {
-    safely([this] { player_->jumpTo(seekSlider->value() / 100.0 * playback_.pictureScale); });
+    safely([this] { seekPlayerTo(seekSlider->value() / 100.0 * playback_.pictureScale); });
 }
 
 void PlayerWindow::togglePause() {
@@ -328,7 +336,11 @@ void PlayerWindow::togglePause() {
 }
 
 void PlayerWindow::jumpBack() {
-    safely([this] { player_->jumpBy(-kJumpBackSeconds); });
+    safely([this] {
+        if (const std::optional<double> position = player_->position()) {
+            seekPlayerTo(std::max(0.0, *position - kJumpBackSeconds));
+        }
+    });
 }
 
 void PlayerWindow::stepFrame(bool forward) {

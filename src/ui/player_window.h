@@ -125,6 +125,9 @@ private:
     void takeMap(const SyncMap& map);
     // The player's delay follows the map as the picture moves on or jumps.
     void followMap();
+    // Seeks to the player's second `seconds` with the delay a map in force has there, so that the
+    // sound lands in its place and the picture does not leap after.
+    void seekPlayerTo(double seconds);
     // A stretch plays: the speeds a map replaces.
     bool stretched() const;
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "support/clips.h"
 #include "support/encoder_folder.h"
@@ -344,6 +346,28 @@ bool playsPast(MediaPlayer& engine, double seconds) {
     return QTest::qWaitFor([&] { return engine.position().value_or(0) > seconds; }, 5000);
 }
 
+// How far at most the player's picture runs ahead of the wall clock from one look to the next,
+// every few milliseconds, as it plays from `from` past `to` seconds: 0 while it plays at its pace,
+// the length of a leap where it leaps. Nothing when it does not get there.
+std::optional<double> largestPictureLeap(MediaPlayer& engine, double from, double to) {
+    if (!playsPast(engine, from)) {
+        return std::nullopt;
+    }
+    double largest = 0;
+    double last = engine.position().value_or(0);
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    const bool passed = QTest::qWaitFor(
+        [&] {
+            const double now = engine.position().value_or(last);
+            largest = std::max(largest, now - last - sinceLast.restart() / 1000.0);
+            last = now;
+            return now > to;
+        },
+        5000);
+    return passed ? std::optional(largest) : std::nullopt;
+}
+
 // Moves the seek bar as a drag would, to `hundredths` of the source's time.
 void seekTo(PlayerWindow& player, int hundredths) {
     player.seekSlider->setPosition(hundredths);
@@ -363,9 +387,11 @@ TEST_F(Player, PlaysTheMapInForcePieceByPiece) {
         EXPECT_EQ(player.correctionLabel->text(),
                   "Sound 0.40 s earlier than in the file until 0:06.0");
         EXPECT_EQ(player.jumpsLabel->text(), "1 jump");
-        // Crossing the jump moves the sound 0.6 s later: the picture, which follows the sound,
-        // leaps on by as much, from 6 s to past 6.6 s.
-        ASSERT_TRUE(playsPast(engine, 7));
+        // Crossing the jump moves the sound 0.6 s later and the sound leaps, as in the written
+        // file: the picture plays on through it frame by frame, never skipping 0.6 s.
+        const std::optional<double> leap = largestPictureLeap(engine, 5.5, 7);
+        ASSERT_TRUE(leap.has_value());
+        EXPECT_LT(*leap, 0.3);
         // The drift's 1 % is followed within a few milliseconds as it plays.
         const auto expectFollowed = [&engine] {
             const double late = -0.2 + 0.01 * (engine.position().value_or(0) - 6);
