@@ -58,12 +58,13 @@ inline constexpr double kMapDelayTolerance = 0.001;
 // while they are closer.
 std::optional<double> MapDelayDue(const SyncMap& map, double position, double playing);
 
-// The largest change of a map's delay the player makes as it plays by moving its picture: a frame
-// at 25 frames a second, too little for the eye to catch, as a drift goes on. The player keeps
-// its picture on the sound, so at a larger change (a jump) the picture would leap or stand by as
-// much; the sound is started again in its new place instead, the picture going on, as the
-// written file has it.
-inline constexpr double kLargestDelayGlide = 0.04;
+// The largest change of a map's delay that the player makes by moving its picture. The player
+// keeps its picture on the sound: a delay changed alone has the picture leap on or stand by as
+// much, which a drift's few milliseconds at a time never shows, but a jump of a second would. A
+// larger change starts the sound again in its new place from the picture on the screen, as the
+// written file has it; that seek holds the picture for a moment (0.1 to 0.3 s on a clip with a
+// keyframe every 10 s), so below about that a leap costs the eye less.
+inline constexpr double kLargestDelayGlide = 0.2;
 
 // Whether a map's delay going from `playing` to `wanted` starts the sound again rather than
 // moving the picture.
