@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "job/sound_shift.h"
 #include "job/sync_map_edits.h"
@@ -373,14 +375,18 @@ void PlayerWindow::showState() {
 void PlayerWindow::showPlayerState() {
     followMap();
     // The picture's time in the source, as the main window's slider counts it; none before the
-    // first picture.
-    if (const std::optional<double> length = player_->length()) {
+    // first picture. Where the sound outlasts a sped-up picture, the player's clock runs on with
+    // the sound while the last picture stays: the time stays at the end with it.
+    const std::optional<double> length = player_->length();
+    if (length) {
         seekSlider->setMaximumPosition(static_cast<int>(std::floor(*length * 100)));
         lengthLabel->setText(QStringLiteral("/ ") +
                              FromEncoderText(SecondsToTimeCode(std::floor(*length * 100) / 100)));
     }
     if (const std::optional<double> position = player_->position()) {
-        const double sourceSeconds = std::max(0.0, *position / playback_.pictureScale);
+        const double sourceSeconds =
+            std::min(std::max(0.0, *position / playback_.pictureScale),
+                     length.value_or(std::numeric_limits<double>::infinity()));
         timeLabel->setText(
             FromEncoderText(SecondsToTimeCode(std::floor(sourceSeconds * 100) / 100)));
         if (!seekSlider->isSliderDown()) {

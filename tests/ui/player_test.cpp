@@ -533,6 +533,12 @@ TEST_F(Player, TheSeekBarMovesThroughTheSourcesTime) {
                 [&] { return player.timeLabel->text().startsWith("00:00:08."); }, 5000))
                 << player.timeLabel->text().toStdString();
             EXPECT_NEAR(player.seekSlider->value(), 800, 50);
+            // At the end the time stays there, also while a sound longer than the sped-up
+            // picture plays on.
+            player.seekSlider->setPosition(990);
+            emit player.seekSlider->changed();
+            QTest::qWait(1000);
+            EXPECT_EQ(player.timeLabel->text(), "00:00:10.00");
         });
     }
 }
