@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <span>
 
 #include "measure/fft_plans.h"
 
@@ -16,45 +17,63 @@ namespace {
 // Spectra of `other` kept from one window to the next, for signals of few channels.
 constexpr std::size_t kCachedChannels = 4;
 
-// Transforms of one size, run on the same buffers for every window.
+// Transforms of one size, run on the same buffers for every window: a window's samples, its
+// spectrum, the other signal's spectrum and their cross-spectrum, which the inverse transform
+// turns into the correlation.
 class Transforms {
 public:
     explicit Transforms(std::size_t size)
         : size_(size),
           real_(fftw_alloc_real(size)),
           spectrum_(fftw_alloc_complex(size / 2 + 1)),
+          otherSpectrum_(fftw_alloc_complex(size / 2 + 1)),
+          cross_(fftw_alloc_complex(size / 2 + 1)),
           forward_(ForwardPlan(size)),
           inverse_(InversePlan(size)) {}
 
     std::size_t size() const { return size_; }
     std::size_t bins() const { return size_ / 2 + 1; }
 
-    // The spectrum of samples [begin, end) of `signal`, zero outside it and zero-padded.
+    // The spectrum of samples [begin, end) of `signal`, zero outside it and zero-padded; the
+    // other signal's into a buffer of its own, so that both can be read together.
     const fftw_complex* forward(const std::vector<float>& signal, long begin, long end) {
-        std::fill(real_.get(), real_.get() + size_, 0.0);
-        const long from = std::max(begin, 0L);
-        const long to = std::min(end, static_cast<long>(signal.size()));
-        for (long i = from; i < to; ++i) {
-            real_[i - begin] = signal[static_cast<std::size_t>(i)];
-        }
-        fftw_execute_dft_r2c(forward_, real_.get(), spectrum_.get());
-        return spectrum_.get();
+        return transform(signal, begin, end, spectrum_.get());
+    }
+    const fftw_complex* forwardOther(const std::vector<float>& signal, long begin, long end) {
+        return transform(signal, begin, end, otherSpectrum_.get());
     }
 
-    // The inverse of `spectrum`, unscaled.
-    const double* inverse(const std::vector<std::complex<double>>& spectrum) {
-        for (std::size_t i = 0; i < bins(); ++i) {
-            spectrum_[i][0] = spectrum[i].real();
-            spectrum_[i][1] = spectrum[i].imag();
-        }
-        fftw_execute_dft_c2r(inverse_, spectrum_.get(), real_.get());
+    // The cross-spectrum, summed into by the caller before inverse().
+    std::complex<double>* cross() { return reinterpret_cast<std::complex<double>*>(cross_.get()); }
+
+    // The inverse of the cross-spectrum, unscaled; the cross-spectrum is spent.
+    const double* inverse() {
+        fftw_execute_dft_c2r(inverse_, cross_.get(), real_.get());
         return real_.get();
     }
 
 private:
+    const fftw_complex* transform(const std::vector<float>& signal, long begin, long end,
+                                  fftw_complex* spectrum) {
+        const long last = begin + static_cast<long>(size_);
+        const long from = std::clamp(std::max(begin, 0L), begin, last);
+        const long to = std::clamp(std::min(end, static_cast<long>(signal.size())), from, last);
+        // Only what the samples do not cover is cleared.
+        double* const real = real_.get();
+        std::fill(real, real + (from - begin), 0.0);
+        for (long i = from; i < to; ++i) {
+            real[i - begin] = signal[static_cast<std::size_t>(i)];
+        }
+        std::fill(real + (to - begin), real + size_, 0.0);
+        fftw_execute_dft_r2c(forward_, real, spectrum);
+        return spectrum;
+    }
+
     std::size_t size_;
     FftwBuffer<double> real_;
     FftwBuffer<fftw_complex> spectrum_;
+    FftwBuffer<fftw_complex> otherSpectrum_;
+    FftwBuffer<fftw_complex> cross_;
     fftw_plan forward_;
     fftw_plan inverse_;
 };
@@ -97,10 +116,11 @@ struct Peak {
     double height;
 };
 
-// The `count` highest local maxima of values[0, valid), each `exclusion` apart from a higher one.
+// The `count` highest local maxima of values[0, valid), each `exclusion` apart from a higher one;
+// `maxima` is room for every local maximum, kept from one window to the next.
 std::vector<Peak> highestPeaks(const double* values, std::size_t valid, int count,
-                               std::size_t exclusion) {
-    std::vector<Peak> maxima;
+                               std::size_t exclusion, std::vector<Peak>& maxima) {
+    maxima.clear();
     for (std::size_t k = 0; k < valid; ++k) {
         const bool leftLower = k == 0 || values[k - 1] < values[k];
         const bool rightLower = k + 1 == valid || values[k + 1] <= values[k];
@@ -165,11 +185,12 @@ std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const 
             otherLength + window) +
         2;
     Transforms transforms(FastTransformSize(part));
-    std::vector<std::complex<double>> cross(transforms.bins());
-    std::vector<std::complex<double>> sourceSpectrum(transforms.bins());
+    std::complex<double>* const cross = transforms.cross();
+    const std::size_t bins = transforms.bins();
     const std::size_t exclusion = static_cast<std::size_t>(std::lround(search.exclusion * rate));
     long cachedFirst = 0, cachedLast = -1;
     std::vector<std::vector<std::complex<double>>> otherSpectra;
+    std::vector<Peak> maxima;
 
     for (std::size_t begin = 0; begin + window <= sourceLength; begin += step) {
         WindowCandidates& candidates = windows.emplace_back();
@@ -194,42 +215,42 @@ std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const 
             cachedLast = last;
             otherSpectra.assign(other.size() > kCachedChannels ? 0 : other.size(), {});
         }
-        std::fill(cross.begin(), cross.end(), 0.0);
+        std::fill(cross, cross + bins, 0.0);
         for (std::size_t c = 0; c < source.size(); ++c) {
             const fftw_complex* s = transforms.forward(source[c], static_cast<long>(begin),
                                                        static_cast<long>(begin + window));
-            for (std::size_t i = 0; i < transforms.bins(); ++i) {
-                sourceSpectrum[i] = {s[i][0], s[i][1]};
-            }
+            const auto sourceBin = [s](std::size_t i) {
+                return std::conj(std::complex<double>(s[i][0], s[i][1]));
+            };
             if (c < otherSpectra.size() && !otherSpectra[c].empty()) {
-                for (std::size_t i = 0; i < transforms.bins(); ++i) {
-                    cross[i] += otherSpectra[c][i] * std::conj(sourceSpectrum[i]);
+                for (std::size_t i = 0; i < bins; ++i) {
+                    cross[i] += otherSpectra[c][i] * sourceBin(i);
                 }
                 continue;
             }
-            const fftw_complex* o = transforms.forward(other[c], first, last);
+            const fftw_complex* o = transforms.forwardOther(other[c], first, last);
             if (c < otherSpectra.size()) {
-                otherSpectra[c].resize(transforms.bins());
-                for (std::size_t i = 0; i < transforms.bins(); ++i) {
+                otherSpectra[c].resize(bins);
+                for (std::size_t i = 0; i < bins; ++i) {
                     otherSpectra[c][i] = {o[i][0], o[i][1]};
                 }
             }
-            for (std::size_t i = 0; i < transforms.bins(); ++i) {
-                cross[i] += std::complex<double>(o[i][0], o[i][1]) * std::conj(sourceSpectrum[i]);
+            for (std::size_t i = 0; i < bins; ++i) {
+                cross[i] += std::complex<double>(o[i][0], o[i][1]) * sourceBin(i);
             }
         }
         if (search.whiten) {
-            for (std::complex<double>& value : cross) {
+            for (std::complex<double>& value : std::span(cross, bins)) {
                 // Without std::abs's guard against overflow, which these sums never come near.
                 const double magnitude = std::sqrt(std::norm(value));
                 value = magnitude > 1e-12 ? value / magnitude : 0.0;
             }
         }
         // Element k: the window against `other` from first + k.
-        const double* correlation = transforms.inverse(cross);
+        const double* correlation = transforms.inverse();
         const std::size_t valid = static_cast<std::size_t>(last - first) - window + 1;
         std::vector<Peak> peaks =
-            highestPeaks(correlation, valid, search.candidates + 1, exclusion);
+            highestPeaks(correlation, valid, search.candidates + 1, exclusion, maxima);
         if (search.leastClarity > 0 && peaks.size() > 1 && peaks[0].height > 0 &&
             1 - std::max(0.0, peaks[1].height) / peaks[0].height < search.leastClarity) {
             continue;
