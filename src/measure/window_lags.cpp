@@ -43,7 +43,8 @@ public:
         return transform(signal, begin, end, otherSpectrum_.get());
     }
 
-    // The cross-spectrum, summed into by the caller before inverse().
+    // The cross-spectrum, summed into by the caller before inverse(). std::complex<double> is laid
+    // out as two doubles, as fftw_complex is, and FFTW's manual passes one as the other.
     std::complex<double>* cross() { return reinterpret_cast<std::complex<double>*>(cross_.get()); }
 
     // The inverse of the cross-spectrum, unscaled; the cross-spectrum is spent.
