@@ -346,22 +346,26 @@ bool playsPast(MediaPlayer& engine, double seconds) {
     return QTest::qWaitFor([&] { return engine.position().value_or(0) > seconds; }, 5000);
 }
 
-// How far at most the player's picture runs ahead of the wall clock from one look to the next,
-// every few milliseconds, as it plays from `from` past `to` seconds: 0 while it plays at its pace,
-// the length of a leap where it leaps. Nothing when it does not get there.
+// How far at most the player's picture runs ahead of the wall clock, looked at every few
+// milliseconds as it plays from `from` past `to` seconds: each move of the picture against the
+// time since it last moved, so that a picture that stood (this process or the player held up by a
+// busy machine) and then went on is on its pace. About a frame while it plays at its pace, the
+// length of a leap where it leaps. Nothing when it does not get there.
 std::optional<double> largestPictureLeap(MediaPlayer& engine, double from, double to) {
     if (!playsPast(engine, from)) {
         return std::nullopt;
     }
     double largest = 0;
     double last = engine.position().value_or(0);
-    QElapsedTimer sinceLast;
-    sinceLast.start();
+    QElapsedTimer sinceItMoved;
+    sinceItMoved.start();
     const bool passed = QTest::qWaitFor(
         [&] {
             const double now = engine.position().value_or(last);
-            largest = std::max(largest, now - last - sinceLast.restart() / 1000.0);
-            last = now;
+            if (now != last) {
+                largest = std::max(largest, now - last - sinceItMoved.restart() / 1000.0);
+                last = now;
+            }
             return now > to;
         },
         5000);
