@@ -31,7 +31,6 @@ public:
           forward_(ForwardPlan(size)),
           inverse_(InversePlan(size)) {}
 
-    std::size_t size() const { return size_; }
     std::size_t bins() const { return size_ / 2 + 1; }
 
     // The spectrum of samples [begin, end) of `signal`, zero outside it and zero-padded; the
