@@ -20,6 +20,7 @@ ln -s /usr/bin/ffmpeg "$work/serviceqmpx493/client.exe"
 ffmpeg -v error -f lavfi -i testsrc2=size=320x180:rate=25:duration=20 -f lavfi -i sine=duration=20 \
     -c:v libx264 -preset ultrafast -c:a aac "$work/clip.mp4"
 source "$(dirname "$0")/openbox.sh"
+source "$(dirname "$0")/x_windows.sh"
 start_openbox "$work/openbox.log"
 # What a failure needs to be told apart: a click that missed, a window manager gone, a program that
 # closed its window and did not end.
@@ -28,18 +29,6 @@ report_state() {
         "main window: $(xdotool search --onlyvisible --name "^$main_title_pattern\$" 2>/dev/null | head -1 || true)"
     echo "  openbox said:"; sed 's/^/    /' "$work/openbox.log"
     echo "  the program said:"; sed 's/^/    /' "$work/program.log"
-}
-
-# The first visible window whose title is exactly $1, waiting up to 60 s; empty when none came.
-# (A search that waits fails outright when a window it looks at goes meanwhile, as the splash does.)
-window_named() {
-    local found=""
-    for _ in $(seq 300); do
-        found="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
-        [ -n "$found" ] && break
-        sleep 0.2
-    done
-    echo "$found"
 }
 
 # The frame openbox draws around window $1 as "left right top bottom", waiting up to 10 s for it: on

@@ -9,7 +9,7 @@ if [ -z "${ORVANTA_IN_XVFB:-}" ]; then
 fi
 program="$1"
 title="Orvanta $2"
-title_pattern="^${title//./\\.}"
+title_pattern="${title//./\\.}"
 work="$(mktemp -d)"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -17,12 +17,12 @@ trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/serviceqmpx493"
 ln -s /usr/bin/ffmpeg "$work/serviceqmpx493/client.exe"
 source "$(dirname "$0")/openbox.sh"
+source "$(dirname "$0")/x_windows.sh"
 start_openbox "$work/openbox.log"
 
 ORVANTA_WINDIR="$work" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
-# A loaded machine (or a sanitized build) may take a while to show it.
-window="$(timeout 60 xdotool search --sync --onlyvisible --name "$title_pattern" | head -1)" || true
+window="$(window_named "$title_pattern.*")"  # the exact title is checked below
 if [ -z "$window" ]; then
     echo "FAILED: the main window did not show within 60 s; the program said:"
     cat "$work/program.log"
@@ -40,7 +40,7 @@ menu_bar=$((HEIGHT - 434))  # the client area is 434 high under the menu bar
 
 # " Fix" with nothing loaded: a box titled exactly "Error".
 xdotool mousemove --window "$window" 297 $((398 + menu_bar)) click 1
-if timeout 10 xdotool search --sync --onlyvisible --name '^Error$' >/dev/null; then
+if [ -n "$(window_named Error 10)" ]; then
     sleep 0.3
     xdotool key Return  # the box has the focus: OK closes it
     for _ in $(seq 50); do
