@@ -189,22 +189,22 @@ Channels CellLevels(const std::vector<std::uint8_t>& frames, int width, int heig
     return levels;
 }
 
-std::vector<float> CellChange(std::vector<float> level, int span) {
+std::vector<float> LevelChange(std::vector<float> level, int span) {
     const std::size_t lag = static_cast<std::size_t>(span);
     // In place, from the end, so that each level is read before its own change replaces it.
     for (std::size_t t = level.size(); t-- > 0;) {
         level[t] = t >= lag ? level[t] - level[t - lag] : 0.0f;
     }
+    return level;
+}
+
+double UsualChange(const std::vector<float>& changes) {
     double squares = 0;
-    for (const float change : level) {
+    for (const float change : changes) {
         squares += static_cast<double>(change) * change;
     }
-    const double usual = std::max(
-        1.0, std::sqrt(squares / static_cast<double>(std::max<std::size_t>(1, level.size()))));
-    for (float& value : level) {
-        value = static_cast<float>(value / usual);
-    }
-    return level;
+    return std::max(
+        1.0, std::sqrt(squares / static_cast<double>(std::max<std::size_t>(1, changes.size()))));
 }
 
 std::vector<double> MostChangedCells(const Channels& levels) {

@@ -55,10 +55,12 @@ PictureBars FindBlackBars(const std::vector<std::uint8_t>& frames, int width, in
 Channels CellLevels(const std::vector<std::uint8_t>& frames, int width, int height,
                     const PictureBars& bars);
 
-// How one cell's level changes over `span` samples (0 for the first `span`), on the scale of
-// that cell's usual change (never finer than one grey level): a cell that changes often weighs no
-// more than a quiet one that changes once, and coding noise in a still cell stays small.
-std::vector<float> CellChange(std::vector<float> level, int span);
+// How one cell's level changes over `span` samples (0 for the first `span`).
+std::vector<float> LevelChange(std::vector<float> level, int span);
+// The scale a cell's changes are read on: their usual size (never finer than one grey level), so
+// that a cell that changes often weighs no more than a quiet one that changes once, and coding
+// noise in a still cell stays small.
+double UsualChange(const std::vector<float>& changes);
 
 // Where the picture changes most, sample by sample: the mean of how much the most changed tenth
 // of the cells changed their level since the sample before (0..255). A clap, a ball or a door

@@ -5,14 +5,24 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <iterator>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "measure/fft_plans.h"
 
 namespace orvanta {
 
 namespace {
+
+// Samples [start, start + channels[0].size()) of signals `length` samples long. The engine reads
+// nothing of a signal outside the part it holds.
+struct SignalPart {
+    const Channels& channels;
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
 
 // Spectra of `other` kept from one window to the next, for signals of few channels.
 constexpr std::size_t kCachedChannels = 4;
@@ -35,11 +45,14 @@ public:
 
     // The spectrum of samples [begin, end) of `signal`, zero outside it and zero-padded; the
     // other signal's into a buffer of its own, so that both can be read together.
-    const fftw_complex* forward(const std::vector<float>& signal, long begin, long end) {
-        return transform(signal, begin, end, spectrum_.get());
+    // `held` is samples [heldStart, heldStart + held.size()) of the signal.
+    const fftw_complex* forward(const std::vector<float>& held, long heldStart, long begin,
+                                long end) {
+        return transform(held, heldStart, begin, end, spectrum_.get());
     }
-    const fftw_complex* forwardOther(const std::vector<float>& signal, long begin, long end) {
-        return transform(signal, begin, end, otherSpectrum_.get());
+    const fftw_complex* forwardOther(const std::vector<float>& held, long heldStart, long begin,
+                                     long end) {
+        return transform(held, heldStart, begin, end, otherSpectrum_.get());
     }
 
     // The cross-spectrum, summed into by the caller before inverse(). std::complex<double> is laid
@@ -53,16 +66,17 @@ public:
     }
 
 private:
-    const fftw_complex* transform(const std::vector<float>& signal, long begin, long end,
-                                  fftw_complex* spectrum) {
+    const fftw_complex* transform(const std::vector<float>& held, long heldStart, long begin,
+                                  long end, fftw_complex* spectrum) {
         const long last = begin + static_cast<long>(size_);
-        const long from = std::clamp(std::max(begin, 0L), begin, last);
-        const long to = std::clamp(std::min(end, static_cast<long>(signal.size())), from, last);
+        const long from = std::clamp(std::max(begin, heldStart), begin, last);
+        const long to =
+            std::clamp(std::min(end, heldStart + static_cast<long>(held.size())), from, last);
         // Only what the samples do not cover is cleared.
         double* const real = real_.get();
         std::fill(real, real + (from - begin), 0.0);
         for (long i = from; i < to; ++i) {
-            real[i - begin] = signal[static_cast<std::size_t>(i)];
+            real[i - begin] = held[static_cast<std::size_t>(i - heldStart)];
         }
         std::fill(real + (to - begin), real + size_, 0.0);
         fftw_execute_dft_r2c(forward_, real, spectrum);
@@ -78,10 +92,11 @@ private:
     fftw_plan inverse_;
 };
 
-double windowEnergy(const Channels& channels, std::size_t begin, std::size_t length) {
+// The source's window [begin, begin + length), which its part holds.
+double windowEnergy(const SignalPart& source, std::size_t begin, std::size_t length) {
     double energy = 0;
-    for (const std::vector<float>& channel : channels) {
-        for (std::size_t i = begin; i < begin + length && i < channel.size(); ++i) {
+    for (const std::vector<float>& channel : source.channels) {
+        for (std::size_t i = begin - source.start; i < begin - source.start + length; ++i) {
             energy += static_cast<double>(channel[i]) * channel[i];
         }
     }
@@ -90,18 +105,21 @@ double windowEnergy(const Channels& channels, std::size_t begin, std::size_t len
 
 // The correlation coefficient of the source's window at `begin` with `other` from `otherBegin`,
 // over the part of the window that `other` covers.
-double coefficient(const Channels& source, const Channels& other, std::size_t begin,
+double coefficient(const SignalPart& source, const SignalPart& other, std::size_t begin,
                    long otherBegin, std::size_t length) {
-    const long otherLength = static_cast<long>(other[0].size());
+    const long otherLength = static_cast<long>(other.length);
     const long from = std::max(0L, -otherBegin);
     const long to = std::min(static_cast<long>(length), otherLength - otherBegin);
+    // Where the parts hold sample 0 of the window, and of `other` from `otherBegin`.
+    const long sourceAt = static_cast<long>(begin - source.start);
+    const long otherAt = otherBegin - static_cast<long>(other.start);
     double product = 0, sourceEnergy = 0, otherEnergy = 0;
-    for (std::size_t c = 0; c < source.size(); ++c) {
-        const std::vector<float>& s = source[c];
-        const std::vector<float>& o = other[c];
+    for (std::size_t c = 0; c < source.channels.size(); ++c) {
+        const std::vector<float>& s = source.channels[c];
+        const std::vector<float>& o = other.channels[c];
         for (long i = from; i < to; ++i) {
-            const double a = s[begin + static_cast<std::size_t>(i)];
-            const double b = o[static_cast<std::size_t>(otherBegin + i)];
+            const double a = s[static_cast<std::size_t>(sourceAt + i)];
+            const double b = o[static_cast<std::size_t>(otherAt + i)];
             product += a * b;
             sourceEnergy += a * a;
             otherEnergy += b * b;
@@ -158,21 +176,64 @@ double refined(const double* values, std::size_t valid, std::size_t at) {
            (bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0.0);
 }
 
-}  // namespace
+// The samples [first, last) of `other` that the window starting at source sample `begin` (its
+// middle at `middle` seconds) is looked for in: the lags searched, moved along `around` when
+// given; the window may stick out of `other` by up to half its length at either end.
+std::pair<long, long> LookedFor(const WindowSearch& search, int rate, std::size_t window,
+                                std::size_t begin, double middle, std::size_t otherLength) {
+    const auto lagSamples = [&](double seconds) { return std::lround(seconds * rate); };
+    const double shift = search.around ? search.around->at(middle) : 0;
+    const long half = static_cast<long>(window / 2);
+    return {std::max(static_cast<long>(begin) + lagSamples(shift + search.lowestLag), -half),
+            std::min(static_cast<long>(begin + window) + lagSamples(shift + search.highestLag),
+                     static_cast<long>(otherLength) + half)};
+}
 
-std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const Channels& other,
-                                                  int rate, const WindowSearch& search) {
+// The windows a search cuts a source of `sourceLength` samples into: each `window` samples long,
+// starting every `step` samples from the first.
+struct WindowCut {
+    std::size_t window = 0;
+    std::size_t step = 1;
+};
+
+WindowCut WindowsOf(const WindowSearch& search, int rate, std::size_t sourceLength) {
+    return {
+        std::min(sourceLength, static_cast<std::size_t>(std::lround(search.windowSeconds * rate))),
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(search.stepSeconds * rate)))};
+}
+
+// The samples [first, last) of an `otherLength` long signal that the windows starting at source
+// samples firstBegin to lastBegin are looked for in (`around`, when given, rising less steeply than
+// time runs).
+std::pair<std::size_t, std::size_t> OtherSpanOfWindows(const WindowSearch& search, int rate,
+                                                       std::size_t window, std::size_t firstBegin,
+                                                       std::size_t lastBegin,
+                                                       std::size_t otherLength) {
+    const long length = static_cast<long>(otherLength);
+    const auto middle = [&](std::size_t begin) {
+        return (static_cast<double>(begin) + window / 2.0) / rate;
+    };
+    const long first = std::clamp(
+        LookedFor(search, rate, window, firstBegin, middle(firstBegin), otherLength).first, 0L,
+        length);
+    const long last = std::clamp(
+        LookedFor(search, rate, window, lastBegin, middle(lastBegin), otherLength).second, first,
+        length);
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
+}
+
+// The windows that lie inside the part of `source` held; `other` holds every sample they are
+// looked for in.
+std::vector<WindowCandidates> CandidatesInPart(const SignalPart& source, const SignalPart& other,
+                                               int rate, const WindowSearch& search) {
     std::vector<WindowCandidates> windows;
-    if (source.empty() || source.size() != other.size() || source[0].empty() || other[0].empty() ||
-        rate <= 0) {
+    if (source.channels.empty() || source.channels.size() != other.channels.size() ||
+        source.length == 0 || other.length == 0 || rate <= 0) {
         return windows;
     }
-    const std::size_t sourceLength = source[0].size();
-    const std::size_t otherLength = other[0].size();
-    const std::size_t window =
-        std::min(sourceLength, static_cast<std::size_t>(std::lround(search.windowSeconds * rate)));
-    const std::size_t step =
-        std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(search.stepSeconds * rate)));
+    const std::size_t sourceLength = source.length;
+    const std::size_t otherLength = other.length;
+    const auto [window, step] = WindowsOf(search, rate, sourceLength);
     const auto lagSamples = [&](double seconds) { return std::lround(seconds * rate); };
     // The part of `other` a window is matched in is at most the window and the lags searched
     // long, and at most `other` and half a window either side of it; every lag searched reads the
@@ -192,18 +253,14 @@ std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const 
     std::vector<std::vector<std::complex<double>>> otherSpectra;
     std::vector<Peak> maxima;
 
-    for (std::size_t begin = 0; begin + window <= sourceLength; begin += step) {
+    // The windows that lie in the part of the source held.
+    const std::size_t heldEnd = source.start + source.channels[0].size();
+    for (std::size_t begin = (source.start + step - 1) / step * step;
+         begin + window <= std::min(sourceLength, heldEnd); begin += step) {
         WindowCandidates& candidates = windows.emplace_back();
         const double middle = (static_cast<double>(begin) + window / 2.0) / rate;
-        const double shift = search.around ? search.around->at(middle) : 0;
-        // The window may stick out of `other` by up to half its length at either end.
-        const long half = static_cast<long>(window / 2);
-        const long first =
-            std::max(static_cast<long>(begin) + lagSamples(shift + search.lowestLag), -half);
-        const long last =
-            std::min(static_cast<long>(begin + window) + lagSamples(shift + search.highestLag),
-                     static_cast<long>(otherLength) + half);
-        const double quiet = search.quietest * static_cast<double>(window * source.size());
+        const auto [first, last] = LookedFor(search, rate, window, begin, middle, otherLength);
+        const double quiet = search.quietest * static_cast<double>(window * source.channels.size());
         if (last - first < static_cast<long>(window) ||
             windowEnergy(source, begin, window) <= quiet) {
             continue;
@@ -213,12 +270,14 @@ std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const 
         if (!sameAsBefore) {
             cachedFirst = first;
             cachedLast = last;
-            otherSpectra.assign(other.size() > kCachedChannels ? 0 : other.size(), {});
+            otherSpectra.assign(other.channels.size() > kCachedChannels ? 0 : other.channels.size(),
+                                {});
         }
         std::fill(cross, cross + bins, 0.0);
-        for (std::size_t c = 0; c < source.size(); ++c) {
-            const fftw_complex* s = transforms.forward(source[c], static_cast<long>(begin),
-                                                       static_cast<long>(begin + window));
+        for (std::size_t c = 0; c < source.channels.size(); ++c) {
+            const fftw_complex* s =
+                transforms.forward(source.channels[c], static_cast<long>(source.start),
+                                   static_cast<long>(begin), static_cast<long>(begin + window));
             const auto sourceBin = [s](std::size_t i) {
                 return std::conj(std::complex<double>(s[i][0], s[i][1]));
             };
@@ -228,7 +287,8 @@ std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const 
                 }
                 continue;
             }
-            const fftw_complex* o = transforms.forwardOther(other[c], first, last);
+            const fftw_complex* o = transforms.forwardOther(
+                other.channels[c], static_cast<long>(other.start), first, last);
             if (c < otherSpectra.size()) {
                 otherSpectra[c].resize(bins);
                 for (std::size_t i = 0; i < bins; ++i) {
@@ -271,19 +331,63 @@ std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const 
     return windows;
 }
 
+}  // namespace
+
+std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const Channels& other,
+                                                  int rate, const WindowSearch& search) {
+    if (source.empty() || other.empty()) {
+        return {};
+    }
+    return CandidatesInPart(SignalPart{source, 0, source[0].size()},
+                            SignalPart{other, 0, other[0].size()}, rate, search);
+}
+
+std::vector<WindowCandidates> WindowLagCandidates(std::size_t sourceLength,
+                                                  const ReadPart& readSource,
+                                                  std::size_t otherLength,
+                                                  const ReadPart& readOther, int rate,
+                                                  const WindowSearch& search, double heldSeconds) {
+    std::vector<WindowCandidates> windows;
+    if (sourceLength == 0 || otherLength == 0 || rate <= 0) {
+        return windows;
+    }
+    const auto [window, step] = WindowsOf(search, rate, sourceLength);
+    const std::size_t windowsHeld =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(heldSeconds * rate)) / step);
+    for (std::size_t begin = 0; begin + window <= sourceLength; begin += windowsHeld * step) {
+        const std::size_t lastBegin =
+            std::min(begin + (windowsHeld - 1) * step, (sourceLength - window) / step * step);
+        const auto [otherFrom, otherTo] =
+            OtherSpanOfWindows(search, rate, window, begin, lastBegin, otherLength);
+        const Channels sourceHeld = readSource(begin, lastBegin + window);
+        const Channels otherHeld = readOther(otherFrom, otherTo);
+        std::vector<WindowCandidates> found =
+            CandidatesInPart(SignalPart{sourceHeld, begin, sourceLength},
+                             SignalPart{otherHeld, otherFrom, otherLength}, rate, search);
+        std::move(found.begin(), found.end(), std::back_inserter(windows));
+    }
+    return windows;
+}
+
 std::vector<float> AlongLine(const std::vector<float>& signal, int rate, const LagLine& line,
                              std::size_t length) {
+    return AlongLine(signal, 0, signal.size(), rate, line, 0, length);
+}
+
+std::vector<float> AlongLine(const std::vector<float>& held, std::size_t heldStart,
+                             std::size_t signalLength, int rate, const LagLine& line,
+                             std::size_t from, std::size_t length) {
     std::vector<float> result(length, 0.0f);
-    for (std::size_t t = 0; t < length; ++t) {
+    for (std::size_t t = from; t < from + length; ++t) {
         const double time = static_cast<double>(t) / rate;
         const double at = (time + line.at(time)) * rate;
         const double below = std::floor(at);
-        if (below < 0 || below + 1 >= static_cast<double>(signal.size())) {
+        if (below < 0 || below + 1 >= static_cast<double>(signalLength)) {
             continue;
         }
-        const std::size_t i = static_cast<std::size_t>(below);
+        const std::size_t i = static_cast<std::size_t>(below) - heldStart;
         const double fraction = at - below;
-        result[t] = static_cast<float>(signal[i] * (1 - fraction) + signal[i + 1] * fraction);
+        result[t - from] = static_cast<float>(held[i] * (1 - fraction) + held[i + 1] * fraction);
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "measure/lag_line.h"
@@ -35,9 +37,26 @@ struct WindowSearch {
 std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const Channels& other,
                                                   int rate, const WindowSearch& search);
 
+// Samples [from, to) of every channel of a signal.
+using ReadPart = std::function<Channels(std::size_t from, std::size_t to)>;
+
+// The same over signals `sourceLength` and `otherLength` samples long, read a part at a time: each
+// part of the source holds about `heldSeconds` of windows, and the part of `other` what they are
+// looked for in. What is held does not grow with the signals.
+std::vector<WindowCandidates> WindowLagCandidates(std::size_t sourceLength,
+                                                  const ReadPart& readSource,
+                                                  std::size_t otherLength,
+                                                  const ReadPart& readOther, int rate,
+                                                  const WindowSearch& search, double heldSeconds);
+
 // `signal` read along a lag line: sample t of the result is `signal` at t + line(t) seconds,
 // between samples by straight interpolation, 0 outside it. `length` samples.
 std::vector<float> AlongLine(const std::vector<float>& signal, int rate, const LagLine& line,
                              std::size_t length);
+// Samples [from, from + length) of the same, from samples [heldStart, heldStart + held.size())
+// of a signal `signalLength` long: those the result's samples read.
+std::vector<float> AlongLine(const std::vector<float>& held, std::size_t heldStart,
+                             std::size_t signalLength, int rate, const LagLine& line,
+                             std::size_t from, std::size_t length);
 
 }  // namespace orvanta

@@ -87,5 +87,73 @@ TEST(WindowLagCandidates, FindsTheLagWhetherTheLagsSearchedReachBeyondTheOtherOr
     }
 }
 
+// A long stretch read a part at a time, each part holding only the windows' samples and what they
+// are looked for in, finds each window's candidates exactly as the whole signals do.
+TEST(WindowLagCandidates, AStretchReadAPartAtATimeFindsWhatTheWholeFinds) {
+    struct Case {
+        double heldSeconds;
+        bool whiten;
+        double drift;  // of the line the lags are searched around, none when 0
+    };
+    const Channels source{noise(90 * kRate, 3), noise(90 * kRate, 4)};
+    Channels other{noise(95 * kRate, 5), noise(95 * kRate, 6)};
+    for (std::size_t c = 0; c < other.size(); ++c) {
+        for (std::size_t i = 0; i + 250 < other[c].size() && i < source[c].size(); ++i) {
+            other[c][i + 250] += source[c][i];
+        }
+    }
+    const LagLine around{2.4, 0.002};
+    for (const Case& c :
+         {Case{3, false, 0}, Case{10, true, 0}, Case{21, false, 0.002}, Case{300, false, 0}}) {
+        WindowSearch search;
+        search.windowSeconds = 6;
+        search.stepSeconds = 3;
+        search.lowestLag = -4;
+        search.highestLag = 4;
+        search.whiten = c.whiten;
+        if (c.drift != 0) {
+            search.around = &around;
+        }
+        const std::vector<WindowCandidates> whole =
+            WindowLagCandidates(source, other, kRate, search);
+        const auto slices = [](const Channels& signal) {
+            return [&signal](std::size_t from, std::size_t to) {
+                Channels part;
+                for (const std::vector<float>& channel : signal) {
+                    part.emplace_back(channel.begin() + static_cast<long>(from),
+                                      channel.begin() + static_cast<long>(to));
+                }
+                return part;
+            };
+        };
+        const std::vector<WindowCandidates> parts =
+            WindowLagCandidates(source[0].size(), slices(source), other[0].size(), slices(other),
+                                kRate, search, c.heldSeconds);
+        ASSERT_EQ(parts.size(), whole.size()) << c.heldSeconds;
+        for (std::size_t w = 0; w < whole.size(); ++w) {
+            ASSERT_EQ(parts[w].size(), whole[w].size()) << w;
+            for (std::size_t k = 0; k < whole[w].size(); ++k) {
+                EXPECT_EQ(parts[w][k].time, whole[w][k].time);
+                EXPECT_EQ(parts[w][k].lag, whole[w][k].lag);
+                EXPECT_EQ(parts[w][k].weight, whole[w][k].weight);
+            }
+        }
+        EXPECT_NEAR(whole[10].front().lag, 2.5, 0.5 / kRate);
+    }
+}
+
+TEST(AlongLine, APartOfTheSignalGivesThatPartOfTheResult) {
+    const std::vector<float> signal = noise(2000, 7);
+    const LagLine line{0.37, -0.01};
+    const std::vector<float> whole = AlongLine(signal, kRate, line, 1900);
+    // Samples 600 to 900 of the result read the signal from about 637 to 934.
+    const std::vector<float> held(signal.begin() + 630, signal.begin() + 940);
+    const std::vector<float> part = AlongLine(held, 630, signal.size(), kRate, line, 600, 300);
+    ASSERT_EQ(part.size(), 300u);
+    for (std::size_t t = 0; t < part.size(); ++t) {
+        ASSERT_EQ(part[t], whole[600 + t]) << t;
+    }
+}
+
 }  // namespace
 }  // namespace orvanta
