@@ -23,10 +23,6 @@ constexpr double kSteepestPictureLine = 0.5;
 // The least tolerance of a window's miss, in seconds, where frames are shorter: two level samples.
 constexpr double kLeastTolerance = 0.02;
 
-// The picture's windows are looked for this many seconds of them at a time: what is held is then
-// the cells' changes over this and the lags' reach (about 9 MB), however long the piece.
-constexpr double kHeldStretchSeconds = 60;
-
 // The cells' changes over one stretch of the source's time, in the source and in the copy read
 // along the sound's line; each cell's changes on the scale of its usual change over the piece.
 class PieceChanges {
@@ -150,7 +146,7 @@ PictureLag PictureLagAlong(const MeasuredTracks& source, const MeasuredTracks& c
     const std::vector<WindowCandidates> windows = WindowLagCandidates(
         stretch, [&](std::size_t a, std::size_t b) { return changes.source(a, b); }, stretch,
         [&](std::size_t a, std::size_t b) { return changes.copy(a, b); }, kEnvelopeRate, search,
-        kHeldStretchSeconds);
+        kHeldSeconds);
     result.line = ConsensusLine(windows, {std::max(source.frameSeconds / 2, kLeastTolerance),
                                           kSteepestPictureLine, 0, copyFrom, copyTo});
     if (result.line) {

@@ -105,12 +105,9 @@ std::optional<LagLine> fineLine(const std::vector<float>& source, const std::vec
     const double from = static_cast<double>(first) / rate;
     const double seconds = static_cast<double>(count) / rate;
     // The stretch as a signal of its own, whose time 0 is the source's `from`; the other read
-    // along the rough line from there.
-    const auto begin = source.begin() + static_cast<std::ptrdiff_t>(first);
-    const Channels stretch{std::vector<float>(begin, begin + static_cast<std::ptrdiff_t>(count))};
+    // along the rough line from there. Both are read a part at a time.
     LagLine shifted = rough;
     shifted.start = from + rough.at(from);
-    const Channels otherSound{AlongLine(other, rate, shifted, count)};
     WindowSearch fine;
     fine.windowSeconds = windowSeconds;
     fine.stepSeconds =
@@ -121,9 +118,10 @@ std::optional<LagLine> fineLine(const std::vector<float>& source, const std::vec
     fine.exclusion = kFinePeakExclusion;
     fine.whiten = true;
     fine.leastClarity = kLeastFineClarity;
-    const std::optional<LagLine> exact =
-        ConsensusLine(WindowLagCandidates(stretch, otherSound, rate, fine),
-                      {kFineTolerance, kFineLargestSlope, 0});
+    const std::optional<LagLine> exact = ConsensusLine(
+        WindowLagCandidates(count, StretchOf(source, first), count,
+                            AlongLineParts(other, rate, shifted), rate, fine, kHeldSeconds),
+        {kFineTolerance, kFineLargestSlope, 0});
     if (!agreesEnough(exact)) {
         return std::nullopt;
     }

@@ -144,10 +144,13 @@ Jump jumpTime(const JumpSignals& signals, const LagLine& before, const LagLine& 
     const double start = static_cast<double>(first) / rate;
     LagLine shifted = before;
     shifted.start = start + before.at(start);
-    const Channels stretch{
-        std::vector<float>(signals.source.begin() + static_cast<std::ptrdiff_t>(first),
-                           signals.source.begin() + static_cast<std::ptrdiff_t>(last))};
-    const Channels along{AlongLine(signals.other, rate, shifted, last - first)};
+    const std::size_t count = last - first;
+    // Both read a part at a time, as windows along a stretch of any length are.
+    const auto windowsAlong = [&](const LagLine& line, const WindowSearch& search) {
+        return WindowLagCandidates(count, StretchOf(signals.source, first), count,
+                                   AlongLineParts(signals.other, rate, line), rate, search,
+                                   kHeldSeconds);
+    };
     // How far the later line lies off the earlier one here, in the other read along it.
     const double apart = (after.at(start) - before.at(start)) / (1 + before.slope);
     WindowSearch search;
@@ -165,13 +168,10 @@ Jump jumpTime(const JumpSignals& signals, const LagLine& before, const LagLine& 
     if (signals.eachLineAlone) {
         LagLine shiftedAfter = after;
         shiftedAfter.start = start + after.at(start);
-        const Channels alongAfter{AlongLine(signals.other, rate, shiftedAfter, last - first)};
         search.lowestLag = -kWaveJumpReach;
         search.highestLag = kWaveJumpReach;
-        const std::vector<WindowCandidates> onBefore =
-            WindowLagCandidates(stretch, along, rate, search);
-        const std::vector<WindowCandidates> onAfter =
-            WindowLagCandidates(stretch, alongAfter, rate, search);
+        const std::vector<WindowCandidates> onBefore = windowsAlong(shifted, search);
+        const std::vector<WindowCandidates> onAfter = windowsAlong(shiftedAfter, search);
         const auto lies = [&signals](const WindowCandidates& window) {
             return !window.empty() && std::abs(window.front().lag) <= signals.margin;
         };
@@ -191,7 +191,7 @@ Jump jumpTime(const JumpSignals& signals, const LagLine& before, const LagLine& 
                                        : JumpVote::Neither);
         }
     } else {
-        for (const WindowCandidates& window : WindowLagCandidates(stretch, along, rate, search)) {
+        for (const WindowCandidates& window : windowsAlong(shifted, search)) {
             if (window.empty()) {
                 continue;
             }

@@ -369,6 +369,20 @@ std::vector<WindowCandidates> WindowLagCandidates(std::size_t sourceLength,
     return windows;
 }
 
+ReadPart StretchOf(const std::vector<float>& signal, std::size_t first) {
+    return [&signal, first](std::size_t from, std::size_t to) {
+        const auto begin = signal.begin() + static_cast<std::ptrdiff_t>(first);
+        return Channels{std::vector<float>(begin + static_cast<std::ptrdiff_t>(from),
+                                           begin + static_cast<std::ptrdiff_t>(to))};
+    };
+}
+
+ReadPart AlongLineParts(const std::vector<float>& signal, int rate, const LagLine& line) {
+    return [&signal, rate, line](std::size_t from, std::size_t to) {
+        return Channels{AlongLine(signal, 0, signal.size(), rate, line, from, to - from)};
+    };
+}
+
 std::vector<float> AlongLine(const std::vector<float>& signal, int rate, const LagLine& line,
                              std::size_t length) {
     return AlongLine(signal, 0, signal.size(), rate, line, 0, length);

@@ -37,6 +37,10 @@ struct WindowSearch {
 std::vector<WindowCandidates> WindowLagCandidates(const Channels& source, const Channels& other,
                                                   int rate, const WindowSearch& search);
 
+// How much of a long stretch is read at a time, in seconds of windows: the picture's 144 cells at
+// 100 samples a second hold about 6 MB over it, a sound at 8 kHz 2 MB.
+inline constexpr double kHeldSeconds = 60;
+
 // Samples [from, to) of every channel of a signal.
 using ReadPart = std::function<Channels(std::size_t from, std::size_t to)>;
 
@@ -48,6 +52,11 @@ std::vector<WindowCandidates> WindowLagCandidates(std::size_t sourceLength,
                                                   std::size_t otherLength,
                                                   const ReadPart& readOther, int rate,
                                                   const WindowSearch& search, double heldSeconds);
+
+// One channel's samples from `first` on, read as a stretch whose sample 0 is `first`.
+ReadPart StretchOf(const std::vector<float>& signal, std::size_t first);
+// One channel read along `line` as AlongLine reads it, a part at a time.
+ReadPart AlongLineParts(const std::vector<float>& signal, int rate, const LagLine& line);
 
 // `signal` read along a lag line: sample t of the result is `signal` at t + line(t) seconds,
 // between samples by straight interpolation, 0 outside it. `length` samples.
