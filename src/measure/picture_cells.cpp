@@ -198,13 +198,15 @@ std::vector<float> LevelChange(std::vector<float> level, int span) {
     return level;
 }
 
-double UsualChange(const std::vector<float>& changes) {
-    double squares = 0;
+double AddSquares(const std::vector<float>& changes, double squares) {
     for (const float change : changes) {
         squares += static_cast<double>(change) * change;
     }
-    return std::max(
-        1.0, std::sqrt(squares / static_cast<double>(std::max<std::size_t>(1, changes.size()))));
+    return squares;
+}
+
+double UsualChange(double squares, std::size_t count) {
+    return std::max(1.0, std::sqrt(squares / static_cast<double>(std::max<std::size_t>(1, count))));
 }
 
 std::vector<double> MostChangedCells(const Channels& levels) {

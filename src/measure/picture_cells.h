@@ -57,10 +57,12 @@ Channels CellLevels(const std::vector<std::uint8_t>& frames, int width, int heig
 
 // How one cell's level changes over `span` samples (0 for the first `span`).
 std::vector<float> LevelChange(std::vector<float> level, int span);
-// The scale a cell's changes are read on: their usual size (never finer than one grey level), so
-// that a cell that changes often weighs no more than a quiet one that changes once, and coding
-// noise in a still cell stays small.
-double UsualChange(const std::vector<float>& changes);
+// `squares` and the squares of `changes` added in order: a sum made a part at a time.
+double AddSquares(const std::vector<float>& changes, double squares);
+// The scale a cell's changes are read on, from the sum of the squares of `count` of them: their
+// usual size (never finer than one grey level), so that a cell that changes often weighs no more
+// than a quiet one that changes once, and coding noise in a still cell stays small.
+double UsualChange(double squares, std::size_t count);
 
 // Where the picture changes most, sample by sample: the mean of how much the most changed tenth
 // of the cells changed their level since the sample before (0..255). A clap, a ball or a door

@@ -1,7 +1,6 @@
 #include "measure/picture_lag.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 #include "measure/envelopes.h"
@@ -23,8 +22,9 @@ constexpr double kSteepestPictureLine = 0.5;
 // The least tolerance of a window's miss, in seconds, where frames are shorter: two level samples.
 constexpr double kLeastTolerance = 0.02;
 
-// The cells' changes over one stretch of the source's time, in the source and in the copy read
-// along the sound's line; each cell's changes on the scale of its usual change over the piece.
+// The cells' changes over a piece of the source's time, in the source and in the copy read along
+// the sound's line, a part at a time; each cell's changes on the scale of its usual change over the
+// whole piece.
 class PieceChanges {
 public:
     PieceChanges(const MeasuredTracks& source, const MeasuredTracks& copy, std::size_t first,
@@ -34,68 +34,75 @@ public:
           first_(first),
           length_(last - first),
           shifted_(shifted) {
+        // The scales, from the changes over the whole piece summed a part at a time.
+        std::vector<double> sourceSquares(source_.cells(), 0.0);
+        std::vector<double> copySquares(source_.cells(), 0.0);
+        const std::size_t part = static_cast<std::size_t>(kHeldSeconds * kEnvelopeRate);
+        for (std::size_t from = 0; from < length_; from += part) {
+            const std::size_t to = std::min(length_, from + part);
+            eachSourceChange(from, to, [&](std::size_t cell, std::vector<float> change) {
+                sourceSquares[cell] = AddSquares(change, sourceSquares[cell]);
+            });
+            eachCopyChange(from, to, [&](std::size_t cell, std::vector<float> change) {
+                copySquares[cell] = AddSquares(change, copySquares[cell]);
+            });
+        }
         for (std::size_t cell = 0; cell < source_.cells(); ++cell) {
-            sourceScales_.push_back(UsualChange(sourceChanges(cell, 0, length_)));
-            copyScales_.push_back(UsualChange(copyChanges(cell, 0, length_)));
+            sourceScales_.push_back(UsualChange(sourceSquares[cell], length_));
+            copyScales_.push_back(UsualChange(copySquares[cell], length_));
         }
     }
 
     // Every cell's changes over samples [from, to) of the piece, on its scale.
     Channels source(std::size_t from, std::size_t to) const {
-        return scaled(from, to, sourceScales_,
-                      [this](std::size_t cell, std::size_t a, std::size_t b) {
-                          return sourceChanges(cell, a, b);
-                      });
+        Channels channels(source_.cells());
+        eachSourceChange(from, to, [&](std::size_t cell, std::vector<float> change) {
+            channels[cell] = scaled(std::move(change), sourceScales_[cell]);
+        });
+        return channels;
     }
     Channels copy(std::size_t from, std::size_t to) const {
-        return scaled(from, to, copyScales_,
-                      [this](std::size_t cell, std::size_t a, std::size_t b) {
-                          return copyChanges(cell, a, b);
-                      });
+        Channels channels(source_.cells());
+        eachCopyChange(from, to, [&](std::size_t cell, std::vector<float> change) {
+            channels[cell] = scaled(std::move(change), copyScales_[cell]);
+        });
+        return channels;
     }
 
 private:
-    // A cell's changes over [from, to), unscaled, read from its level `kChangeSpan` before.
-    template <typename Levels>
-    static std::vector<float> changes(std::size_t from, std::size_t to, Levels levels) {
+    // Each cell's changes over [from, to), unscaled, handed to `visit` with the cell; made from
+    // its level `kChangeSpan` before `from`.
+    template <typename Visit>
+    void eachSourceChange(std::size_t from, std::size_t to, Visit visit) const {
         const std::size_t before = std::min<std::size_t>(from, kChangeSpan);
-        std::vector<float> change = LevelChange(levels(from - before, to), kChangeSpan);
+        for (std::size_t cell = 0; cell < source_.cells(); ++cell) {
+            visit(cell,
+                  changesFrom(source_.onGrid(cell, first_ + from - before, first_ + to), before));
+        }
+    }
+    template <typename Visit>
+    void eachCopyChange(std::size_t from, std::size_t to, Visit visit) const {
+        const std::size_t before = std::min<std::size_t>(from, kChangeSpan);
+        // Where the samples fall in the copy is the same for every cell.
+        const LineReading reading = ReadingAlongLine(copy_.length(), kEnvelopeRate, shifted_,
+                                                     from - before, to - from + before);
+        for (std::size_t cell = 0; cell < copy_.cells(); ++cell) {
+            visit(cell, changesFrom(ReadAlong(copy_.onGrid(cell, reading.first, reading.last),
+                                              reading.first, reading),
+                                    before));
+        }
+    }
+    // The changes of `levels`, less the first `before`, which were read only to change from.
+    static std::vector<float> changesFrom(std::vector<float> levels, std::size_t before) {
+        std::vector<float> change = LevelChange(std::move(levels), kChangeSpan);
         change.erase(change.begin(), change.begin() + static_cast<long>(before));
         return change;
     }
-    std::vector<float> sourceChanges(std::size_t cell, std::size_t from, std::size_t to) const {
-        return changes(from, to, [&](std::size_t a, std::size_t b) {
-            return source_.onGrid(cell, first_ + a, first_ + b);
-        });
-    }
-    std::vector<float> copyChanges(std::size_t cell, std::size_t from, std::size_t to) const {
-        return changes(from, to, [&](std::size_t a, std::size_t b) {
-            // Only the copy's slots that samples [a, b) read along the line.
-            const auto slot = [&](std::size_t t) {
-                const double time = static_cast<double>(t) / kEnvelopeRate;
-                return std::floor((time + shifted_.at(time)) * kEnvelopeRate);
-            };
-            const double length = static_cast<double>(copy_.length());
-            const auto clamped = [&](double at) {
-                return static_cast<std::size_t>(std::clamp(at, 0.0, length));
-            };
-            const std::size_t low = clamped(std::min(slot(a), slot(b)) - 1);
-            const std::size_t high = clamped(std::max(slot(a), slot(b)) + 2);
-            return AlongLine(copy_.onGrid(cell, low, high), low, copy_.length(), kEnvelopeRate,
-                             shifted_, a, b - a);
-        });
-    }
-    template <typename Read>
-    static Channels scaled(std::size_t from, std::size_t to, const std::vector<double>& scales,
-                           Read read) {
-        Channels channels;
-        for (std::size_t cell = 0; cell < scales.size(); ++cell) {
-            std::vector<float>& change = channels.emplace_back(read(cell, from, to));
-            for (float& value : change) {
-                value = static_cast<float>(value / scales[cell]);
-            }
+    static std::vector<float> scaled(std::vector<float> change, double scale) {
+        for (float& value : change) {
+            value = static_cast<float>(value / scale);
         }
-        return channels;
+        return change;
     }
 
     const PictureCells& source_;

@@ -7,6 +7,7 @@
 #include <complex>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -176,13 +177,18 @@ double refined(const double* values, std::size_t valid, std::size_t at) {
            (bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0.0);
 }
 
-// The samples [first, last) of `other` that the window starting at source sample `begin` (its
-// middle at `middle` seconds) is looked for in: the lags searched, moved along `around` when
-// given; the window may stick out of `other` by up to half its length at either end.
+// The middle of the window starting at source sample `begin`, in seconds.
+double middleOf(std::size_t begin, std::size_t window, int rate) {
+    return (static_cast<double>(begin) + window / 2.0) / rate;
+}
+
+// The samples [first, last) of `other` that the window starting at source sample `begin` is looked
+// for in: the lags searched, moved along `around` when given; the window may stick out of `other`
+// by up to half its length at either end.
 std::pair<long, long> LookedFor(const WindowSearch& search, int rate, std::size_t window,
-                                std::size_t begin, double middle, std::size_t otherLength) {
+                                std::size_t begin, std::size_t otherLength) {
     const auto lagSamples = [&](double seconds) { return std::lround(seconds * rate); };
-    const double shift = search.around ? search.around->at(middle) : 0;
+    const double shift = search.around ? search.around->at(middleOf(begin, window, rate)) : 0;
     const long half = static_cast<long>(window / 2);
     return {std::max(static_cast<long>(begin) + lagSamples(shift + search.lowestLag), -half),
             std::min(static_cast<long>(begin + window) + lagSamples(shift + search.highestLag),
@@ -210,15 +216,10 @@ std::pair<std::size_t, std::size_t> OtherSpanOfWindows(const WindowSearch& searc
                                                        std::size_t lastBegin,
                                                        std::size_t otherLength) {
     const long length = static_cast<long>(otherLength);
-    const auto middle = [&](std::size_t begin) {
-        return (static_cast<double>(begin) + window / 2.0) / rate;
-    };
-    const long first = std::clamp(
-        LookedFor(search, rate, window, firstBegin, middle(firstBegin), otherLength).first, 0L,
-        length);
-    const long last = std::clamp(
-        LookedFor(search, rate, window, lastBegin, middle(lastBegin), otherLength).second, first,
-        length);
+    const long first =
+        std::clamp(LookedFor(search, rate, window, firstBegin, otherLength).first, 0L, length);
+    const long last =
+        std::clamp(LookedFor(search, rate, window, lastBegin, otherLength).second, first, length);
     return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
 }
 
@@ -258,8 +259,8 @@ std::vector<WindowCandidates> CandidatesInPart(const SignalPart& source, const S
     for (std::size_t begin = (source.start + step - 1) / step * step;
          begin + window <= std::min(sourceLength, heldEnd); begin += step) {
         WindowCandidates& candidates = windows.emplace_back();
-        const double middle = (static_cast<double>(begin) + window / 2.0) / rate;
-        const auto [first, last] = LookedFor(search, rate, window, begin, middle, otherLength);
+        const double middle = middleOf(begin, window, rate);
+        const auto [first, last] = LookedFor(search, rate, window, begin, otherLength);
         const double quiet = search.quietest * static_cast<double>(window * source.channels.size());
         if (last - first < static_cast<long>(window) ||
             windowEnergy(source, begin, window) <= quiet) {
@@ -377,31 +378,70 @@ ReadPart StretchOf(const std::vector<float>& signal, std::size_t first) {
     };
 }
 
+namespace {
+
+// Where sample t of a signal `signalLength` long read along `line` falls: the sample below, and
+// how far on towards the next; nothing where the two lie outside the signal.
+std::optional<std::pair<std::size_t, double>> placeAlong(std::size_t t, std::size_t signalLength,
+                                                         int rate, const LagLine& line) {
+    const double time = static_cast<double>(t) / rate;
+    const double at = (time + line.at(time)) * rate;
+    const double below = std::floor(at);
+    if (below < 0 || below + 1 >= static_cast<double>(signalLength)) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<std::size_t>(below), at - below};
+}
+
+float between(const std::vector<float>& held, std::size_t i, double fraction) {
+    return static_cast<float>(held[i] * (1 - fraction) + held[i + 1] * fraction);
+}
+
+}  // namespace
+
 ReadPart AlongLineParts(const std::vector<float>& signal, int rate, const LagLine& line) {
     return [&signal, rate, line](std::size_t from, std::size_t to) {
-        return Channels{AlongLine(signal, 0, signal.size(), rate, line, from, to - from)};
+        std::vector<float> part(to - from, 0.0f);
+        for (std::size_t t = from; t < to; ++t) {
+            if (const auto place = placeAlong(t, signal.size(), rate, line)) {
+                part[t - from] = between(signal, place->first, place->second);
+            }
+        }
+        return Channels{std::move(part)};
     };
 }
 
 std::vector<float> AlongLine(const std::vector<float>& signal, int rate, const LagLine& line,
                              std::size_t length) {
-    return AlongLine(signal, 0, signal.size(), rate, line, 0, length);
+    return std::move(AlongLineParts(signal, rate, line)(0, length)[0]);
 }
 
-std::vector<float> AlongLine(const std::vector<float>& held, std::size_t heldStart,
-                             std::size_t signalLength, int rate, const LagLine& line,
+LineReading ReadingAlongLine(std::size_t signalLength, int rate, const LagLine& line,
                              std::size_t from, std::size_t length) {
-    std::vector<float> result(length, 0.0f);
+    LineReading reading;
+    reading.below.assign(length, -1);
+    reading.fraction.assign(length, 0.0);
+    reading.first = signalLength;
     for (std::size_t t = from; t < from + length; ++t) {
-        const double time = static_cast<double>(t) / rate;
-        const double at = (time + line.at(time)) * rate;
-        const double below = std::floor(at);
-        if (below < 0 || below + 1 >= static_cast<double>(signalLength)) {
-            continue;
+        if (const auto place = placeAlong(t, signalLength, rate, line)) {
+            reading.below[t - from] = static_cast<std::ptrdiff_t>(place->first);
+            reading.fraction[t - from] = place->second;
+            reading.first = std::min(reading.first, place->first);
+            reading.last = std::max(reading.last, place->first + 2);
         }
-        const std::size_t i = static_cast<std::size_t>(below) - heldStart;
-        const double fraction = at - below;
-        result[t - from] = static_cast<float>(held[i] * (1 - fraction) + held[i + 1] * fraction);
+    }
+    reading.first = std::min(reading.first, reading.last);
+    return reading;
+}
+
+std::vector<float> ReadAlong(const std::vector<float>& held, std::size_t heldStart,
+                             const LineReading& reading) {
+    std::vector<float> result(reading.below.size(), 0.0f);
+    for (std::size_t t = 0; t < result.size(); ++t) {
+        if (reading.below[t] >= 0) {
+            result[t] = between(held, static_cast<std::size_t>(reading.below[t]) - heldStart,
+                                reading.fraction[t]);
+        }
     }
     return result;
 }

@@ -62,10 +62,20 @@ ReadPart AlongLineParts(const std::vector<float>& signal, int rate, const LagLin
 // between samples by straight interpolation, 0 outside it. `length` samples.
 std::vector<float> AlongLine(const std::vector<float>& signal, int rate, const LagLine& line,
                              std::size_t length);
-// Samples [from, from + length) of the same, from samples [heldStart, heldStart + held.size())
-// of a signal `signalLength` long: those the result's samples read.
-std::vector<float> AlongLine(const std::vector<float>& held, std::size_t heldStart,
-                             std::size_t signalLength, int rate, const LagLine& line,
+
+// Where samples [from, from + length) of a signal `signalLength` long read along `line` fall in
+// it, as AlongLine reads them: worked out once, it serves every channel sampled alike.
+struct LineReading {
+    std::vector<std::ptrdiff_t> below;  // the sample below, -1 where the two lie outside
+    std::vector<double> fraction;       // how far on towards the next
+    std::size_t first = 0;              // the signal's samples read: [first, last)
+    std::size_t last = 0;
+};
+LineReading ReadingAlongLine(std::size_t signalLength, int rate, const LagLine& line,
                              std::size_t from, std::size_t length);
+// One channel read by `reading`, from samples [heldStart, heldStart + held.size()) of it, which
+// hold every sample the reading reads.
+std::vector<float> ReadAlong(const std::vector<float>& held, std::size_t heldStart,
+                             const LineReading& reading);
 
 }  // namespace orvanta

@@ -148,7 +148,10 @@ TEST(AlongLine, APartOfTheSignalGivesThatPartOfTheResult) {
     const std::vector<float> whole = AlongLine(signal, kRate, line, 1900);
     // Samples 600 to 900 of the result read the signal from about 637 to 934.
     const std::vector<float> held(signal.begin() + 630, signal.begin() + 940);
-    const std::vector<float> part = AlongLine(held, 630, signal.size(), kRate, line, 600, 300);
+    const LineReading reading = ReadingAlongLine(signal.size(), kRate, line, 600, 300);
+    EXPECT_GE(reading.first, 630u);
+    EXPECT_LE(reading.last, 940u);
+    const std::vector<float> part = ReadAlong(held, 630, reading);
     ASSERT_EQ(part.size(), 300u);
     for (std::size_t t = 0; t < part.size(); ++t) {
         ASSERT_EQ(part[t], whole[600 + t]) << t;
